@@ -1,0 +1,81 @@
+#pragma once
+// Record positions inside the areas. Indices are 0-based everywhere in the code
+// (input 1 is index 0); the panels show them 1-based.
+#include "image/Field.h"
+
+namespace tarnex {
+
+// MainEeprom: 8 inputs of 12 bytes from 0.
+struct InputRecord {
+    static constexpr int kCount = 8;
+    static constexpr int kSize = 12;
+    static constexpr int Offset(int index) { return kSize * index; }
+};
+
+// MainEeprom: relay 1, relay 2, outputs 1-5, 2 bytes each, from 96.
+struct OutputRecord {
+    static constexpr int kCount = 7;
+    static constexpr int kSize = 2;
+    static constexpr int Offset(int index) { return 96 + kSize * index; }
+};
+
+// MainEeprom: 4 perimeters of 15 bytes from 159; bytes 0-7 the name.
+struct PerimeterRecord {
+    static constexpr int kCount = 4;
+    static constexpr int kSize = 15;
+    static constexpr int Offset(int index) { return 159 + kSize * index; }
+};
+
+// ModemEeprom: 8 connections of 17 bytes from 0; bytes 0-8 the phone number.
+struct ConnectionRecord {
+    static constexpr int kCount = 8;
+    static constexpr int kSize = 17;
+    static constexpr int Offset(int index) { return kSize * index; }
+};
+
+// TouchKeyEeprom: 48 keys of 17 bytes: code 0-7, user name 8-15, perimeter mask 16.
+struct TouchKeyRecord {
+    static constexpr int kCount = 48;
+    static constexpr int kSize = 17;
+    static constexpr int Offset(int index) { return kSize * index; }
+};
+
+// FlashSaveArea: 4 test-message times of 2 bytes from 2 (minute byte, then hour byte).
+struct TimeEntry {
+    static constexpr int kCount = 4;
+    static constexpr int kSize = 2;
+    static constexpr int Offset(int index) { return 2 + kSize * index; }
+};
+
+// ExtEeprom: 8 input text records of 24 bytes (name, active text, passive text),
+// then 7 output names of 8 bytes from 192.
+struct InputTextRecord {
+    static constexpr int kSize = 24;
+    static constexpr int Offset(int index) { return kSize * index; }
+};
+
+// The 8-byte text fields (TextField) of the image.
+constexpr ByteRange PerimeterNameField(int perimeter) { return {AreaId::Main, PerimeterRecord::Offset(perimeter), 8}; }
+constexpr ByteRange TouchKeyCodeField(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key), 8}; }
+constexpr ByteRange TouchKeyUserNameField(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 8, 8}; }
+constexpr BitField TouchKeyPerimeterBit(int key, int perimeter) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 16, perimeter, 1}; }
+constexpr ByteRange TouchKeyPerimeterMask(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 16, 1}; }
+constexpr ByteRange InputNameField(int input) { return {AreaId::Ext, InputTextRecord::Offset(input), 8}; }
+constexpr ByteRange InputActiveTextField(int input) { return {AreaId::Ext, InputTextRecord::Offset(input) + 8, 8}; }
+constexpr ByteRange InputPassiveTextField(int input) { return {AreaId::Ext, InputTextRecord::Offset(input) + 16, 8}; }
+constexpr ByteRange OutputNameField(int output) { return {AreaId::Ext, 192 + 8 * output, 8}; }
+
+// Digit fields (BcdDigitField): bytes, and whether a leading "+" marker is allowed.
+struct BcdField {
+    ByteRange bytes;
+    bool signAllowed;
+};
+constexpr BcdField kDtmfAccessCode{{AreaId::Main, 111, 2}, false};
+constexpr BcdField kSimPin{{AreaId::Main, 121, 4}, false};
+constexpr BcdField kSmsCentreNumber{{AreaId::Main, 125, 9}, true};
+constexpr BcdField ConnectionPhoneNumber(int connection) { return {{AreaId::Modem, ConnectionRecord::Offset(connection), 9}, true}; }
+
+// Padded text field: the SMS access code.
+constexpr ByteRange kSmsAccessCode{AreaId::Main, 113, 8};
+
+} // namespace tarnex

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on a Debian machine (run as root or with sudo).
+set -euo pipefail
+packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev
+          qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,77 @@
+#pragma once
+// The serial port object: fixed line settings (4800 8N1, no flow control) and the
+// read/write time-out rules the link relies on. The operating-system code sits behind
+// PortBackend (serial/posix/ on Linux), so another platform can be added beside it.
+#include "serial/SerialLine.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnex {
+
+// The one failure type of the port layer. Code is the kind (1 open, 2 write, 3 read,
+// 5 purge, 7 line settings, 8 time-outs, 9 queue sizes, 10 status, 12 modem lines,
+// 23 port list); WinCode the system's error number or -1.
+class EComPort : public std::runtime_error {
+public:
+    EComPort(int code, int winCode);
+    int Code;
+    int WinCode;
+
+    static std::string TextFor(int code);
+};
+
+struct ComTimeouts {
+    int ReadInterval = 500;       // ms between two bytes once one has come
+    int ReadTotalMultiplier = 5;  // ms per requested byte
+    int ReadTotalConstant = 300;  // ms
+    int WriteTotalMultiplier = 15;
+    int WriteTotalConstant = 200;
+};
+
+class PortBackend; // platform code
+
+class TComPort : public SerialLine {
+public:
+    TComPort();
+    ~TComPort() override;
+    TComPort(const TComPort&) = delete;
+    TComPort& operator=(const TComPort&) = delete;
+
+    void Open();
+    void Close();
+    bool Connected() const override;
+    std::string Port() const override;
+    // Same name: nothing. New name: stored; an open port is closed and reopened.
+    void SetPort(const std::string& name);
+
+    int Read(void* buffer, int count) override;
+    int Write(const void* buffer, int count) override;
+    void ClearBuffer(bool input, bool output) override;
+    void SetDTR(bool on);
+    void SetRTS(bool on);
+
+    ComTimeouts Timeouts;
+    int BaudRate = 4800;
+    // Runs after every successful Open (the window raises DTR, then RTS).
+    std::function<void(TComPort&)> OnAfterOpen;
+
+    // Names of the serial ports present, sorted case-insensitively; every name is one
+    // SetPort accepts.
+    static void EnumComPorts(std::vector<std::string>& list);
+    // "COM1".."COM8" -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path as it is.
+    static std::string DevicePath(const std::string& portName);
+
+private:
+    mutable std::mutex nameMutex_;
+    std::string port_ = "COM1";
+    std::atomic<bool> connected_{false};
+    std::unique_ptr<PortBackend> backend_;
+};
+
+} // namespace tarnex
