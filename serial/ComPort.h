@@ -64,6 +64,8 @@ public:
     // Names of the serial ports present, sorted case-insensitively; every name is one
     // SetPort accepts.
     static void EnumComPorts(std::vector<std::string>& list);
+    // Ascending, case-insensitive text order: COM1, COM10, COM2.
+    static void SortPortNames(std::vector<std::string>& list);
     // "COM1".."COM8" -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path as it is.
     static std::string DevicePath(const std::string& portName);
 

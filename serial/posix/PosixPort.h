@@ -1,0 +1,44 @@
+#pragma once
+// The POSIX side of TComPort: a termios device opened exclusively, reads and writes
+// waited on with ppoll() against one deadline, and a wake-up pipe so that Close from
+// another thread abandons a read or write in progress instead of closing under it.
+#include "serial/ComPort.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace tarnex {
+
+class PortBackend {
+public:
+    PortBackend();
+    ~PortBackend();
+    PortBackend(const PortBackend&) = delete;
+    PortBackend& operator=(const PortBackend&) = delete;
+
+    // Opens `path` exclusively and applies the line settings (baud, 8N1, raw, no flow
+    // control). Raises EComPort 1 (open) or 7 (line settings); on failure nothing stays open.
+    void Open(const std::string& path, int baudRate);
+    // Abandons a pending Read/Write on another thread, then closes. Safe when closed.
+    void Close();
+    bool IsOpen() const;
+
+    int Read(void* buffer, int count, const ComTimeouts& timeouts);
+    int Write(const void* buffer, int count, const ComTimeouts& timeouts);
+    void Purge(bool input, bool output);
+    // `line` is TIOCM_DTR or TIOCM_RTS.
+    void SetModemLine(int line, bool on);
+
+private:
+    void WakeWaiters();
+
+    // Held by every operation on fd_; Close takes it after waking the holder.
+    std::mutex ioMutex_;
+    std::atomic<int> fd_{-1};
+    // A pipe made once per object: Close writes a byte so that a waiting ppoll() returns.
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+};
+
+} // namespace tarnex
