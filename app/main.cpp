@@ -1,0 +1,5 @@
+// Program entry (the main window arrives with its own change).
+int main()
+{
+    return 0;
+}

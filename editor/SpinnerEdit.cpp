@@ -1,0 +1,88 @@
+#include "editor/SpinnerEdit.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace tarnex::editor {
+
+long long LeadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > 1'000'000'000LL)
+            value = 1'000'000'000LL; // far beyond every range used; avoids overflow
+    }
+    return negative ? -value : value;
+}
+
+SpinnerEdit::SpinnerEdit(int minimum, int maximum, QWidget* parent)
+    : QAbstractSpinBox(parent), min_(minimum), max_(maximum), position_(minimum)
+{
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &SpinnerEdit::onTextEdited);
+    showPosition();
+}
+
+void SpinnerEdit::setPosition(int value)
+{
+    position_ = std::clamp(value, min_, max_);
+    showPosition();
+}
+
+void SpinnerEdit::setMaxLength(int length)
+{
+    lineEdit()->setMaxLength(length);
+}
+
+void SpinnerEdit::stepBy(int steps)
+{
+    setPosition(position_ + steps);
+    Q_EMIT positionEdited(position_);
+}
+
+QAbstractSpinBox::StepEnabled SpinnerEdit::stepEnabled() const
+{
+    StepEnabled e = StepNone;
+    if (position_ < max_)
+        e |= StepUpEnabled;
+    if (position_ > min_)
+        e |= StepDownEnabled;
+    return e;
+}
+
+QValidator::State SpinnerEdit::validate(QString&, int&) const
+{
+    // Any typing is taken; the change handler turns it into a position.
+    return QValidator::Acceptable;
+}
+
+void SpinnerEdit::onTextEdited(const QString& text)
+{
+    const long long typed = LeadingInteger(text);
+    position_ = static_cast<int>(std::clamp<long long>(typed, min_, max_));
+    // An edit tied to a spinner shows the spinner's position once it is set, except
+    // while the operator is still typing the first characters of a valid number.
+    if (QString::number(position_) != text.trimmed() && !(text.trimmed().isEmpty() || text.trimmed() == u"-"))
+        showPosition();
+    Q_EMIT positionEdited(position_);
+}
+
+void SpinnerEdit::showPosition()
+{
+    const QString shown = QString::number(position_);
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
+}
+
+} // namespace tarnex::editor

@@ -1,0 +1,45 @@
+#pragma once
+// An edit with an up/down spinner. The value the image receives is the spinner
+// position, always within [minimum, maximum]. Typing moves the spinner with
+// leading-integer semantics (leading blanks skipped, optional sign, digits up to the
+// first other character, no digits = 0), clamped to the range; the edit then shows
+// the position, as an edit tied to a spinner does.
+#include <QAbstractSpinBox>
+
+namespace tarnex::editor {
+
+// "  12abc" -> 12, "-5" -> -5, "x" -> 0.
+long long LeadingInteger(const QString& text);
+
+class SpinnerEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    SpinnerEdit(int minimum, int maximum, QWidget* parent = nullptr);
+
+    int position() const { return position_; }
+    // Programmatic: emits nothing.
+    void setPosition(int value);
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
+    void setMaxLength(int length);
+
+    void stepBy(int steps) override;
+
+Q_SIGNALS:
+    // Only an operator's typing or stepping.
+    void positionEdited(int position);
+
+protected:
+    StepEnabled stepEnabled() const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+private:
+    void onTextEdited(const QString& text);
+    void showPosition();
+
+    int min_;
+    int max_;
+    int position_;
+};
+
+} // namespace tarnex::editor
