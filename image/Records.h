@@ -78,4 +78,26 @@ constexpr BcdField ConnectionPhoneNumber(int connection) { return {{AreaId::Mode
 // Padded text field: the SMS access code.
 constexpr ByteRange kSmsAccessCode{AreaId::Main, 113, 8};
 
+// MainEeprom fields that no record holds.
+constexpr ByteRange kBalanceKeyword{AreaId::Main, 143, 8}; // byte 151 is its terminating zero
+constexpr ByteRange kBalanceRequestCode{AreaId::Main, 152, 3}; // three ASCII digits, "*NNN#"
+constexpr WordField kBalanceThreshold{AreaId::Main, 155};
+
+// InputRecord: raw 8-bit readings of the alarm window, and the scale multiplier.
+constexpr BitField InputLowerThreshold(int input) { return {AreaId::Main, InputRecord::Offset(input) + 7, 0, 8}; }
+constexpr BitField InputUpperThreshold(int input) { return {AreaId::Main, InputRecord::Offset(input) + 8, 0, 8}; }
+constexpr WordField InputScaleMultiplier(int input) { return {AreaId::Main, InputRecord::Offset(input) + 10}; }
+
+// ConnectionRecord: the connection's group number, 0-7.
+constexpr BitField ConnectionGroup(int connection) { return {AreaId::Modem, ConnectionRecord::Offset(connection) + 12, 4, 3}; }
+
+// TimeEntry: minutes 0-59 with two flags above them, hours 0-23 with a 3-bit setting above.
+constexpr BitField TimeEntryMinutes(int entry) { return {AreaId::FlashSave, TimeEntry::Offset(entry), 0, 6}; }
+constexpr BitField TimeEntryHours(int entry) { return {AreaId::FlashSave, TimeEntry::Offset(entry) + 1, 0, 5}; }
+constexpr BitField TimeEntryHourByte(int entry) { return {AreaId::FlashSave, TimeEntry::Offset(entry) + 1, 0, 8}; }
+
+// FlashSaveArea: the controller's run-time word and the check byte over bytes 0-9.
+constexpr WordField kFlashRunTimeWord{AreaId::FlashSave, 0};
+constexpr int kFlashCheckByteOffset = 10;
+
 } // namespace tarnex
