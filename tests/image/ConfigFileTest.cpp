@@ -1,0 +1,379 @@
+#include "image/ConfigFile.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarnex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Offsets of the areas and their check bytes in a file.
+struct FilePlace {
+    AreaId id;
+    std::size_t offset;
+    std::size_t checkByte;
+};
+constexpr FilePlace kPlaces[] = {
+    {AreaId::Main, 39, 295},      {AreaId::Modem, 296, 552},      {AreaId::TouchKey, 553, 1369},
+    {AreaId::Ext, 1370, 1626},    {AreaId::FlashSave, 1627, 1883},
+};
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteWhole(const fs::path& path, std::string_view data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+ConfigurationImage RandomImage(std::mt19937& rng)
+{
+    ConfigurationImage image;
+    for (AreaId id : kFileOrder)
+        for (Byte& b : image.area(id))
+            b = static_cast<Byte>(rng());
+    return image;
+}
+
+ConfigFileStatus Parse(ConfigurationImage& image, std::string_view data)
+{
+    return ParseConfigFile(image, std::span<const Byte>(reinterpret_cast<const Byte*>(data.data()), data.size()));
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An image with something in every area, unlike any fresh or default image.
+ConfigurationImage MarkedImage()
+{
+    std::mt19937 rng(7);
+    return RandomImage(rng);
+}
+
+TEST(ConfigFile, SerialisedLayoutHasHeaderAreasAndCheckBytes)
+{
+    const ConfigurationImage image = MarkedImage();
+    const std::string data = SerialiseConfigFile(image);
+    ASSERT_EQ(data.size(), kConfigFileSize);
+    EXPECT_EQ(data.substr(0, 39), "[GSMControllerConfiguration_v.QK.05.06]");
+    for (const auto& place : kPlaces) {
+        const auto area = image.area(place.id);
+        EXPECT_EQ(place.offset + area.size(), place.checkByte);
+        EXPECT_TRUE(std::equal(area.begin(), area.end(),
+                               reinterpret_cast<const Byte*>(data.data()) + place.offset));
+        EXPECT_EQ(static_cast<Byte>(data[place.checkByte]), CheckByte(area));
+    }
+}
+
+TEST(ConfigFile, AllZeroAndAllOnesAreasHaveCheckByteZero)
+{
+    ConfigurationImage image;
+    std::string data = SerialiseConfigFile(image); // Main all 0xFF, others all 0x00
+    for (const auto& place : kPlaces)
+        EXPECT_EQ(data[place.checkByte], '\0');
+    image.MainEeprom.fill(0x00);
+    data = SerialiseConfigFile(image);
+    for (const auto& place : kPlaces)
+        EXPECT_EQ(data[place.checkByte], '\0');
+}
+
+TEST(ConfigFile, SaveThenLoadGivesTheSameImage)
+{
+    TempDir dir;
+    std::mt19937 rng(1);
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    for (const ConfigurationImage& original : {ConfigurationImage{}, defaults, RandomImage(rng)}) {
+        const auto path = dir.file("round.cnt");
+        ASSERT_EQ(SaveConfigFile(original, path.string()), 0);
+        EXPECT_EQ(fs::file_size(path), kConfigFileSize);
+        EXPECT_EQ(ReadWhole(path).substr(0, 39), kConfigFileHeader);
+        ConfigurationImage loaded = MarkedImage();
+        ASSERT_EQ(LoadConfigFile(loaded, path.string()), kConfigLoaded);
+        EXPECT_EQ(loaded, original);
+    }
+    // Nothing is left beside the file.
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"round.cnt"});
+}
+
+TEST(ConfigFile, AnyHeaderDifferenceIsRefusedWithStatus1AndImageUnchanged)
+{
+    const std::string good = SerialiseConfigFile(MarkedImage());
+    for (std::size_t i = 0; i < 39; ++i) {
+        std::string data = good;
+        data[i] = static_cast<char>(data[i] ^ 0x01);
+        ConfigurationImage image;
+        EXPECT_EQ(Parse(image, data), kConfigUnreadable) << "header byte " << i;
+        EXPECT_EQ(image, ConfigurationImage{});
+    }
+    for (const char* other : {"[GSMControllerConfiguration_v.QL.05.06]",
+                              "[GSMControllerConfiguration_v.QK.05.07]"}) {
+        std::string data = good;
+        data.replace(0, 39, other);
+        ConfigurationImage image;
+        EXPECT_EQ(Parse(image, data), kConfigUnreadable) << other;
+    }
+}
+
+TEST(ConfigFile, AlteredAreaOrCheckByteIsStatus2AndNoAreaIsReplaced)
+{
+    const std::string good = SerialiseConfigFile(MarkedImage());
+    TempDir dir;
+    for (const auto& place : kPlaces) {
+        for (std::size_t at : {place.offset, place.offset + 17, place.checkByte - 1, place.checkByte}) {
+            std::string data = good;
+            data[at] = static_cast<char>(data[at] ^ 0x40);
+            WriteWhole(dir.file("bad.cnt"), data);
+            ConfigurationImage image;
+            ApplyDefaults(image);
+            const ConfigurationImage before = image;
+            EXPECT_EQ(LoadConfigFile(image, dir.file("bad.cnt").string()), kConfigBadCheckByte)
+                << "byte " << at;
+            // Even the areas before the damaged one keep their earlier contents.
+            EXPECT_EQ(image, before) << "byte " << at;
+        }
+    }
+}
+
+TEST(ConfigFile, ShortFilesAreStatus1AndBytesAfterTheEndAreIgnored)
+{
+    const ConfigurationImage original = MarkedImage();
+    const std::string good = SerialiseConfigFile(original);
+    TempDir dir;
+    const auto path = dir.file("f.cnt").string();
+
+    for (std::size_t length : {std::size_t{0}, std::size_t{38}, std::size_t{39}, std::size_t{295},
+                               std::size_t{1000}, std::size_t{1883}}) {
+        WriteWhole(path, good.substr(0, length));
+        ConfigurationImage image;
+        EXPECT_EQ(LoadConfigFile(image, path), kConfigUnreadable) << length << " bytes";
+        EXPECT_EQ(image, ConfigurationImage{});
+    }
+    // A short file whose first area is already damaged: still a short file.
+    std::string damaged = good.substr(0, 1000);
+    damaged[100] ^= 1;
+    WriteWhole(path, damaged);
+    ConfigurationImage image;
+    EXPECT_EQ(LoadConfigFile(image, path), kConfigUnreadable);
+
+    WriteWhole(path, good + std::string(5000, '\x5A'));
+    EXPECT_EQ(LoadConfigFile(image, path), kConfigLoaded);
+    EXPECT_EQ(image, original);
+}
+
+TEST(ConfigFile, ReadOnlyFileLoads)
+{
+    TempDir dir;
+    const auto path = dir.file("ro.cnt");
+    const ConfigurationImage original = MarkedImage();
+    ASSERT_EQ(SaveConfigFile(original, path.string()), 0);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ConfigurationImage image;
+    EXPECT_EQ(LoadConfigFile(image, path.string()), kConfigLoaded);
+    EXPECT_EQ(image, original);
+}
+
+TEST(ConfigFile, MissingFolderOrFifoOrDirectoryIsStatus1WithoutWaiting)
+{
+    TempDir dir;
+    const auto fifo = dir.file("pipe.cnt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {dir.file("missing.cnt"), dir.file("no/such/folder.cnt"), dir.path(), fifo}) {
+        ConfigurationImage image;
+        EXPECT_EQ(LoadConfigFile(image, path.string()), kConfigUnreadable) << path;
+        EXPECT_EQ(image, ConfigurationImage{});
+    }
+    ConfigurationImage image;
+    EXPECT_EQ(LoadConfigFile(image, ""), kConfigUnreadable);
+}
+
+TEST(ConfigFile, SaveReplacesAnExistingFileAndKeepsItsPermissions)
+{
+    TempDir dir;
+    const auto path = dir.file("keep.cnt");
+    WriteWhole(path, "old contents");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ConfigurationImage original = MarkedImage();
+    ASSERT_EQ(SaveConfigFile(original, path.string()), 0);
+    EXPECT_EQ(ReadWhole(path), SerialiseConfigFile(original));
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.cnt"});
+}
+
+TEST(ConfigFile, NewFileGetsTheUsualPermissions)
+{
+    TempDir dir;
+    const auto path = dir.file("new.cnt");
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(ConfigFile, SaveThroughASymbolicLinkUpdatesTheLinkedFile)
+{
+    TempDir dir;
+    const auto real = dir.file("real.cnt");
+    const auto link = dir.file("link.cnt");
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, real.string()), 0);
+    fs::create_symlink("real.cnt", link);
+    const ConfigurationImage original = MarkedImage();
+    ASSERT_EQ(SaveConfigFile(original, link.string()), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWhole(real), SerialiseConfigFile(original));
+}
+
+TEST(ConfigFile, FailedSaveReturns1AndLeavesNoTraces)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("folder.cnt"));
+    fs::create_directory(dir.file("folder.cnt") / "inside");
+    const ConfigurationImage image = MarkedImage();
+    EXPECT_EQ(SaveConfigFile(image, dir.file("folder.cnt").string()), 1);
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.cnt") / "inside"));
+    EXPECT_EQ(SaveConfigFile(image, dir.file("missing/x.cnt").string()), 1);
+    EXPECT_EQ(SaveConfigFile(image, ""), 1);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"folder.cnt"});
+}
+
+TEST(ConfigFile, SaveThatFailsWhileWritingLeavesTheOldFileIntact)
+{
+    // A file size limit below 1884 bytes makes the write fail even for root.
+    TempDir dir;
+    const auto path = dir.file("old.cnt");
+    const ConfigurationImage old = MarkedImage();
+    ASSERT_EQ(SaveConfigFile(old, path.string()), 0);
+    const std::string before = ReadWhole(path);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ConfigurationImage other;
+        ApplyDefaults(other);
+        ::_exit(SaveConfigFile(other, path.string()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadWhole(path), before);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"old.cnt"});
+}
+
+TEST(ConfigFile, WriteProtectedFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    TempDir dir;
+    const auto path = dir.file("protected.cnt");
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    fs::permissions(path, fs::perms::owner_read);
+    const std::string before = ReadWhole(path);
+    EXPECT_EQ(SaveConfigFile(MarkedImage(), path.string()), 1);
+    EXPECT_EQ(ReadWhole(path), before);
+}
+
+TEST(ConfigFile, RandomAndMutatedFilesNeverChangeTheImageUnlessLoaded)
+{
+    std::mt19937 rng(0x7A12E5);
+    ConfigurationImage marked = MarkedImage();
+    const std::string good = SerialiseConfigFile(marked);
+    int loaded = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string data;
+        int expected = -1; // -1: not predicted
+        switch (round % 4) {
+        case 0: { // noise of any length, sometimes behind a valid header
+            data.resize(rng() % 2500);
+            for (char& c : data)
+                c = static_cast<char>(rng());
+            if (rng() % 2 && data.size() >= 39)
+                data.replace(0, 39, kConfigFileHeader);
+            break;
+        }
+        case 1: { // one byte changed: in the header status 1, anywhere else status 2
+            data = good;
+            const std::size_t at = rng() % data.size();
+            data[at] = static_cast<char>(data[at] ^ (1 + rng() % 255));
+            expected = at < 39 ? kConfigUnreadable : kConfigBadCheckByte;
+            break;
+        }
+        case 2: { // cut short or lengthened
+            const std::size_t length = rng() % 2 ? rng() % kConfigFileSize : kConfigFileSize + rng() % 100;
+            data = good.substr(0, std::min(length, good.size()));
+            data.resize(length, static_cast<char>(rng()));
+            expected = length < kConfigFileSize ? kConfigUnreadable : kConfigLoaded;
+            break;
+        }
+        default: { // a random image with correct check bytes: loads
+            const ConfigurationImage random = RandomImage(rng);
+            data = SerialiseConfigFile(random);
+            expected = kConfigLoaded;
+            break;
+        }
+        }
+        ConfigurationImage image = marked;
+        const ConfigFileStatus status = Parse(image, data);
+        ASSERT_TRUE(status == kConfigLoaded || status == kConfigUnreadable || status == kConfigBadCheckByte);
+        if (expected >= 0) {
+            ASSERT_EQ(status, expected) << "round " << round;
+        }
+        if (status == kConfigLoaded) {
+            ++loaded;
+            ASSERT_EQ(SerialiseConfigFile(image), data.substr(0, kConfigFileSize)) << "round " << round;
+        } else {
+            ASSERT_EQ(image, marked) << "round " << round;
+        }
+    }
+    EXPECT_GT(loaded, 1000);
+}
+
+TEST(ConfigFile, LoadingMutatedFilesFromDiskMatchesParsing)
+{
+    TempDir dir;
+    const auto path = dir.file("m.cnt").string();
+    std::mt19937 rng(99);
+    const std::string good = SerialiseConfigFile(MarkedImage());
+    for (int round = 0; round < 200; ++round) {
+        std::string data = good;
+        data.resize(kConfigFileSize - 2 + rng() % 5);
+        data[rng() % data.size()] ^= static_cast<char>(rng() % 2);
+        WriteWhole(path, data);
+        ConfigurationImage fromDisk;
+        ConfigurationImage fromMemory;
+        ASSERT_EQ(LoadConfigFile(fromDisk, path), Parse(fromMemory, data)) << "round " << round;
+        ASSERT_EQ(fromDisk, fromMemory);
+    }
+}
+
+} // namespace
+} // namespace tarnex
