@@ -1,0 +1,128 @@
+#include "editor/PowerPanel.h"
+
+#include "editor/SpinnerEdit.h"
+#include "image/PowerFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tarnex::editor {
+
+namespace {
+
+// Eight items: 2 shifted left by the index (2, 4, ... 256), then the unit.
+void FillPowerOfTwoList(QComboBox* list, const QString& suffix)
+{
+    for (int i = 0; i < 8; ++i)
+        list->addItem(QString::number(2 << i) + suffix);
+    list->setCurrentIndex(-1);
+}
+
+QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+PowerPanel::PowerPanel(ConfigurationImage& image, QWidget* parent)
+    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+{
+    setObjectName(QStringLiteral("Panel3"));
+    buildControls();
+    bindFields();
+}
+
+void PowerPanel::buildControls()
+{
+    auto* title = new QLabel(QStringLiteral("Питание, индикация"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title->setFont(titleFont);
+
+    auto* powerGroup = new QGroupBox(QStringLiteral(" Внешнее питание "), this);
+    ComboBoxPowerSignAverTime = new QComboBox(powerGroup);
+    ComboBoxPowerSignAverTime->setObjectName(QStringLiteral("ComboBoxPowerSignAverTime"));
+    FillPowerOfTwoList(ComboBoxPowerSignAverTime, QStringLiteral(" Сек."));
+    CheckBoxExtPowerFault = NewCheckBox("CheckBoxExtPowerFault", QStringLiteral("Формировать сообщение при падении"), powerGroup);
+    CheckBoxExtPowerRec = NewCheckBox("CheckBoxExtPowerRec", QStringLiteral("Формировать сообщение при восстановлении"), powerGroup);
+    ComboBoxRecoveryTime = new QComboBox(powerGroup);
+    ComboBoxRecoveryTime->setObjectName(QStringLiteral("ComboBoxRecoveryTime"));
+    FillPowerOfTwoList(ComboBoxRecoveryTime, QStringLiteral(" Мин."));
+    for (QComboBox* list : {ComboBoxPowerSignAverTime, ComboBoxRecoveryTime})
+        list->setMinimumWidth(110);
+
+    auto* powerForm = new QFormLayout(powerGroup);
+    powerForm->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    powerForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    powerForm->addRow(QStringLiteral("Время усреднения сигнала"), ComboBoxPowerSignAverTime);
+    powerForm->addRow(CheckBoxExtPowerFault);
+    powerForm->addRow(CheckBoxExtPowerRec);
+    powerForm->addRow(QStringLiteral("Формировать сообщения не чаще"), ComboBoxRecoveryTime);
+
+    auto* battery = new QGroupBox(QStringLiteral(" Аккумулятор "), this);
+    EditAccDischargeVal = new SpinnerEdit(power::kDischargeLevelMin, power::kDischargeLevelMax, battery);
+    EditAccDischargeVal->setObjectName(QStringLiteral("EditAccDischargeVal"));
+    EditAccDischargeVal->setMaxLength(2);
+    EditAccDischargeVal->setFixedWidth(60);
+    CheckBoxBatteryDischargeEventEn =
+        NewCheckBox("CheckBoxBatteryDischargeEventEn", QStringLiteral("Формировать сообщение при разряде"), battery);
+    auto* batteryForm = new QFormLayout(battery);
+    batteryForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    batteryForm->addRow(QStringLiteral("Считать разрядом значение меньше или равное, %"), EditAccDischargeVal);
+    batteryForm->addRow(CheckBoxBatteryDischargeEventEn);
+
+    auto* indication = new QGroupBox(QStringLiteral(" Индикация "), this);
+    CheckBoxIn8QualLev =
+        NewCheckBox("CheckBoxIn8QualLev", QStringLiteral("Индикатор IN8 показывает уровень принимаемого сигнала"), indication);
+    CheckBoxAllLedsDis =
+        NewCheckBox("CheckBoxAllLedsDis", QStringLiteral("Выключить все индикаторы, кроме POWER/NET и ARM"), indication);
+    CheckBoxActSvStBlinkEn =
+        NewCheckBox("CheckBoxActSvStBlinkEn", QStringLiteral("Показывать прошедшую активность входов вспышками"), indication);
+    auto* indicationBox = new QVBoxLayout(indication);
+    indicationBox->addWidget(CheckBoxIn8QualLev);
+    indicationBox->addWidget(CheckBoxAllLedsDis);
+    indicationBox->addWidget(CheckBoxActSvStBlinkEn);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(title);
+    page->addWidget(powerGroup);
+    page->addWidget(battery);
+    page->addWidget(indication);
+    page->addStretch(1);
+}
+
+void PowerPanel::bindFields()
+{
+    using namespace power;
+    auto& b = bindings_;
+    b.check(CheckBoxExtPowerFault, [](int) { return kPowerFaultMessage; });
+    b.check(CheckBoxExtPowerRec, [](int) { return kPowerRecoveryMessage; });
+    b.list(ComboBoxPowerSignAverTime, [](int) { return kSignalAveragingTime; });
+    b.list(ComboBoxRecoveryTime, [](int) { return kMessageInterval; });
+    b.check(CheckBoxBatteryDischargeEventEn, [](int) { return kDischargeMessage; });
+    b.spinner(EditAccDischargeVal, [](int) { return kDischargeLevel; });
+    b.check(CheckBoxIn8QualLev, [](int) { return kIn8ShowsSignalLevel; });
+    b.check(CheckBoxAllLedsDis, [](int) { return kAllIndicatorsOff; });
+    b.check(CheckBoxActSvStBlinkEn, [](int) { return kPastActivityFlashes; });
+}
+
+void PowerPanel::commit(int record)
+{
+    bindings_.commit(image(), record);
+}
+
+void PowerPanel::fill(int record)
+{
+    bindings_.fill(image(), record);
+}
+
+} // namespace tarnex::editor

@@ -1,0 +1,168 @@
+#include "editor/PowerPanel.h"
+
+#include "editor/SpinnerEdit.h"
+#include "image/PowerFields.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tarnex::editor {
+namespace {
+
+// An operator's typing: replaces the edit's whole text, key by key.
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+class PowerPanelTest : public ::testing::Test {
+protected:
+    PowerPanelTest() { ApplyDefaults(image); }
+
+    template <typename W>
+    W* control(const char* name)
+    {
+        auto* w = panel.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
+    QComboBox* list(const char* name) { return control<QComboBox>(name); }
+    SpinnerEdit* discharge() { return control<SpinnerEdit>("EditAccDischargeVal"); }
+    void commit() { panel.commit(0); }
+    void fill() { panel.fill(0); }
+    Byte& main(int offset) { return image.MainEeprom[static_cast<std::size_t>(offset)]; }
+
+    ConfigurationImage image;
+    PowerPanel panel{image};
+};
+
+TEST_F(PowerPanelTest, ListsArePowersOfTwoWithUnits)
+{
+    const QStringList seconds{"2 Сек.", "4 Сек.", "8 Сек.", "16 Сек.", "32 Сек.", "64 Сек.", "128 Сек.", "256 Сек."};
+    const QStringList minutes{"2 Мин.", "4 Мин.", "8 Мин.", "16 Мин.", "32 Мин.", "64 Мин.", "128 Мин.", "256 Мин."};
+    QComboBox* averaging = list("ComboBoxPowerSignAverTime");
+    QComboBox* interval = list("ComboBoxRecoveryTime");
+    ASSERT_EQ(averaging->count(), 8);
+    ASSERT_EQ(interval->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(averaging->itemText(i), seconds[i]);
+        EXPECT_EQ(interval->itemText(i), minutes[i]);
+    }
+    EXPECT_EQ(panel.objectName(), "Panel3");
+}
+
+TEST_F(PowerPanelTest, LongestAveragingShortestIntervalBothMessagesGives0x8F)
+{
+    main(134) = 0x00;
+    fill();
+    list("ComboBoxPowerSignAverTime")->setCurrentIndex(7);
+    list("ComboBoxRecoveryTime")->setCurrentIndex(0);
+    box("CheckBoxExtPowerFault")->setChecked(true);
+    box("CheckBoxExtPowerRec")->setChecked(true);
+    commit();
+    EXPECT_EQ(main(134), 0x8F);
+}
+
+TEST_F(PowerPanelTest, FillShowsEveryFieldOfTheBytes)
+{
+    main(134) = 0x5A; // averaging 2 (8 s), fault on, interval 5 (64 min), recovery off
+    main(135) = 0x80 | 33;
+    main(142) = 0xFA; // IN8 off, all off on, flashes off
+    fill();
+    EXPECT_EQ(list("ComboBoxPowerSignAverTime")->currentText(), "8 Сек.");
+    EXPECT_TRUE(box("CheckBoxExtPowerFault")->isChecked());
+    EXPECT_EQ(list("ComboBoxRecoveryTime")->currentText(), "64 Мин.");
+    EXPECT_FALSE(box("CheckBoxExtPowerRec")->isChecked());
+    EXPECT_EQ(discharge()->position(), 33);
+    EXPECT_TRUE(box("CheckBoxBatteryDischargeEventEn")->isChecked());
+    EXPECT_FALSE(box("CheckBoxIn8QualLev")->isChecked());
+    EXPECT_TRUE(box("CheckBoxAllLedsDis")->isChecked());
+    EXPECT_FALSE(box("CheckBoxActSvStBlinkEn")->isChecked());
+}
+
+TEST_F(PowerPanelTest, StoredDischargeLevelOutsideRangeIsShownAndStoredWithinIt)
+{
+    struct Case {
+        Byte stored;
+        int shown;
+    };
+    for (const Case c : {Case{0x00, 1}, Case{0x80, 1}, Case{81, 80}, Case{0x80 | 127, 80}, Case{0x80 | 80, 80}, Case{1, 1}}) {
+        SCOPED_TRACE(int{c.stored});
+        main(135) = c.stored;
+        fill();
+        EXPECT_EQ(discharge()->position(), c.shown);
+        EXPECT_EQ(discharge()->text(), QString::number(c.shown));
+        commit();
+        EXPECT_EQ(main(135), (c.stored & 0x80) | c.shown) << "bit 7 kept, level saturated";
+    }
+}
+
+TEST_F(PowerPanelTest, TypedDischargeLevelFollowsLeadingIntegerWithinRange)
+{
+    auto* edit = discharge()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case c : {Case{"95", 80}, Case{"7x", 7}, Case{"0", 1}, Case{"42", 42}}) {
+        SCOPED_TRACE(c.typed);
+        main(135) = 0x80 | 20;
+        fill();
+        TypeInto(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(discharge()->position(), c.stored);
+        commit();
+        EXPECT_EQ(main(135), 0x80 | c.stored);
+    }
+}
+
+TEST_F(PowerPanelTest, IndicationBoxesOwnOnlyBitsZeroToTwoOf142)
+{
+    for (const Byte before : {Byte{0x00}, Byte{0xFF}, Byte{0xA8}}) {
+        main(142) = before;
+        fill();
+        box("CheckBoxIn8QualLev")->setChecked(true);
+        box("CheckBoxAllLedsDis")->setChecked(false);
+        box("CheckBoxActSvStBlinkEn")->setChecked(true);
+        commit();
+        EXPECT_EQ(main(142), (before & 0xF8) | 0x05);
+    }
+}
+
+TEST_F(PowerPanelTest, FillThenCommitChangesOnlyAnOutOfRangeDischargeLevel)
+{
+    std::mt19937 random(1111);
+    for (int round = 0; round < 200; ++round) {
+        for (AreaId id : kFileOrder)
+            for (Byte& b : image.area(id))
+                b = static_cast<Byte>(random());
+        const ConfigurationImage before = image;
+        fill();
+        commit();
+        ConfigurationImage expected = before;
+        const int level = before.MainEeprom[135] & 0x7F;
+        const int saturated = level < power::kDischargeLevelMin   ? power::kDischargeLevelMin
+                              : level > power::kDischargeLevelMax ? power::kDischargeLevelMax
+                                                                  : level;
+        expected.MainEeprom[135] = static_cast<Byte>((before.MainEeprom[135] & 0x80) | saturated);
+        ASSERT_EQ(image, expected) << "round " << round;
+    }
+}
+
+} // namespace
+} // namespace tarnex::editor
