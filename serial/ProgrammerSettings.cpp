@@ -1,0 +1,138 @@
+#include "serial/ProgrammerSettings.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace tarnex {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = sizeof(kProgrammerSettingsHeader) - 1;
+static_assert(kHeaderSize == 12);
+// Longest name accepted from the side file; a device path is far shorter.
+constexpr std::size_t kMaxPortNameLength = 255;
+
+std::filesystem::path In(const std::filesystem::path& folder, const char* name)
+{
+    return folder.empty() ? std::filesystem::path(name) : folder / name;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes `bytes` to a temporary file beside `target`, then renames it over `target`.
+bool ReplaceFile(const std::filesystem::path& target, const std::string& bytes)
+{
+    const std::filesystem::path temp = target.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool PlausiblePortName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxPortNameLength)
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+// The name in the side file, or empty when it is missing or holds nothing usable.
+std::string ReadSidePortName(const std::filesystem::path& folder)
+{
+    std::ifstream in(In(folder, kProgrammerPortFile), std::ios::binary);
+    if (!in)
+        return {};
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return PlausiblePortName(line) ? line : std::string{};
+}
+
+} // namespace
+
+int StoredPortNumber(const std::string& portName)
+{
+    if (portName.size() == 4 && portName.compare(0, 3, "COM") == 0 && portName[3] >= '1' && portName[3] <= '8')
+        return portName[3] - '0';
+    return 2;
+}
+
+bool LoadProgrammerSettings(std::string& portName, const std::filesystem::path& folder)
+{
+    std::ifstream in(In(folder, kProgrammerSettingsFile), std::ios::binary);
+    if (!in)
+        return false;
+    std::array<char, kProgrammerSettingsSize> bytes{};
+    // Only the first 17 bytes are read; anything after them is not looked at.
+    if (!in.read(bytes.data(), bytes.size()))
+        return false;
+    if (std::memcmp(bytes.data(), kProgrammerSettingsHeader, kHeaderSize) != 0)
+        return false;
+    const auto port = static_cast<unsigned char>(bytes[kHeaderSize]);
+    std::uint32_t magic = 0;
+    for (int i = 3; i >= 0; --i)
+        magic = (magic << 8) | static_cast<unsigned char>(bytes[kHeaderSize + 1 + static_cast<std::size_t>(i)]);
+    if (magic != kProgrammerSettingsMagic)
+        return false;
+
+    if (port >= 1 && port <= 8) {
+        portName = "COM" + std::string(1, static_cast<char>('0' + port));
+        if (port == 2) {
+            const std::string side = ReadSidePortName(folder);
+            if (!side.empty())
+                portName = side;
+        }
+    }
+    return true;
+}
+
+bool SaveProgrammerSettings(const std::string& portName, const std::filesystem::path& folder)
+{
+    const int number = StoredPortNumber(portName);
+    std::string bytes(kProgrammerSettingsHeader, kHeaderSize);
+    bytes.push_back(static_cast<char>(number));
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((kProgrammerSettingsMagic >> (8 * i)) & 0xFFu));
+    bool ok = ReplaceFile(In(folder, kProgrammerSettingsFile), bytes);
+
+    // The side file exists exactly when the stored 2 stands for another name.
+    const std::filesystem::path side = In(folder, kProgrammerPortFile);
+    if (StoredPortNumber(portName) == 2 && portName != "COM2" && PlausiblePortName(portName)) {
+        ok = ReplaceFile(side, portName + "\n") && ok;
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(side, ec);
+        ok = !ec && ok;
+    }
+    return ok;
+}
+
+} // namespace tarnex
