@@ -1,0 +1,166 @@
+#include "editor/OutputPanel.h"
+
+#include "editor/SpinnerEdit.h"
+#include "image/OutputFields.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace tarnex::editor {
+
+namespace {
+
+QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QString EnabledCaption(int record)
+{
+    return output::IsRelay(record) ? QStringLiteral("Разрешено") : QStringLiteral("Разрешен");
+}
+
+} // namespace
+
+OutputPanel::OutputPanel(ConfigurationImage& image, QWidget* parent)
+    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+{
+    setObjectName(QStringLiteral("Panel9"));
+    buildControls();
+    bindFields();
+}
+
+QString OutputPanel::OutputCaption(int record)
+{
+    return output::IsRelay(record) ? QStringLiteral("Реле ") + QString::number(record + 1)
+                                   : QStringLiteral("Выход ") + QString::number(record - 1);
+}
+
+void OutputPanel::buildControls()
+{
+    Label6 = new QLabel(OutputCaption(0), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    QFont titleFont = Label6->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    Label6->setFont(titleFont);
+
+    CheckBoxReleEn = NewCheckBox("CheckBoxReleEn", EnabledCaption(0), this);
+    CheckBoxReleEn->setChecked(true);
+
+    ComboBoxReleName = new QComboBox(this);
+    ComboBoxReleName->setObjectName(QStringLiteral("ComboBoxReleName"));
+    ComboBoxReleName->setEditable(true);
+    // The presets are suggestions; a typed name must not grow the list.
+    ComboBoxReleName->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxReleName->addItems({QStringLiteral("RELAY"), QStringLiteral("OUT"), QStringLiteral("HEATER"),
+                                QStringLiteral("LAMP"), QStringLiteral("LOCK"), QStringLiteral("MOTOR")});
+    ComboBoxReleName->lineEdit()->setMaxLength(8);
+    ComboBoxReleName->setCurrentIndex(-1);
+    ComboBoxReleName->setMinimumWidth(140);
+
+    auto* general = new QFormLayout;
+    general->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    general->addRow(CheckBoxReleEn);
+    general->addRow(QStringLiteral("Название"), ComboBoxReleName);
+
+    auto* switching = new QGroupBox(QStringLiteral(" Тип коммутации "), this);
+    RadioButtonReleLevel = new QRadioButton(QStringLiteral("уровень"), switching);
+    RadioButtonReleLevel->setObjectName(QStringLiteral("RadioButtonReleLevel"));
+    RadioButtonRelePulse = new QRadioButton(QStringLiteral("импульс"), switching);
+    RadioButtonRelePulse->setObjectName(QStringLiteral("RadioButtonRelePulse"));
+    auto* group = new QButtonGroup(switching);
+    group->addButton(RadioButtonReleLevel);
+    group->addButton(RadioButtonRelePulse);
+    RadioButtonReleLevel->setChecked(true);
+    EditRelePulseTime = new SpinnerEdit(output::kPulseMin, output::kPulseMax, switching);
+    EditRelePulseTime->setObjectName(QStringLiteral("EditRelePulseTime"));
+    EditRelePulseTime->setMaxLength(3);
+    EditRelePulseTime->setFixedWidth(70);
+    pulseUnit_ = new QLabel(QStringLiteral("Сек."), switching);
+    auto* switchingRows = new QVBoxLayout(switching);
+    switchingRows->addWidget(RadioButtonReleLevel);
+    auto* pulseRow = new QHBoxLayout;
+    pulseRow->addWidget(RadioButtonRelePulse);
+    pulseRow->addSpacing(12);
+    pulseRow->addWidget(EditRelePulseTime);
+    pulseRow->addWidget(pulseUnit_);
+    pulseRow->addStretch(1);
+    switchingRows->addLayout(pulseRow);
+
+    auto* control = new QGroupBox(this);
+    CheckBoxSMSControlEn = NewCheckBox("CheckBoxSMSControlEn", QStringLiteral("Разрешено управлять командами по SMS"), control);
+    CheckBoxDTMFControlEn = NewCheckBox("CheckBoxDTMFControlEn", QStringLiteral("Разрешено управлять по DTMF"), control);
+    CheckBoxReleInversion = NewCheckBox("CheckBoxReleInversion", QStringLiteral("Инверсия выхода"), control);
+    auto* controlRows = new QVBoxLayout(control);
+    controlRows->addWidget(CheckBoxSMSControlEn);
+    controlRows->addWidget(CheckBoxDTMFControlEn);
+    controlRows->addWidget(CheckBoxReleInversion);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(Label6);
+    page->addLayout(general);
+    page->addWidget(switching);
+    page->addWidget(control);
+    page->addStretch(1);
+
+    connect(RadioButtonReleLevel, &QRadioButton::clicked, this, &OutputPanel::RadioButtonReleLevelClick);
+    connect(RadioButtonRelePulse, &QRadioButton::clicked, this, &OutputPanel::RadioButtonReleLevelClick);
+    RadioButtonReleLevelClick();
+}
+
+void OutputPanel::RadioButtonReleLevelClick()
+{
+    const bool pulse = RadioButtonRelePulse->isChecked();
+    EditRelePulseTime->setEnabled(pulse);
+    pulseUnit_->setEnabled(pulse);
+}
+
+void OutputPanel::bindFields()
+{
+    auto& b = bindings_;
+    b.check(CheckBoxReleEn, output::Enabled);
+    b.name(ComboBoxReleName, output::Name);
+    b.custom(
+        [this](ConfigurationImage& image, int k) {
+            const int length = RadioButtonReleLevel->isChecked() ? output::kLevelSwitching : EditRelePulseTime->position();
+            WriteBits(image, output::PulseLength(k), static_cast<unsigned>(length));
+        },
+        [this](ConfigurationImage& image, int k) {
+            const int length = static_cast<int>(ReadBits(image, output::PulseLength(k)));
+            const QSignalBlocker blockLevel(RadioButtonReleLevel);
+            const QSignalBlocker blockPulse(RadioButtonRelePulse);
+            // A stored 251-255 shows as the longest pulse and is stored so on commit.
+            (length == output::kLevelSwitching ? RadioButtonReleLevel : RadioButtonRelePulse)->setChecked(true);
+            EditRelePulseTime->setPosition(length == output::kLevelSwitching ? output::kPulseMin : length);
+            RadioButtonReleLevelClick();
+        });
+    b.check(CheckBoxSMSControlEn, output::SmsControl);
+    b.check(CheckBoxDTMFControlEn, output::DtmfControl);
+    b.check(CheckBoxReleInversion, output::Inverted);
+}
+
+void OutputPanel::commit(int record)
+{
+    bindings_.commit(image(), record);
+}
+
+void OutputPanel::fill(int record)
+{
+    Label6->setText(OutputCaption(record));
+    CheckBoxReleEn->setText(EnabledCaption(record));
+    bindings_.fill(image(), record);
+}
+
+} // namespace tarnex::editor
