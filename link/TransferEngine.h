@@ -1,0 +1,98 @@
+#pragma once
+// The four controller transfers (program with read-back, read, compare, IMEI) over the
+// five-block table, in plain C++: the window's transfer thread and the command-line tool
+// run this same engine and differ only in how they show its reports.
+#include "image/ConfigurationImage.h"
+#include "serial/SerialLine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarnex {
+
+// Fixed one-byte codes.
+enum TransferMode : std::uint8_t { tmRead = 0, tmProgram = 1, tmCompare = 2, tmReadImei = 3 };
+
+// Unchanged: a step label keeps whatever colour the label already has.
+enum class LabelColour { Unchanged, Red, Blue };
+
+// The only version text the transfers accept from the controller.
+inline constexpr char kSupportedVersion[] = "QK.05.06";
+
+// Range the progress bar has before any block sets its own.
+constexpr int kInitialProgressMaximum = 256;
+
+// Everything a transfer reports, in the order it happens. Called on the engine's
+// thread; texts are UTF-8.
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    virtual void ShowLabel(const std::string& text, LabelColour colour) = 0;
+    virtual void ShowProgress(int position, int maximum) = 0;
+    // Status bar field 2: a single blank while identifying, then the version text.
+    virtual void ShowVersion(const std::string& text) = 0;
+};
+
+class TransferEngine {
+public:
+    TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer);
+
+    // The whole transfer up to its result label: true for the blue outcome, false for
+    // the red one. A port failure (EComPort) ends it with "Ошибка передачи данных";
+    // nothing is thrown.
+    bool Run(TransferMode mode);
+
+    // When set (from any thread), the transfer gives up before its next request and
+    // ends red. Only for shutting down; the operator has no way to stop a transfer.
+    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+
+    // The steps; each shows its own failure message. They may throw EComPort.
+    bool IdentifyController();
+    bool WriteBlock(std::uint32_t address, std::span<const Byte> source);
+    bool ReadBlock(std::uint32_t address, std::span<Byte> destination);
+    bool RequestImei();
+
+    // The blocks as the controller sent them (fresh contents where nothing was read).
+    const ConfigurationImage& WorkingCopy() const { return working_; }
+    // After a successful RequestImei: the 20 characters of the reply, as shown.
+    const std::string& ImeiText() const { return imei_; }
+    // After an identification: the version text as shown.
+    const std::string& VersionText() const { return version_; }
+
+private:
+    bool RunMode(TransferMode mode);
+    bool Program();
+    bool Read();
+    bool Compare();
+    bool ReadImei();
+
+    // Sends a request with up to three attempts; returns the characters received.
+    int Exchange(const char* request, int requestLength, int expectedLength);
+    void Fail(const std::string& text);
+    void Progress(int position, int maximum);
+    void ThrowIfStopped() const;
+
+    SerialLine& line_;
+    ConfigurationImage& image_;
+    TransferObserver& observer_;
+    ConfigurationImage working_;
+    const std::atomic<bool>* stop_ = nullptr;
+    int progressMaximum_ = kInitialProgressMaximum;
+    std::string imei_;
+    std::string version_;
+    // The longest reply: 255 data bytes read, 2 * 255 + 13 characters.
+    char reply_[2 * 255 + 13 + 1] = {};
+};
+
+// Block labels: `blockNumber` is 1-5.
+std::string ProgrammingLabel(int blockNumber);
+std::string ReadingBackLabel(int blockNumber);
+std::string ReadingLabel(int blockNumber);
+
+// Bytes from the controller as display text: printable ASCII as it is, Windows-1251
+// letters as their Unicode letters, anything else (control bytes, unassigned codes) '?'.
+std::string ControllerText(const char* bytes, int count);
+
+} // namespace tarnex

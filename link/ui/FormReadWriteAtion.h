@@ -1,0 +1,50 @@
+#pragma once
+// "Передача данных": the modal progress dialog of a transfer. The transfer thread fills
+// it through queued calls and is the only one that closes it; the operator's buttons
+// only raise CloseRequested.
+#include "link/TransferEngine.h"
+
+#include <QDialog>
+
+#include <atomic>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tarnex::ui {
+
+class TFormReadWriteAtion : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormReadWriteAtion(QWidget* parent = nullptr);
+
+    QFrame* Bevel1;
+    QLabel* ActionName;
+    QProgressBar* ProgressBar;
+    QPushButton* Button1; // "Закрыть"
+    QPushButton* Button2; // "Скопировать в буфер"
+
+    // Set by either button (through RequestClose, which also wakes the waiting thread),
+    // read by the transfer thread.
+    std::atomic<bool> CloseRequested{false};
+
+    // GUI thread only; the transfer thread reaches them through queued calls.
+    void SetLabel(const QString& text, LabelColour colour);
+    void SetProgress(int position, int maximum);
+    void EnableClose();    // "Закрыть" enabled and focused
+    void ShowCopyButton(); // after a successful IMEI read
+    void CloseByThread();  // ends the modal loop
+
+protected:
+    void reject() override; // Esc must not close it
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CopyLabelAndClose();
+    bool closingByThread_ = false;
+};
+
+} // namespace tarnex::ui

@@ -1,0 +1,85 @@
+#include "link/ui/TransferLauncher.h"
+
+#include "image/ConnectionFields.h"
+#include "link/ui/FormReadWriteAtion.h"
+#include "link/ui/ReadData.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include <memory>
+
+namespace tarnex::ui {
+
+namespace {
+
+void Call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+TTransferLauncher::TTransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port,
+                                     TransferHooks hooks)
+    : window_(window), image_(image), port_(port), hooks_(std::move(hooks))
+{
+}
+
+bool TTransferLauncher::Launch(TransferMode mode, QAction* action)
+{
+    if (running_)
+        return false;
+    running_ = true;
+    if (action != nullptr)
+        action->setEnabled(false);
+    // The monitor and a transfer never share the port: this waits for the monitor's end.
+    Call(hooks_.stopMonitor);
+    dialog_ = nullptr;
+    Prepare(mode);
+
+    // The dialog exists before the thread starts, so the thread never waits for it.
+    auto dialog = std::make_unique<TFormReadWriteAtion>(window_);
+    auto thread = std::make_unique<TReadData>(mode, port_, image_, dialog.get(), hooks_.showVersion, window_);
+    dialog_ = dialog.get();
+    thread->start(QThread::NormalPriority);
+    // Returns when the thread closes the dialog (or the application is leaving).
+    dialog->exec();
+
+    if (mode == tmRead)
+        Call(hooks_.fillPanel); // a failed read has replaced some blocks too
+    thread->Finish();
+    const bool succeeded = thread->Succeeded();
+    thread.reset();
+    dialog_ = nullptr;
+    dialog.reset();
+
+    Call(hooks_.startMonitor);
+    if (action != nullptr)
+        action->setEnabled(true);
+    running_ = false;
+    return succeeded;
+}
+
+void TTransferLauncher::Prepare(TransferMode mode)
+{
+    switch (mode) {
+    case tmProgram:
+        ResetConnectionsToVoice(image_);
+        Call(hooks_.commitPanel);
+        Call(hooks_.fillPanel);
+        break;
+    case tmCompare:
+        Call(hooks_.commitPanel);
+        Call(hooks_.fillPanel);
+        break;
+    case tmRead:
+        Call(hooks_.commitPanel);
+        break;
+    case tmReadImei:
+        break;
+    }
+}
+
+} // namespace tarnex::ui

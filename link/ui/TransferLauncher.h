@@ -1,0 +1,52 @@
+#pragma once
+// The routine behind the window's Программировать (F5), Считать (F6), Сравнить (F7) and
+// Показать IMEI (F10, Ctrl+F10): stop the live monitor, prepare the image, run one
+// transfer behind the modal dialog, then give the port back to a new monitor. It knows
+// the window only through the pieces handed to it here.
+#include "link/TransferEngine.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace tarnex::ui {
+
+class TFormReadWriteAtion;
+
+struct TransferHooks {
+    std::function<void()> stopMonitor;  // terminate the live monitor and wait for its end
+    std::function<void()> startMonitor; // create and start a new live monitor
+    std::function<void()> commitPanel;  // CommitPanel for the selected tree node
+    std::function<void()> fillPanel;    // FillPanel for the selected tree node
+    std::function<void(const QString&)> showVersion; // status bar field 2
+};
+
+class TTransferLauncher {
+public:
+    // `window` parents the dialog and is repainted after it; image and port belong to
+    // the window and outlive the launcher.
+    TTransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port, TransferHooks hooks);
+
+    // GUI thread. Returns when the operator has closed the dialog and the new monitor
+    // runs. `action` (may be null) is disabled meanwhile. Returns the engine's verdict
+    // (true for the blue outcome). A second call while one runs does nothing.
+    bool Launch(TransferMode mode, QAction* action);
+
+    // The dialog of the transfer under way, or null.
+    TFormReadWriteAtion* CurrentDialog() const { return dialog_; }
+
+private:
+    void Prepare(TransferMode mode);
+
+    QWidget* const window_;
+    ConfigurationImage& image_;
+    SerialLine& port_;
+    TransferHooks hooks_;
+    TFormReadWriteAtion* dialog_ = nullptr;
+    bool running_ = false;
+};
+
+} // namespace tarnex::ui
