@@ -142,26 +142,18 @@ void ConnectionPanel::buildLayout()
     top->addWidget(group_);
     top->addStretch(1);
 
-    auto sourceGroup = [this](const QString& title, Sources& s, QWidget* duration, QCheckBox* extra) {
+    auto sourceGroup = [this](const QString& title, Sources& s, QCheckBox* extra, QComboBox* duration) {
         auto* box = new QGroupBox(title, this);
         auto* grid = new QGridLayout(box);
-        grid->setVerticalSpacing(3);
+        grid->setVerticalSpacing(2);
         int row = 0;
         grid->addWidget(MakeLabel(box, QStringLiteral("Количество")), row, 0, 1, 2);
-        grid->addWidget(s.count, row++, 2, 1, 2);
+        grid->addWidget(s.count, row++, 2, 1, 2, Qt::AlignLeft);
         auto* dropLabel = MakeLabel(box, QStringLiteral("Снять данные с передачи, если не переданны за"));
         dropLabel->setWordWrap(true);
-        grid->addWidget(dropLabel, row, 0, 1, 2);
-        grid->addWidget(s.dropAfter, row++, 2, 1, 2, Qt::AlignVCenter);
-        if (duration) {
-            auto* durationLabel = MakeLabel(box, QStringLiteral("Продолжительность соединения"));
-            durationLabel->setWordWrap(true);
-            grid->addWidget(durationLabel, row, 0, 1, 2);
-            grid->addWidget(duration, row++, 2, 1, 2);
-        } else {
-            // keeps the source check boxes of both groups on the same rows
-            grid->addItem(new QSpacerItem(0, s.count->sizeHint().height()), row++, 0);
-        }
+        grid->addWidget(dropLabel, row, 0, 1, 3);
+        grid->addWidget(s.dropAfter, row++, 3, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addItem(new QSpacerItem(0, 4), row++, 0);
         for (int i = 0; i < 8; ++i)
             grid->addWidget(s.inputs[static_cast<std::size_t>(i)], row + i / 4, i % 4);
         row += 2;
@@ -173,6 +165,12 @@ void ConnectionPanel::buildLayout()
         grid->addWidget(s.test, row++, 0, 1, 4);
         if (extra)
             grid->addWidget(extra, row++, 0, 1, 4);
+        if (duration) {
+            auto* durationLabel = MakeLabel(box, QStringLiteral("Продолжительность соединения"));
+            durationLabel->setWordWrap(true);
+            grid->addWidget(durationLabel, row, 0, 1, 2);
+            grid->addWidget(duration, row++, 2, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        }
         grid->setRowStretch(row, 1);
         for (int c = 0; c < 4; ++c)
             grid->setColumnStretch(c, 1);
@@ -180,7 +178,7 @@ void ConnectionPanel::buildLayout()
     };
 
     auto* groups = new QHBoxLayout;
-    groups->addWidget(sourceGroup(QStringLiteral(" Дозвон "), call_, onLineTime_, notAck_), 1);
+    groups->addWidget(sourceGroup(QStringLiteral(" Дозвон "), call_, notAck_, onLineTime_), 1);
     groups->addWidget(sourceGroup(QStringLiteral(" SMS "), sms_, nullptr, nullptr), 1);
 
     auto twoLines = [this](const QString& first, const QString& second) {
@@ -191,15 +189,17 @@ void ConnectionPanel::buildLayout()
         return column;
     };
     auto* bottom = new QGridLayout;
+    bottom->setVerticalSpacing(4);
     bottom->addLayout(twoLines(QStringLiteral("Приоритет"), QStringLiteral("транспорта")), 0, 0);
-    bottom->addWidget(transportPriority_, 0, 1);
+    bottom->addWidget(transportPriority_, 0, 1, Qt::AlignLeft);
     bottom->addLayout(twoLines(QStringLiteral("Входящий"), QStringLiteral("вызов")), 1, 0);
-    bottom->addWidget(incomingCall_, 1, 1);
+    bottom->addWidget(incomingCall_, 1, 1, Qt::AlignLeft);
     bottom->addWidget(voiceDataLabel_, 2, 0);
     bottom->addWidget(voiceData_, 2, 1);
     bottom->setColumnStretch(2, 1);
 
     auto* page = new QVBoxLayout(this);
+    page->setSpacing(4);
     page->addWidget(heading_);
     page->addLayout(top);
     page->addLayout(groups);
