@@ -1,0 +1,267 @@
+#include "editor/ClockPanel.h"
+
+#include "editor/Cp1251.h"
+#include "editor/MaskEdit.h"
+#include "monitor/MonitorRequests.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace tarnex::editor {
+
+namespace {
+
+const QStringList& DayPatterns()
+{
+    static const QStringList items{
+        QStringLiteral("Нет оповещения."),
+        QStringLiteral("Каждый день."),
+        QStringLiteral("2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа."),
+        QStringLiteral("3,6,9,12,15,18,21,24,27,30 числа."),
+        QStringLiteral("4,8,12,16,20,24,28 числа."),
+        QStringLiteral("5,10,15,20,25,30 числа."),
+        QStringLiteral("6,12,18,24,30 числа."),
+        QStringLiteral("7,14,21,28 числа."),
+    };
+    return items;
+}
+
+QCheckBox* NewCheckBox(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QString Numbered(const char* name, int n)
+{
+    return QString::fromLatin1(name) + QString::number(n);
+}
+
+} // namespace
+
+ClockPanel::ClockPanel(ConfigurationImage& image, QWidget* parent)
+    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+{
+    setObjectName(QStringLiteral("Panel2"));
+    warn_ = [this](const QString& caption, const QString& text) {
+        QMessageBox::warning(this, caption, text, QMessageBox::Ok);
+    };
+    buildControls();
+    bindFields();
+}
+
+void ClockPanel::buildControls()
+{
+    auto* title = new QLabel(QStringLiteral("Часы, тестовые и информационные сообщения"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title->setFont(titleFont);
+
+    auto* clockGroup = new QGroupBox(QStringLiteral(" Текущее время и дата "), this);
+    // The controller's seconds are never sent or read: they are a fixed "00".
+    MaskEditContrCurTime = new MaskEdit(QStringLiteral("!99.99.99 99:99:\\0\\0;1; "), clockGroup);
+    MaskEditContrCurTime->setObjectName(QStringLiteral("MaskEditContrCurTime"));
+    MaskEditContrCurTime->setMaskedText(kEmptyControllerClock);
+    MaskEditContrCurTime->installEventFilter(this);
+    MaskEditPCCurTime = new MaskEdit(QStringLiteral("!99.99.99 99:99:99;1; "), clockGroup);
+    MaskEditPCCurTime->setObjectName(QStringLiteral("MaskEditPCCurTime"));
+    MaskEditPCCurTime->setReadOnly(true);
+    MaskEditPCCurTime->setMaskedText(kEmptyComputerClock);
+    // Fixed pitch keeps the blank positions of the clock texts visible and aligned.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (MaskEdit* edit : {MaskEditContrCurTime, MaskEditPCCurTime}) {
+        edit->setFont(fixed);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00:00")) + 16);
+    }
+    Button2 = new QPushButton(QStringLiteral("Установить"), clockGroup);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Синхро."), clockGroup);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    auto* clockGrid = new QGridLayout(clockGroup);
+    clockGrid->addWidget(new QLabel(QStringLiteral("Контроллер"), clockGroup), 0, 0);
+    clockGrid->addWidget(MaskEditContrCurTime, 0, 1);
+    clockGrid->addWidget(Button2, 0, 2);
+    clockGrid->addWidget(new QLabel(QStringLiteral("Компьютер"), clockGroup), 1, 0);
+    clockGrid->addWidget(MaskEditPCCurTime, 1, 1);
+    clockGrid->addWidget(Button3, 1, 2);
+    clockGrid->setColumnStretch(3, 1);
+
+    auto* pointsGroup =
+        new QGroupBox(QStringLiteral(" Точки выдачи тестового и инф-го сообщений,  ЧЧ:ММ - Ч "), this);
+    auto* pointsGrid = new QGridLayout(pointsGroup);
+    for (int j = 0; j < clocks::kTimePointCount; ++j) {
+        const int n = j + 1;
+        pointsGrid->addWidget(new QLabel(QStringLiteral("Точка ") + QString::number(n), pointsGroup), j, 0);
+        auto* time = new MaskEdit(QStringLiteral("!99:99;1;-"), pointsGroup);
+        time->setObjectName(Numbered("MaskEditTestTime", n));
+        time->setFixedWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 16);
+        MaskEditTestTime[static_cast<std::size_t>(j)] = time;
+        pointsGrid->addWidget(time, j, 1);
+        auto* days = new QComboBox(pointsGroup);
+        days->setObjectName(Numbered("ComboBoxTestTime", n));
+        days->addItems(DayPatterns());
+        days->setCurrentIndex(-1);
+        ComboBoxTestTime[static_cast<std::size_t>(j)] = days;
+        pointsGrid->addWidget(days, j, 2);
+        CheckBoxTest[static_cast<std::size_t>(j)] =
+            NewCheckBox(Numbered("CheckBoxTest", n), QStringLiteral("Тестовое"), pointsGroup);
+        pointsGrid->addWidget(CheckBoxTest[static_cast<std::size_t>(j)], j, 3);
+        CheckBoxInfo[static_cast<std::size_t>(j)] =
+            NewCheckBox(Numbered("CheckBoxInfo", n), QStringLiteral("Информационное"), pointsGroup);
+        pointsGrid->addWidget(CheckBoxInfo[static_cast<std::size_t>(j)], j, 4);
+    }
+    pointsGrid->setColumnStretch(2, 1);
+
+    auto* contentGroup = new QGroupBox(QStringLiteral(" Состав информационного сообщения "), this);
+    auto* contentGrid = new QGridLayout(contentGroup);
+    for (int n = 1; n <= clocks::kInfoInputCount; ++n) {
+        auto* box = NewCheckBox(Numbered("CheckBoxInfoIn", n), QStringLiteral("Вх.") + QString::number(n), contentGroup);
+        CheckBoxInfoIn[static_cast<std::size_t>(n - 1)] = box;
+        contentGrid->addWidget(box, 0, n - 1);
+    }
+    for (int m = 1; m <= clocks::kInfoOutputCount; ++m) {
+        const QString caption = m <= 2 ? QStringLiteral("Реле ") + QString::number(m)
+                                       : QStringLiteral("Вых.") + QString::number(m - 2);
+        auto* box = NewCheckBox(Numbered("CheckBoxInfoOut", m), caption, contentGroup);
+        CheckBoxInfoOut[static_cast<std::size_t>(m - 1)] = box;
+        contentGrid->addWidget(box, 1, m - 1);
+    }
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(title);
+    page->addWidget(clockGroup);
+    page->addWidget(pointsGroup);
+    page->addWidget(contentGroup);
+    page->addStretch(1);
+
+    connect(Button2, &QPushButton::pressed, this, &ClockPanel::Button2MouseDown);
+    connect(Button3, &QPushButton::clicked, this, &ClockPanel::Button3Click);
+}
+
+void ClockPanel::bindFields()
+{
+    auto& b = bindings_;
+    for (int j = 0; j < clocks::kTimePointCount; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        MaskEdit* time = MaskEditTestTime[at];
+        QComboBox* days = ComboBoxTestTime[at];
+        b.custom(
+            [time, days, j](ConfigurationImage& image, int) {
+                const BitField pattern = clocks::DayPattern(j);
+                WriteBits(image, pattern, ListValue(days, pattern.allOnes()));
+                // An empty time clears the whole hour byte, the pattern just written included.
+                EncodeTimeEntry(image, j, ToCp1251(time->maskedText()));
+            },
+            [time, days, j](ConfigurationImage& image, int) {
+                // The decode clears an out-of-range entry, so the pattern is read after it.
+                const auto [text, stored] = DecodeTimeEntry(image, j);
+                FillList(days, ReadBits(image, clocks::DayPattern(j)));
+                const QSignalBlocker block(time);
+                time->setMaskedText(stored ? FromCp1251(text) : QString());
+            });
+    }
+    for (int j = 0; j < clocks::kTimePointCount; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        b.check(CheckBoxTest[at], [j](int) { return clocks::TestMessage(j); });
+        b.check(CheckBoxInfo[at], [j](int) { return clocks::InfoMessage(j); });
+    }
+    for (int n = 0; n < clocks::kInfoInputCount; ++n)
+        b.check(CheckBoxInfoIn[static_cast<std::size_t>(n)], [n](int) { return clocks::InfoInput(n); });
+    for (int m = 0; m < clocks::kInfoOutputCount; ++m)
+        b.check(CheckBoxInfoOut[static_cast<std::size_t>(m)], [m](int) { return clocks::InfoOutput(m); });
+}
+
+void ClockPanel::commit(int record)
+{
+    bindings_.commit(image(), record);
+}
+
+void ClockPanel::fill(int record)
+{
+    bindings_.fill(image(), record);
+}
+
+void ClockPanel::setControllerClockText(const QString& text)
+{
+    // The seconds positions are literals of the mask: they stay "00" whatever comes.
+    MaskEditContrCurTime->setMaskedText(text.left(clocks::ClockTextLayout::kSecond));
+}
+
+void ClockPanel::setComputerClockText(const QString& text)
+{
+    MaskEditPCCurTime->setMaskedText(text);
+}
+
+QString ClockPanel::controllerClockText() const
+{
+    return MaskEditContrCurTime->maskedText();
+}
+
+QString ClockPanel::computerClockText() const
+{
+    return MaskEditPCCurTime->maskedText();
+}
+
+bool ClockPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the operator is in the controller's clock, the monitor must not overwrite it.
+    if (watched == MaskEditContrCurTime && requests_ != nullptr) {
+        if (event->type() == QEvent::FocusIn)
+            requests_->ClockEditActive.store(true);
+        else if (event->type() == QEvent::FocusOut)
+            requests_->ClockEditActive.store(false);
+    }
+    return PanelFamily::eventFilter(watched, event);
+}
+
+void ClockPanel::Button2MouseDown()
+{
+    const QString text = controllerClockText();
+    const std::string clockText = text.toStdString();
+    // Kept even when the check fails; the monitor uses it only with a request.
+    if (requests_ != nullptr)
+        requests_->SetClockText(clockText);
+
+    const clocks::ClockValues v = clocks::ParseClockText(clockText);
+    struct Check {
+        bool ok;
+        const char16_t* message;
+    };
+    const Check checks[] = {
+        {v.day <= 31, u"Не верно установлено число"},
+        {v.month <= 12, u"Не верно установлен месяц"},
+        {v.year <= 99, u"Не верно установлен год"},
+        {v.hour <= 23, u"Не верно установлены часы"},
+        {v.minute <= 59, u"Не верно установлены минуты"},
+    };
+    for (const Check& c : checks) {
+        if (!c.ok) {
+            // The box takes the mouse release: the button must not stay drawn pressed.
+            Button2->setDown(false);
+            warn_(QStringLiteral("Установка времени и даты"), QString::fromUtf16(c.message));
+            return;
+        }
+    }
+    if (requests_ != nullptr)
+        requests_->RequestClockSet(clockText);
+}
+
+void ClockPanel::Button3Click()
+{
+    if (requests_ != nullptr)
+        requests_->RequestClockSet(computerClockText().toStdString());
+}
+
+} // namespace tarnex::editor

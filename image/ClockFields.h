@@ -1,0 +1,70 @@
+#pragma once
+// Test and information messages: four daily time points (TimeEntry j at FlashSaveArea
+// 2 + 2j) and the content of the information message (MainEeprom 157-158). Also the
+// layout of the clock texts that the clock panel and the live monitor exchange.
+#include "image/Records.h"
+
+#include <string_view>
+
+namespace tarnex::clocks {
+
+constexpr int kTimePointCount = TimeEntry::kCount;
+
+// Minute byte: bits 0-5 minutes (TimeEntryMinutes), bit 6 send the test message,
+// bit 7 send the information message at this point.
+constexpr BitField TestMessage(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 6, 1}; }
+constexpr BitField InfoMessage(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 7, 1}; }
+// Hour byte: bits 0-4 hours (TimeEntryHours), bits 5-7 the days of the month on which
+// the point fires (0 never, 1 every day, n = 2-7 every n-th day).
+constexpr BitField DayPattern(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j) + 1, 5, 3}; }
+
+// Information message content: inputs 1-8 in byte 157 bits 0-7; relay 1, relay 2 and
+// outputs 1-5 in byte 158 bits 0-6 (bit 7 belongs to no setting and is kept).
+constexpr int kInfoInputCount = 8;
+constexpr int kInfoOutputCount = 7;
+constexpr BitField InfoInput(int n) { return {AreaId::Main, 157, n, 1}; }
+constexpr BitField InfoOutput(int m) { return {AreaId::Main, 158, m, 1}; }
+
+// Clock texts "DD.MM.YY HH:MM:SS", 17 characters: where each two-digit field starts.
+struct ClockTextLayout {
+    static constexpr int kLength = 17;
+    static constexpr int kDay = 0;
+    static constexpr int kMonth = 3;
+    static constexpr int kYear = 6;
+    static constexpr int kHour = 9;
+    static constexpr int kMinute = 12;
+    static constexpr int kSecond = 15;
+};
+
+struct ClockValues {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+};
+
+// One two-character field: leading blanks skipped, then decimal digits up to the first
+// other character; nothing read (or a text too short) gives 0.
+constexpr int ClockTextField(std::string_view text, int position)
+{
+    std::string_view field = position < static_cast<int>(text.size()) ? text.substr(static_cast<std::size_t>(position), 2)
+                                                                     : std::string_view{};
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ')
+        ++i;
+    int value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+        value = value * 10 + (field[i] - '0');
+    return value;
+}
+
+// Day, month, year, hour and minute of a clock text; seconds are never used.
+constexpr ClockValues ParseClockText(std::string_view text)
+{
+    using L = ClockTextLayout;
+    return {ClockTextField(text, L::kDay), ClockTextField(text, L::kMonth), ClockTextField(text, L::kYear),
+            ClockTextField(text, L::kHour), ClockTextField(text, L::kMinute)};
+}
+
+} // namespace tarnex::clocks

@@ -1,0 +1,334 @@
+#include "editor/ClockPanel.h"
+
+#include "editor/MaskEdit.h"
+#include "monitor/MonitorRequests.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tarnex::editor {
+namespace {
+
+// "FlashSave 3: 24 -> 0" for every byte that differs.
+std::string Differences(const ConfigurationImage& a, const ConfigurationImage& b)
+{
+    static const char* names[] = {"Main", "Modem", "TouchKey", "Ext", "FlashSave"};
+    std::string out;
+    for (AreaId id : kFileOrder) {
+        const auto x = a.area(id);
+        const auto y = b.area(id);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i])
+                out += std::string(names[static_cast<int>(id)]) + " " + std::to_string(i) + ": " +
+                       std::to_string(x[i]) + " -> " + std::to_string(y[i]) + "\n";
+    }
+    return out;
+}
+
+// An operator's typing into an emptied masked edit, from its first position.
+void TypeInto(MaskEdit* edit, const QString& keys)
+{
+    edit->setFocus();
+    edit->setMaskedText(QString());
+    edit->setCursorPosition(0);
+    for (const QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+void Mouse(QWidget* w, QEvent::Type type)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+class ClockPanelTest : public ::testing::Test {
+protected:
+    ClockPanelTest()
+    {
+        ApplyDefaults(image);
+        panel.setMonitorRequests(&requests);
+        panel.setWarningSink([this](const QString& caption, const QString& text) {
+            warnings.push_back(caption + u'|' + text);
+        });
+        panel.resize(713, 500);
+    }
+
+    template <typename W>
+    W* control(const QString& name)
+    {
+        auto* w = panel.findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    MaskEdit* time(int n) { return control<MaskEdit>(QStringLiteral("MaskEditTestTime%1").arg(n)); }
+    QComboBox* days(int n) { return control<QComboBox>(QStringLiteral("ComboBoxTestTime%1").arg(n)); }
+    QCheckBox* box(const QString& name) { return control<QCheckBox>(name); }
+    Byte& flash(int offset) { return image.FlashSaveArea[static_cast<std::size_t>(offset)]; }
+    Byte& main(int offset) { return image.MainEeprom[static_cast<std::size_t>(offset)]; }
+    std::string clockText()
+    {
+        std::string text;
+        if (requests.TakeClockSet(text))
+            return text;
+        return "<no request>";
+    }
+    void pressSetButton()
+    {
+        Mouse(panel.setClockButton(), QEvent::MouseButtonPress);
+        pressedRequest = requests.ClockSetRequested();
+        Mouse(panel.setClockButton(), QEvent::MouseButtonRelease);
+    }
+
+    ConfigurationImage image;
+    MonitorRequests requests;
+    ClockPanel panel{image};
+    std::vector<QString> warnings;
+    bool pressedRequest = false;
+};
+
+TEST_F(ClockPanelTest, ListsAndNames)
+{
+    EXPECT_EQ(panel.objectName(), "Panel2");
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_EQ(days(n)->count(), 8);
+        EXPECT_EQ(days(n)->itemText(0), "Нет оповещения.");
+        EXPECT_EQ(days(n)->itemText(2), "2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.");
+        EXPECT_EQ(days(n)->itemText(7), "7,14,21,28 числа.");
+    }
+    EXPECT_EQ(box("CheckBoxInfoIn8")->text(), "Вх.8");
+    EXPECT_EQ(box("CheckBoxInfoOut2")->text(), "Реле 2");
+    EXPECT_EQ(box("CheckBoxInfoOut7")->text(), "Вых.5");
+    EXPECT_EQ(panel.controllerClockText(), ClockPanel::kEmptyControllerClock);
+    EXPECT_EQ(panel.computerClockText(), ClockPanel::kEmptyComputerClock);
+    EXPECT_TRUE(panel.computerClock()->isReadOnly());
+}
+
+TEST_F(ClockPanelTest, TypedTimesAreCappedAndStoredWithTheDayPattern)
+{
+    struct Case {
+        const char* typed;
+        int pattern;
+        Byte minuteByte; // flags of the defaults: test on, information off
+        Byte hourByte;
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"0705", 3, 0x40 | 5, 3 << 5 | 7, "07:05"},
+        {"1", 1, 0x40, 1 << 5 | 10, "10:00"},   // "1-:--" is positional
+        {"1275", 2, 0x40 | 59, 2 << 5 | 12, "12:59"},
+        {"2575", 7, 0x40 | 59, 7 << 5 | 23, "23:59"},
+        {"9999", 1, 0x40 | 59, 1 << 5 | 23, "23:59"},
+        {"", 1, 0x40, 0x00, "00:00"},            // empty time: the pattern goes too; a
+                                                 // cleared entry reads back as 00:00
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        panel.fill(0);
+        TypeInto(time(2), QString::fromLatin1(c.typed));
+        days(2)->setCurrentIndex(c.pattern);
+        panel.commit(0);
+        EXPECT_EQ(flash(4), c.minuteByte);
+        EXPECT_EQ(flash(5), c.hourByte);
+        panel.fill(0);
+        EXPECT_EQ(time(2)->maskedText(), QString::fromLatin1(c.shownAfter));
+        EXPECT_EQ(days(2)->currentIndex(), c.hourByte >> 5);
+    }
+    EXPECT_EQ(time(1)->maskedText(), "00:00") << "the other points are untouched";
+}
+
+TEST_F(ClockPanelTest, EmptyTimeKeepsItsFlagsAndShowsNoNotification)
+{
+    flash(8) = 0xC0 | 30; // point 4: both messages at 12:30 every day
+    flash(9) = 1 << 5 | 12;
+    panel.fill(0);
+    EXPECT_EQ(days(4)->currentText(), "Каждый день.");
+    EXPECT_EQ(time(4)->maskedText(), "12:30");
+    time(4)->setMaskedText(QString());
+    panel.commit(0);
+    EXPECT_EQ(flash(8), 0xC0);
+    EXPECT_EQ(flash(9), 0x00);
+    panel.fill(0);
+    EXPECT_EQ(days(4)->currentText(), "Нет оповещения.");
+    EXPECT_EQ(time(4)->maskedText(), "00:00") << "a cleared entry holds hour 0, minute 0";
+    EXPECT_TRUE(box("CheckBoxTest4")->isChecked());
+    EXPECT_TRUE(box("CheckBoxInfo4")->isChecked());
+}
+
+TEST_F(ClockPanelTest, OutOfRangeStoredTimeIsClearedWhenShown)
+{
+    struct Case {
+        Byte minuteByte, hourByte, minuteAfter;
+    };
+    // Hour 24 every day; minute 60 on the 7th days; both flags must stay.
+    for (const Case c : {Case{0x80 | 15, 1 << 5 | 24, 0x80}, Case{0x40 | 60, 7 << 5 | 5, 0x40}, Case{0xFF, 0xFF, 0xC0}}) {
+        flash(2) = c.minuteByte;
+        flash(3) = c.hourByte;
+        panel.fill(0);
+        EXPECT_EQ(flash(2), c.minuteAfter);
+        EXPECT_EQ(flash(3), 0x00);
+        EXPECT_EQ(time(1)->maskedText(), "--:--");
+        EXPECT_EQ(days(1)->currentText(), "Нет оповещения.");
+        EXPECT_EQ(box("CheckBoxTest1")->isChecked(), (c.minuteByte & 0x40) != 0);
+        EXPECT_EQ(box("CheckBoxInfo1")->isChecked(), (c.minuteByte & 0x80) != 0);
+    }
+}
+
+TEST_F(ClockPanelTest, MessageFlagsAndContentBoxesOwnTheirBits)
+{
+    main(157) = 0x00;
+    main(158) = 0xFF;
+    panel.fill(0);
+    box("CheckBoxInfo3")->setChecked(true);
+    box("CheckBoxTest3")->setChecked(false);
+    box("CheckBoxInfoIn1")->setChecked(true);
+    box("CheckBoxInfoIn8")->setChecked(true);
+    box("CheckBoxInfoOut7")->setChecked(false); // "Вых.5"
+    panel.commit(0);
+    EXPECT_EQ(flash(6), 0x80);
+    EXPECT_EQ(main(157), 0x81);
+    EXPECT_EQ(main(158), 0xBF) << "bit 6 cleared, bit 7 kept";
+
+    main(158) = 0x01;
+    panel.fill(0);
+    EXPECT_TRUE(box("CheckBoxInfoOut1")->isChecked());
+    EXPECT_FALSE(box("CheckBoxInfoOut2")->isChecked());
+    main(158) = 0x80;
+    panel.commit(0);
+    EXPECT_EQ(main(158), 0x81);
+}
+
+TEST_F(ClockPanelTest, FillThenCommitChangesOnlyOutOfRangeTimes)
+{
+    std::mt19937 random(1010);
+    for (int round = 0; round < 200; ++round) {
+        for (AreaId id : kFileOrder)
+            for (Byte& b : image.area(id))
+                b = static_cast<Byte>(random());
+        if (round % 2 == 0) // also times within range, half of the rounds
+            for (int j = 0; j < 4; ++j) {
+                flash(2 + 2 * j) = static_cast<Byte>((flash(2 + 2 * j) & 0xC0) | random() % 60);
+                flash(3 + 2 * j) = static_cast<Byte>((flash(3 + 2 * j) & 0xE0) | random() % 24);
+            }
+        const ConfigurationImage before = image;
+        ConfigurationImage expected = before;
+        for (int j = 0; j < 4; ++j) {
+            Byte& minuteByte = expected.FlashSaveArea[static_cast<std::size_t>(2 + 2 * j)];
+            Byte& hourByte = expected.FlashSaveArea[static_cast<std::size_t>(3 + 2 * j)];
+            if ((minuteByte & 0x3F) > 59 || (hourByte & 0x1F) > 23) {
+                minuteByte &= 0xC0;
+                hourByte = 0;
+            }
+        }
+        panel.fill(0);
+        panel.commit(0);
+        ASSERT_TRUE(image == expected) << "round " << round << "\n" << Differences(expected, image);
+    }
+}
+
+TEST_F(ClockPanelTest, SetButtonChecksTheTypedClockOnThePress)
+{
+    struct Case {
+        const char* text;
+        const char* message; // nullptr: passes
+    };
+    const Case cases[] = {
+        {"31.12.99 23:59", nullptr},
+        {"32.01.10 10:00", "Не верно установлено число"},
+        {"10.13.10 10:00", "Не верно установлен месяц"},
+        {"10.10.10 24:00", "Не верно установлены часы"},
+        {"10.10.10 10:60", "Не верно установлены минуты"},
+        {"40.13.10 24:60", "Не верно установлено число"}, // the first failing field wins
+        {"00.00.00 00:00", nullptr},                      // no lower bound
+        {"", nullptr},                                    // blank edit: all zero
+        {" 5. 3. 9  7: 4", nullptr},                      // leading blanks skipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        warnings.clear();
+        panel.setControllerClockText(QString::fromLatin1(c.text));
+        const std::string shown = panel.controllerClockText().toStdString();
+        pressSetButton();
+        EXPECT_EQ(pressedRequest, c.message == nullptr) << "acts on the press itself";
+        if (c.message == nullptr) {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(clockText(), shown);
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], QStringLiteral("Установка времени и даты|") + QString::fromUtf8(c.message));
+            EXPECT_EQ(clockText(), "<no request>");
+        }
+    }
+}
+
+TEST_F(ClockPanelTest, RefusedClockTextIsStillStored)
+{
+    panel.setControllerClockText(QStringLiteral("32.01.10 10:00"));
+    pressSetButton();
+    ASSERT_EQ(warnings.size(), 1u);
+    ASSERT_FALSE(requests.ClockSetRequested());
+    // A later request from elsewhere carries the stored text as it stands.
+    std::string text;
+    requests.RequestClockSet("32.01.10 10:00:00");
+    ASSERT_TRUE(requests.TakeClockSet(text));
+    EXPECT_EQ(text, "32.01.10 10:00:00");
+}
+
+TEST_F(ClockPanelTest, TypedControllerClockHasFixedSeconds)
+{
+    TypeInto(panel.controllerClock(), "050309070459");
+    EXPECT_EQ(panel.controllerClockText(), "05.03.09 07:04:00");
+    pressSetButton();
+    EXPECT_EQ(clockText(), "05.03.09 07:04:00");
+
+    panel.setControllerClockText(QStringLiteral("05.03.09 07:04:37"));
+    EXPECT_EQ(panel.controllerClockText(), "05.03.09 07:04:00");
+}
+
+TEST_F(ClockPanelTest, SyncButtonSendsTheComputerClockWithoutChecks)
+{
+    panel.setComputerClockText(QStringLiteral("99.99.99 99:99:42"));
+    EXPECT_EQ(panel.computerClockText(), "99.99.99 99:99:42");
+    panel.syncClockButton()->click();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(clockText(), "99.99.99 99:99:42");
+}
+
+TEST_F(ClockPanelTest, ControllerClockFocusTellsTheMonitor)
+{
+    panel.show();
+    panel.activateWindow();
+    QApplication::setActiveWindow(&panel);
+    panel.controllerClock()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(requests.ClockEditActive.load());
+    time(1)->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(requests.ClockEditActive.load());
+}
+
+TEST_F(ClockPanelTest, ButtonsWithoutMonitorDoNothing)
+{
+    panel.setMonitorRequests(nullptr);
+    panel.setControllerClockText(QStringLiteral("32.01.10 10:00"));
+    pressSetButton();
+    EXPECT_EQ(warnings.size(), 1u);
+    panel.syncClockButton()->click();
+    EXPECT_FALSE(requests.ClockSetRequested());
+}
+
+} // namespace
+} // namespace tarnex::editor
