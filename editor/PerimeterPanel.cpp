@@ -84,6 +84,19 @@ QWidget* KeyGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     return edit;
 }
 
+void KeyGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.column() != KeyGrid::kColumnNumber) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The 20-pixel number column has no room for the usual cell margins: "48" would be
+    // elided. Drawn like a fixed cell, the number centred across the whole width.
+    painter->fillRect(option.rect, option.palette.button());
+    painter->setPen(option.palette.color(QPalette::ButtonText));
+    painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+}
+
 void KeyGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* edit = qobject_cast<MaskEdit*>(editor)) {
@@ -147,9 +160,6 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows, 4, parent), delegate_
         // double-click, never edited in place.
         auto* number = new QTableWidgetItem;
         number->setFlags(Qt::ItemIsEnabled);
-        number->setTextAlignment(Qt::AlignCenter);
-        number->setBackground(palette().button());
-        number->setForeground(palette().buttonText());
         setItem(r, kColumnNumber, number);
         auto* mark = new QTableWidgetItem;
         mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -402,20 +412,23 @@ void PerimeterPanel::buildControls()
 
     ComboBoxADHint = NewList(QStringLiteral("ComboBoxADHint"),
                              {QStringLiteral("Код ключа"), QStringLiteral("Имя пользователя")}, this);
-    ComboBoxADHint->setFixedWidth(140);
+    ComboBoxADHint->setFixedWidth(150);
 
-    auto* settings = new QGridLayout;
-    settings->setColumnStretch(0, 1);
-    auto addRow = [&](int row, const QString& caption, QWidget* field) {
+    // Each caption on the left, its control at the right edge: the long delay caption
+    // then wraps to two lines only.
+    auto* settings = new QVBoxLayout;
+    auto addRow = [&](const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, this);
         label->setWordWrap(true);
         label->setBuddy(field);
-        settings->addWidget(label, row, 0);
-        settings->addWidget(field, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label, 1);
+        row->addWidget(field, 0, Qt::AlignRight | Qt::AlignVCenter);
+        settings->addLayout(row);
     };
-    addRow(0, QStringLiteral("Название периметра"), ComboBoxPerimetrName);
-    addRow(1, QStringLiteral("Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С"), EditDelayARM);
-    addRow(2, QStringLiteral("В сообщении передавать"), ComboBoxADHint);
+    addRow(QStringLiteral("Название периметра"), ComboBoxPerimetrName);
+    addRow(QStringLiteral("Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С"), EditDelayARM);
+    addRow(QStringLiteral("В сообщении передавать"), ComboBoxADHint);
 
     CheckBoxRedirectToOut = new QCheckBox(QStringLiteral("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе 1"), this);
     CheckBoxRedirectToOut->setObjectName(QStringLiteral("CheckBoxRedirectToOut"));
@@ -434,11 +447,12 @@ void PerimeterPanel::buildControls()
         grid->setVerticalSpacing(3);
         for (int i = 0; i < perimeter::kOutputCount; ++i) {
             auto* list = NewList(prefix + QString::number(i + 1), reactions, group);
-            list->setFixedWidth(108);
+            list->setFixedWidth(112);
             lists[static_cast<std::size_t>(i)] = list;
             grid->addWidget(new QLabel(outputs[i], group), i, 0);
             grid->addWidget(list, i, 1);
         }
+        grid->setColumnStretch(2, 1);
         return group;
     };
     auto* reactionsRow = new QHBoxLayout;
@@ -458,21 +472,26 @@ void PerimeterPanel::buildControls()
         linkedGrid->addWidget(box, n / 4, n % 4);
     }
 
-    auto* left = new QVBoxLayout;
-    left->setSpacing(6);
-    left->addWidget(Label21);
-    left->addLayout(settings);
-    left->addWidget(CheckBoxRedirectToOut);
-    left->addWidget(Label22);
-    left->addLayout(reactionsRow);
-    left->addWidget(linked);
-    left->addStretch(1);
+    // The key table takes the upper right; the long mode caption and the two reaction
+    // groups, which need more than half the width, run across the whole panel below.
+    auto* upperLeft = new QVBoxLayout;
+    upperLeft->setSpacing(6);
+    upperLeft->addWidget(Label21);
+    upperLeft->addLayout(settings);
+    upperLeft->addStretch(1);
+    upperLeft->addWidget(linked);
 
     StringGrid1 = new KeyGrid(this);
 
-    auto* page = new QHBoxLayout(this);
-    page->addLayout(left, 1);
-    page->addWidget(StringGrid1);
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(upperLeft, 1);
+    upper->addWidget(StringGrid1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(upper, 1);
+    page->addWidget(CheckBoxRedirectToOut);
+    page->addWidget(Label22);
+    page->addLayout(reactionsRow);
 }
 
 void PerimeterPanel::bindFields()

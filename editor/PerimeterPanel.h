@@ -5,6 +5,7 @@
 // touch-memory keys, whose codes and user names all perimeters share and whose mark
 // "X" belongs to the perimeter on screen.
 #include "editor/Bindings.h"
+#include "editor/MaskEdit.h"
 #include "editor/PanelFamily.h"
 
 #include <QPointer>
@@ -19,7 +20,6 @@ class QLabel;
 
 namespace tarnex::editor {
 
-class MaskEdit;
 class SpinnerEdit;
 
 // In-place editors of the key table: the key-code mask (16 letters or digits, upper
@@ -33,6 +33,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
