@@ -16,6 +16,8 @@ namespace tarnex {
 int CompactSpaces(std::string& text, int n);
 
 // Packed decimal digits, two to a byte, 0xF = no digit, leading 0xA = "+" where allowed.
+// The encoder never writes 0xA-0xE otherwise; stored ones (from a file or a controller)
+// decode as "1", the first digit of their decimal value.
 void EncodeBcdDigits(ConfigurationImage& image, BcdField field, std::string_view text);
 std::string DecodeBcdDigits(const ConfigurationImage& image, BcdField field);
 
