@@ -135,7 +135,9 @@ void PortBackend::Open(const std::string& path, int baudRate)
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK | ISTRIP);
-    tio.c_cc[VMIN] = 0;
+    // VMIN 1 so that an empty queue reads as EAGAIN under O_NONBLOCK and a read of 0
+    // bytes means a hung-up line (with VMIN 0 both would read as 0).
+    tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
         fail(7, errno);
