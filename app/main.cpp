@@ -1,5 +1,150 @@
-// Program entry (the main window arrives with its own change).
-int main()
+// Program entry: the single-instance guard, the main window and the message loop.
+#include "app/CommandLine.h"
+#include "app/ExitSignals.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/Version.h"
+#include "app/WindowServices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+using namespace tarnex::app;
+
+namespace {
+
+// With TARNEX_REPORT_FIRST_PAINT=1 the program prints, once its window has been painted
+// for the first time, "first-paint-ns <CLOCK_REALTIME in ns>" and the time since main()
+// began, then closes (used by bench/startup.sh).
+class FirstPaintReport : public QObject {
+public:
+    FirstPaintReport(QWidget* window, std::chrono::steady_clock::time_point start)
+        : QObject(window), window_(window), start_(start)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            // After this event the children paint into the same frame: report once the
+            // whole frame is done.
+            QTimer::singleShot(0, window_, [this] {
+                timespec now{};
+                ::clock_gettime(CLOCK_REALTIME, &now);
+                const auto sinceMain = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - start_);
+                std::printf("first-paint-ns %lld\nfirst-paint-since-main-ms %.1f\n",
+                            static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec,
+                            static_cast<double>(sinceMain.count()) / 1000.0);
+                std::fflush(stdout);
+                window_->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::chrono::steady_clock::time_point start_;
+    bool reported_ = false;
+};
+
+// Platforms with no screen for anyone to look at: a message box there would wait forever.
+bool HeadlessPlatform()
 {
-    return 0;
+    const QString platform = QGuiApplication::platformName();
+    return platform == u"offscreen" || platform == u"minimal";
+}
+
+// Ends the program the same way closing the window does, also while a modal dialog is up.
+void CloseFromOutside(TForm1& form)
+{
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &form)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    form.close();
+    QCoreApplication::quit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarnex"));
+    const QString title = QString::fromUtf8(kProgramTitle);
+
+    const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "tarnex: %s\n%s", line.error.toLocal8Bit().constData(), kUsage);
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("tarnex %s (controller %s)\n", kProgramVersion, kSupportedControllerVersion);
+        return 0;
+    }
+
+    SingleInstance instance;
+    switch (instance.acquire()) {
+    case SingleInstance::Result::HeldByAnother:
+        std::fprintf(stderr, "tarnex: %s\n", "Программа уже запущена");
+        if (!HeadlessPlatform())
+            QMessageBox::warning(nullptr, title, QStringLiteral("Программа уже запущена"));
+        return 0;
+    case SingleInstance::Result::Failed:
+        std::fprintf(stderr, "tarnex: cannot create %s; running without the single-instance guard\n",
+                     SingleInstance::LockPath().c_str());
+        break;
+    case SingleInstance::Result::Acquired:
+        break;
+    }
+
+    try {
+        WindowOptions options;
+        options.portOverride = line.port;
+        TForm1 form(std::move(options));
+        AttachWindowServices(form);
+
+        ExitSignals signals([&form] { CloseFromOutside(form); });
+        // The desktop session ends: the exit sequence runs now, the session quits us.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                         [&form](QSessionManager&) { form.RunExitSequence(); }, Qt::DirectConnection);
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.RunExitSequence(); });
+        if (qEnvironmentVariableIntValue("TARNEX_REPORT_FIRST_PAINT") == 1)
+            new FirstPaintReport(&form, start);
+
+        form.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarnex: %s\n", e.what());
+        if (!HeadlessPlatform())
+            QMessageBox::critical(nullptr, title, QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
 }

@@ -1,0 +1,13 @@
+#pragma once
+// "О программе": the program's name, its version and the controller version it supports.
+#include <QDialog>
+
+namespace tarnex::app {
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+};
+
+} // namespace tarnex::app

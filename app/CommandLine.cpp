@@ -1,0 +1,35 @@
+#include "app/CommandLine.h"
+
+namespace tarnex::app {
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    CommandLine line;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == u"--port") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                line.error = QStringLiteral("option --port needs a device name");
+                return line;
+            }
+            line.port = arguments[++i].toStdString();
+        } else if (arg.startsWith(u"--port=")) {
+            const QString value = arg.mid(7);
+            if (value.isEmpty()) {
+                line.error = QStringLiteral("option --port needs a device name");
+                return line;
+            }
+            line.port = value.toStdString();
+        } else if (arg == u"--help" || arg == u"-h") {
+            line.help = true;
+        } else if (arg == u"--version") {
+            line.version = true;
+        } else {
+            line.error = QStringLiteral("unknown option '%1'").arg(arg);
+            return line;
+        }
+    }
+    return line;
+}
+
+} // namespace tarnex::app

@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line: tarnex [--port DEVICE]
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace tarnex::app {
+
+struct CommandLine {
+    std::optional<std::string> port;
+    bool help = false;
+    bool version = false;
+    QString error; // set when the line cannot be used; the message for stderr
+};
+
+// `arguments` as QCoreApplication::arguments() gives them (the program first, Qt's own
+// options already taken out).
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+inline constexpr char kUsage[] =
+    "Usage: tarnex [--port DEVICE]\n"
+    "  --port DEVICE  use this serial port for this run (COM1..COM8, ttyUSB0, /dev/ttyUSB0, ...);\n"
+    "                 the port stored in RODOred.cfg stays as it is unless a port is chosen\n"
+    "                 in the \"COM порт...\" dialog\n"
+    "  --help         show this text\n"
+    "  --version      show the program's version\n";
+
+} // namespace tarnex::app

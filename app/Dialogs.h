@@ -1,0 +1,50 @@
+#pragma once
+// The window's seam to modal dialogs: file choosers, message boxes and the modal run
+// of its own dialogs. The program uses QtDialogs; tests install a scripted one, so no
+// test ever waits on a modal dialog.
+#include <QString>
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace tarnex::app {
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;        // "Файлы конфигурации (*.cnt)"
+    QString defaultSuffix; // added when the typed name has none
+    QString presetName;    // save only: the name shown at first
+};
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+
+    // The chosen path, or an empty text when the operator cancels. Open: the file
+    // must exist. Save: its folder must exist; an existing file is not asked about
+    // here (the caller asks).
+    virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Warning icon, buttons Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Warning icon, OK.
+    virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Error icon, OK: a failure reported by an exception.
+    virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Shows one of the program's own dialogs modally; returns its result code.
+    virtual int exec(QDialog& dialog) = 0;
+};
+
+class QtDialogs : public DialogSeam {
+public:
+    QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
+    QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    void warning(QWidget* parent, const QString& caption, const QString& text) override;
+    void error(QWidget* parent, const QString& caption, const QString& text) override;
+    int exec(QDialog& dialog) override;
+};
+
+} // namespace tarnex::app

@@ -1,0 +1,551 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutBox.h"
+#include "app/PicturePanel.h"
+#include "app/Version.h"
+#include "editor/PanelFamilies.h"
+#include "image/ConfigFile.h"
+#include "serial/ProgrammerSettings.h"
+#include "serial/ui/ComPortConfigDialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// The drawings are compiled into the window's static library: register them explicitly,
+// since nothing else would pull their object file into the program.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace tarnex::app {
+
+namespace {
+
+constexpr int kClientWidth = 925;
+constexpr int kClientHeight = 554;
+constexpr int kTreeWidth = 209;
+constexpr int kToolBarHeight = 33;
+constexpr std::array<int, TForm1::kStatusFields> kStatusWidths{220, 60, 70, 250};
+constexpr char kDefaultConfigFile[] = "default.cnt";
+constexpr char kDefaultPortName[] = "COM2";
+
+const QString kCntFilter = QStringLiteral("Файлы конфигурации (*.cnt)");
+const QString kCntSuffix = QStringLiteral("cnt");
+const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
+const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
+
+struct Node {
+    const char* text;
+    int parent;      // index of the parent node, -1 for the root
+    const char* panel; // objectName of the panel brought to front
+};
+
+// The tree in depth-first order: the position is the panel number.
+const std::array<Node, TForm1::kNodeCount> kNodes{{
+    {"GSM контроллер Tarnex", -1, "Panel10"},
+    {"Общие параметры соединений", 0, "Panel1"},
+    {"Соединение 1", 1, "Panel5"}, {"Соединение 2", 1, "Panel5"},
+    {"Соединение 3", 1, "Panel5"}, {"Соединение 4", 1, "Panel5"},
+    {"Соединение 5", 1, "Panel5"}, {"Соединение 6", 1, "Panel5"},
+    {"Соединение 7", 1, "Panel5"}, {"Соединение 8", 1, "Panel5"},
+    {"Часы и тестовые сообщения", 0, "Panel2"},
+    {"Питание, индикация", 0, "Panel3"},
+    {"Периметр 1", 0, "Panel4"}, {"Периметр 2", 0, "Panel4"},
+    {"Периметр 3", 0, "Panel4"}, {"Периметр 4", 0, "Panel4"},
+    {"Входы", 0, "Panel7"},
+    {"Вход 1", 16, "Panel6"}, {"Вход 2", 16, "Panel6"}, {"Вход 3", 16, "Panel6"},
+    {"Вход 4", 16, "Panel6"}, {"Вход 5", 16, "Panel6"}, {"Вход 6", 16, "Panel6"},
+    {"Вход 7", 16, "Panel6"}, {"Вход 8", 16, "Panel6"},
+    {"Выходы", 0, "Panel8"},
+    {"Реле 1", 25, "Panel9"}, {"Реле 2", 25, "Panel9"},
+    {"Выход 1", 25, "Panel9"}, {"Выход 2", 25, "Panel9"}, {"Выход 3", 25, "Panel9"},
+    {"Выход 4", 25, "Panel9"}, {"Выход 5", 25, "Panel9"},
+}};
+
+// "Входы" and "Выходы" show a picture only: nothing is filled on show or committed on
+// leave. (The root's panel is a picture too, but it goes through the protocol, where
+// its commit and fill change nothing.)
+bool IsWiringNode(int index)
+{
+    return index == 16 || index == 25;
+}
+
+QAction* MakeAction(QObject* parent, const char* name, const QString& text, const QString& hint,
+                    const QString& icon = {})
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        action->setToolTip(hint);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(icon));
+    return action;
+}
+
+} // namespace
+
+TForm1::TForm1(WindowOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), dialogs_(options_.dialogs)
+{
+    InitResources();
+    if (!dialogs_)
+        dialogs_ = std::make_shared<QtDialogs>();
+    if (!options_.enumPorts)
+        options_.enumPorts = &TComPort::EnumComPorts;
+    if (!options_.createFamilies)
+        options_.createFamilies = &editor::CreatePanelFamilies;
+
+    // The window's port: COM2 until the settings say otherwise; every successful open
+    // raises DTR, then RTS (the controller's interface takes its supply from them).
+    ComPort1.SetPort(kDefaultPortName);
+    ComPort1.OnAfterOpen = [](TComPort& port) {
+        port.SetDTR(true);
+        port.SetRTS(true);
+    };
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kProgramTitle));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+
+    buildActions();
+    buildMenu();
+    buildToolBar();
+    buildStatusBar();
+    buildTreeAndPanels();
+
+    // Client area 925 x 554 under the menu bar; no resizing.
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(100);
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        if (monitorHooks_.start)
+            monitorHooks_.start();
+    });
+
+    FormCreate();
+    Timer2->start();
+}
+
+TForm1::~TForm1()
+{
+    if (monitorHooks_.stop)
+        monitorHooks_.stop();
+}
+
+void TForm1::buildActions()
+{
+    FileNew1 = MakeAction(this, "FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
+                          QStringLiteral("Установить стандартную конфигурацию"), QStringLiteral(":/icons/new.svg"));
+    FileOpen1 = MakeAction(this, "FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
+                           QStringLiteral("Открыть файл конфигурации"), QStringLiteral(":/icons/open.svg"));
+    FileSave1 = MakeAction(this, "FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
+                           QStringLiteral("Сохранить текущую конфигурацию в файл"), QStringLiteral(":/icons/save.svg"));
+    FileClose = MakeAction(this, "FileClose", QStringLiteral("Закрыть          Alt+F4"), {});
+    ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
+                               QStringLiteral("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
+    Programm = MakeAction(this, "Programm", QStringLiteral("Программировать"),
+                          QStringLiteral("Загрузить конфигурацию в контроллер"), QStringLiteral(":/icons/program.svg"));
+    ReadConf = MakeAction(this, "ReadConf", QStringLiteral("Считать конфигурацию"),
+                          QStringLiteral("Считать конфигурацию контроллера"), QStringLiteral(":/icons/read.svg"));
+    ReadConf->setIconText(QStringLiteral("Считать"));
+    CompareConf = MakeAction(this, "CompareConf", QStringLiteral("Сравнить конфигурацию"),
+                             QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
+                             QStringLiteral(":/icons/compare.svg"));
+    CompareConf->setIconText(QStringLiteral("Сравнить"));
+    ReadIMEI = MakeAction(this, "ReadIMEI", QStringLiteral("Показать IMEI"),
+                          QStringLiteral("Считать IMEI GSM контроллера"), QStringLiteral(":/icons/imei.svg"));
+    Abaut = MakeAction(this, "Abaut", QStringLiteral("О программе..."), {}, QStringLiteral(":/icons/about.svg"));
+
+    Programm->setShortcut(QKeySequence(Qt::Key_F5));
+    ReadConf->setShortcut(QKeySequence(Qt::Key_F6));
+    CompareConf->setShortcut(QKeySequence(Qt::Key_F7));
+    // The menu shows F10; Ctrl+F10 triggers the action as well.
+    ReadIMEI->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_F10)});
+
+    for (QAction* a : {Programm, ReadConf, CompareConf, ReadIMEI}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setEnabled(false);
+    }
+
+    connect(FileNew1, &QAction::triggered, this, &TForm1::FileNew1Execute);
+    connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
+    connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
+    connect(FileClose, &QAction::triggered, this, &QWidget::close);
+    connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
+    connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
+    // Window managers usually close on Alt+F4 themselves; this covers those that don't.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+}
+
+void TForm1::buildMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("MenuFile"));
+    file->addAction(FileNew1);
+    file->addAction(FileOpen1);
+    file->addAction(FileSave1);
+    file->addSeparator();
+    file->addAction(FileClose);
+
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
+    setup->setObjectName(QStringLiteral("MenuSetup"));
+    setup->addAction(ComPortConfig);
+
+    QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
+    controller->setObjectName(QStringLiteral("MenuController"));
+    controller->addAction(Programm);
+    controller->addAction(ReadConf);
+    controller->addAction(CompareConf);
+    controller->addAction(ReadIMEI);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    help->setObjectName(QStringLiteral("MenuHelp"));
+    help->addAction(Abaut);
+}
+
+void TForm1::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(kToolBarHeight);
+    ToolBar1->setIconSize(QSize(22, 22));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    for (QAction* a : {FileNew1, FileOpen1, FileSave1})
+        ToolBar1->addAction(a);
+    ToolBar1->addSeparator();
+    const std::array<std::pair<QAction*, int>, 3> controllerButtons{{{Programm, 150}, {ReadConf, 148}, {CompareConf, 148}}};
+    for (const auto& [action, width] : controllerButtons) {
+        ToolBar1->addAction(action);
+        if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action))) {
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setFixedWidth(width);
+        }
+    }
+    for (QAction* a : ToolBar1->actions())
+        if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a)))
+            button->setAutoRaise(true);
+}
+
+void TForm1::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    // The four fields, left to right from the window's left edge, in one permanent strip
+    // (a transient status message never hides them).
+    auto* strip = new QWidget(bar);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const std::array<Qt::Alignment, kStatusFields> alignments{
+        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter};
+    for (int i = 0; i < kStatusFields; ++i) {
+        auto* field = new QLabel(strip);
+        field->setObjectName(QStringLiteral("StatusField%1").arg(i));
+        field->setFixedWidth(kStatusWidths[static_cast<std::size_t>(i)]);
+        field->setAlignment(alignments[static_cast<std::size_t>(i)]);
+        field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        field->setIndent(3);
+        row->addWidget(field);
+        statusFields_[static_cast<std::size_t>(i)] = field;
+    }
+    row->addStretch(1);
+    bar->addPermanentWidget(strip, 1);
+    statusFields_[1]->setText(QStringLiteral("NC"));
+}
+
+void TForm1::buildTreeAndPanels()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setHandleWidth(3);
+    layout->addWidget(Splitter1);
+    setCentralWidget(central);
+
+    TreeView1 = new QTreeWidget(Splitter1);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView1->setFixedWidth(kTreeWidth);
+    TreeView1->setIndentation(12);
+    TreeView1->setRootIsDecorated(false);
+    // The selection stays visible when the tree loses the focus.
+    QPalette palette = TreeView1->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    TreeView1->setPalette(palette);
+
+    for (int i = 0; i < kNodeCount; ++i) {
+        const Node& node = kNodes[static_cast<std::size_t>(i)];
+        QTreeWidgetItem* item = node.parent < 0
+                                    ? new QTreeWidgetItem(TreeView1)
+                                    : new QTreeWidgetItem(nodes_[static_cast<std::size_t>(node.parent)]);
+        item->setText(0, QString::fromUtf8(node.text));
+        item->setData(0, Qt::UserRole, i);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        nodes_[static_cast<std::size_t>(i)] = item;
+    }
+
+    Panels = new QStackedWidget(Splitter1);
+    Panels->setObjectName(QStringLiteral("PanelStack"));
+    Splitter1->addWidget(TreeView1);
+    Splitter1->addWidget(Panels);
+    Splitter1->setStretchFactor(1, 1);
+    // The splitter refuses every resize: the tree keeps its width.
+    Splitter1->handle(1)->setEnabled(false);
+    Splitter1->handle(1)->setCursor(Qt::ArrowCursor);
+
+    for (editor::PanelFamily* family : options_.createFamilies(Image, Requests, Panels)) {
+        editor_.addFamily(family);
+        Panels->addWidget(family);
+    }
+    Panels->addWidget(CreatePicturePanel("Panel10", QStringLiteral("GSM контроллер Tarnex"),
+                                         QStringLiteral(":/pictures/controller.svg"), Panels));
+    Panels->addWidget(CreatePicturePanel("Panel7", QStringLiteral("Клеммы подключения датчиков"),
+                                         QStringLiteral(":/pictures/inputs.svg"), Panels));
+    Panels->addWidget(CreatePicturePanel("Panel8", QStringLiteral("Клеммы подключения внешней нагрузки к реле"),
+                                         QStringLiteral(":/pictures/outputs.svg"), Panels));
+    // A family that is not part of this build still gets its (empty) panel, so every
+    // node brings something to the front.
+    for (const Node& node : kNodes) {
+        const QString name = QString::fromLatin1(node.panel);
+        if (!Panels->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
+            auto* empty = new QWidget(Panels);
+            empty->setObjectName(name);
+            Panels->addWidget(empty);
+        }
+    }
+
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeView1Change(current); });
+}
+
+void TForm1::FormCreate()
+{
+    // 1. The whole tree expanded, node 0 selected (commits nothing: no panel shown yet).
+    TreeView1->expandAll();
+    SelectNode(0);
+
+    // 2. The families filled their own drop-down lists when they were created.
+
+    // 3. The port from "RODOred.cfg", or COM2; a --port option wins for this run.
+    std::string stored = kDefaultPortName;
+    if (!LoadProgrammerSettings(stored))
+        stored = kDefaultPortName;
+    storedPortName_ = stored;
+    portOverridden_ = options_.portOverride.has_value();
+    ComPort1.SetPort(portOverridden_ ? *options_.portOverride : stored);
+
+    // 4-5. The working configuration, or the defaults; no message either way.
+    if (LoadConfigFile(Image, kDefaultConfigFile) != kConfigLoaded)
+        ApplyDefaults(Image);
+    SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
+
+    // 6-7. Open the port quietly.
+    try {
+        ComPort1.Open();
+    } catch (const EComPort&) {
+        // The status field shows "NC"; transfers report the missing port themselves.
+    }
+    UpdatePortStatus();
+}
+
+int TForm1::SelectedIndex() const
+{
+    const QTreeWidgetItem* item = TreeView1->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void TForm1::SelectNode(int index)
+{
+    if (index >= 0 && index < kNodeCount)
+        TreeView1->setCurrentItem(nodes_[static_cast<std::size_t>(index)]);
+}
+
+QWidget* TForm1::PanelFor(int index) const
+{
+    if (index < 0 || index >= kNodeCount)
+        return nullptr;
+    return Panels->findChild<QWidget*>(QString::fromLatin1(kNodes[static_cast<std::size_t>(index)].panel),
+                                       Qt::FindDirectChildrenOnly);
+}
+
+QWidget* TForm1::VisiblePanel() const
+{
+    return Panels->currentWidget();
+}
+
+QString TForm1::StatusText(int field) const
+{
+    return statusFields_.at(static_cast<std::size_t>(field))->text();
+}
+
+void TForm1::SetStatusText(int field, const QString& text)
+{
+    statusFields_.at(static_cast<std::size_t>(field))->setText(text);
+}
+
+void TForm1::TreeView1Change(QTreeWidgetItem* current)
+{
+    if (!current)
+        return;
+    const int p = PreviousNodeIndex;
+    if (p >= 0 && !IsWiringNode(p))
+        CommitPanel(p);
+
+    const int n = current->data(0, Qt::UserRole).toInt();
+    editor_.PreparePanel(n);
+    if (!IsWiringNode(n))
+        FillPanel(n);
+    if (QWidget* panel = PanelFor(n))
+        Panels->setCurrentWidget(panel);
+    PreviousNodeIndex = n;
+    LiveDisplayRefresh();
+}
+
+void TForm1::LiveDisplayRefresh()
+{
+    if (liveDisplayRefresh_)
+        liveDisplayRefresh_();
+}
+
+void TForm1::UpdatePortStatus()
+{
+    SetStatusText(1, ComPort1.Connected() ? QString::fromStdString(ComPort1.Port()) : QStringLiteral("NC"));
+}
+
+void TForm1::FileNew1Execute()
+{
+    ApplyDefaults(Image);
+    FillPanel(SelectedIndex());
+    SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
+}
+
+void TForm1::FileOpen1Execute()
+{
+    const QString path = dialogs_->openFileName(this, {QStringLiteral("Открытие файла конфигурации"), kCntFilter,
+                                                       kCntSuffix, QString()});
+    if (path.isEmpty())
+        return;
+    // The file replaces the image (only when it loads whole): the panel is not committed.
+    switch (LoadConfigFile(Image, QFile::encodeName(path).toStdString())) {
+    case kConfigLoaded:
+        FillPanel(SelectedIndex());
+        SetStatusText(0, path);
+        break;
+    case kConfigBadCheckByte:
+        dialogs_->warning(this, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
+        break;
+    default:
+        dialogs_->warning(this, kOpenCaption, QStringLiteral("Невозможно открыть файл"));
+        break;
+    }
+}
+
+void TForm1::FileSave1Execute()
+{
+    const QString preset = StatusText(0);
+    const int selected = SelectedIndex();
+    CommitPanel(selected);
+    FillPanel(selected);
+
+    const QString path = dialogs_->saveFileName(this, {kSaveCaption, kCntFilter, kCntSuffix, preset});
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        !dialogs_->askYesNo(this, kSaveCaption, QStringLiteral("Файл уже существует, заменить?")))
+        return;
+    if (SaveConfigFile(Image, QFile::encodeName(path).toStdString()) != 0) {
+        dialogs_->warning(this, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
+        return;
+    }
+    SetStatusText(0, path);
+}
+
+void TForm1::ComPortConfigExecute()
+{
+    // The live monitor leaves the port alone while the flag is up, however this ends.
+    Requests.PortDialogOpen.store(true);
+    struct Lower {
+        std::atomic<bool>& flag;
+        ~Lower() { flag.store(false); }
+    } lower{Requests.PortDialogOpen};
+
+    const QString caption = QString::fromUtf8(kProgramTitle);
+    std::vector<std::string> ports;
+    try {
+        options_.enumPorts(ports);
+    } catch (const EComPort& e) {
+        dialogs_->error(this, caption, QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    serial::TFormCOMPortConfig dialog(
+        ComPort1, ports,
+        [this, caption](QWidget* parent, const QString& text) { dialogs_->error(parent, caption, text); }, this);
+    dialogs_->exec(dialog);
+    if (dialog.okPressed())
+        portOverridden_ = false;
+    UpdatePortStatus();
+}
+
+void TForm1::AbautExecute()
+{
+    TAboutBox box(this);
+    dialogs_->exec(box);
+}
+
+void TForm1::RunExitSequence()
+{
+    if (exitDone_)
+        return;
+    exitDone_ = true;
+    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : ComPort1.Port());
+    CommitPanel(SelectedIndex());
+    SaveConfigFile(Image, kDefaultConfigFile); // a failure at exit is not reported
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    RunExitSequence();
+    event->accept();
+}
+
+} // namespace tarnex::app

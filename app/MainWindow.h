@@ -1,0 +1,146 @@
+#pragma once
+// The main window: the panel tree on the left, the selected panel on the right, the
+// menu, the toolbar and the four-field status bar. It owns the configuration image,
+// the port, the monitor request flags and every panel, and wires them; panels,
+// transfers and the live monitor live in their own folders.
+#include "app/Dialogs.h"
+#include "editor/PanelEditor.h"
+#include "image/ConfigurationImage.h"
+#include "monitor/MonitorRequests.h"
+#include "serial/ComPort.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tarnex::app {
+
+struct WindowOptions {
+    // --port DEVICE: the port for this run, in place of the one in "RODOred.cfg". The
+    // stored choice is written back unchanged at exit unless the operator picks a port
+    // in the port dialog.
+    std::optional<std::string> portOverride;
+    // Creates the panel families (tests put recording families here).
+    std::function<std::vector<editor::PanelFamily*>(ConfigurationImage&, MonitorRequests&, QWidget*)> createFamilies;
+    // The modal-dialog seam; QtDialogs when empty.
+    std::shared_ptr<DialogSeam> dialogs;
+    // Lists the ports for the port dialog; TComPort::EnumComPorts when empty.
+    std::function<void(std::vector<std::string>&)> enumPorts;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kNodeCount = 33;
+    static constexpr int kStatusFields = 4;
+
+    explicit TForm1(WindowOptions options = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Owned for the window's whole life.
+    ConfigurationImage Image;
+    TComPort ComPort1;
+    MonitorRequests Requests;
+    // The node whose panel is on screen and is committed on the next node change; -1
+    // before the first selection.
+    int PreviousNodeIndex = -1;
+
+    // The panel protocol (panel number = the node's depth-first index 0-32).
+    editor::PanelEditor& Editor() { return editor_; }
+    void CommitPanel(int index) { editor_.CommitPanel(index); }
+    void FillPanel(int index) { editor_.FillPanel(index); }
+    int SelectedIndex() const;
+    void SelectNode(int index);
+    QWidget* PanelFor(int index) const;
+    QWidget* VisiblePanel() const;
+
+    QString StatusText(int field) const;
+    void SetStatusText(int field, const QString& text);
+
+    // Actions, named as in the action list. The four controller actions start disabled:
+    // the transfer code enables and connects them (see app/WindowServices.cpp).
+    QAction* FileNew1 = nullptr;
+    QAction* FileOpen1 = nullptr;
+    QAction* FileSave1 = nullptr;
+    QAction* FileClose = nullptr;
+    QAction* ComPortConfig = nullptr;
+    QAction* Programm = nullptr;
+    QAction* ReadConf = nullptr;
+    QAction* CompareConf = nullptr;
+    QAction* ReadIMEI = nullptr;
+    QAction* Abaut = nullptr;
+
+    QTreeWidget* TreeView1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QStackedWidget* Panels = nullptr;
+    // One-shot, 100 ms after the message loop starts: starts the live monitor.
+    QTimer* Timer2 = nullptr;
+
+    // Hooks for the parts that arrive later. The live monitor: start() runs when Timer2
+    // fires, stop() when the window is destroyed (terminate, wait, destroy).
+    struct LiveMonitorHooks {
+        std::function<void()> start;
+        std::function<void()> stop;
+    };
+    void SetLiveMonitorHooks(LiveMonitorHooks hooks) { monitorHooks_ = std::move(hooks); }
+    // UpdateInputLabels: runs after every node change.
+    void SetLiveDisplayRefresh(std::function<void()> refresh) { liveDisplayRefresh_ = std::move(refresh); }
+
+    DialogSeam& Dialogs() { return *dialogs_; }
+
+    // Action handlers.
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSave1Execute();
+    void ComPortConfigExecute();
+    void AbautExecute();
+
+    // Exit: settings saved, the visible panel committed, "default.cnt" saved. Runs once,
+    // whichever way the program is asked to end.
+    void RunExitSequence();
+    bool ExitSequenceDone() const { return exitDone_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenu();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildTreeAndPanels();
+    void FormCreate();
+    void TreeView1Change(QTreeWidgetItem* current);
+    void UpdatePortStatus();
+    void LiveDisplayRefresh();
+
+    WindowOptions options_;
+    std::shared_ptr<DialogSeam> dialogs_;
+    editor::PanelEditor editor_;
+    std::array<QLabel*, kStatusFields> statusFields_{};
+    std::array<QTreeWidgetItem*, kNodeCount> nodes_{};
+    // The port name the settings file gave at start (or "COM2"); what the exit writes
+    // back while a --port override is in force.
+    std::string storedPortName_ = "COM2";
+    bool portOverridden_ = false;
+    bool exitDone_ = false;
+    LiveMonitorHooks monitorHooks_;
+    std::function<void()> liveDisplayRefresh_;
+};
+
+} // namespace tarnex::app

@@ -1,0 +1,15 @@
+#include "app/WindowServices.h"
+
+#include "app/MainWindow.h"
+
+namespace tarnex::app {
+
+void AttachWindowServices(TForm1& form)
+{
+    // Each service adds its one line here: the transfer actions enable and connect the
+    // four controller actions; the live monitor sets the window's monitor hooks
+    // (SetLiveMonitorHooks) and its display refresh (SetLiveDisplayRefresh).
+    static_cast<void>(form);
+}
+
+} // namespace tarnex::app

@@ -1,0 +1,306 @@
+#include "editor/GeneralPanel.h"
+
+#include "editor/Cp1251.h"
+#include "editor/MaskEdit.h"
+#include "image/GeneralFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarnex::editor {
+
+namespace {
+
+// The request code used when the operator leaves a digit of "*NNN#" blank.
+constexpr char kDefaultRequestCode[] = "100";
+constexpr unsigned kThresholdMax = 0xFFFF;
+
+template <typename W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+unsigned BalanceThresholdValue(const QString& text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return 0;
+    unsigned long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsAsciiDigit(text[i]))
+            return 0;
+        value = std::min<unsigned long long>(value * 10 + (text[i].unicode() - u'0'), kThresholdMax + 1ULL);
+    }
+    if (negative)
+        return 0;
+    return static_cast<unsigned>(std::min<unsigned long long>(value, kThresholdMax));
+}
+
+GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
+    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+{
+    setObjectName(QStringLiteral("Panel1"));
+    buildControls();
+    buildLayout();
+    bindFields();
+}
+
+void GeneralPanel::buildControls()
+{
+    heading_ = Named(new QLabel(QStringLiteral("Общие параметры соединений"), this), "Label1");
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    heading_->setFont(bold);
+
+    CheckBoxACK = Named(new QCheckBox(QStringLiteral("Всегда пдтверждать выполнение SMS команды"), this), "CheckBoxACK");
+    CheckBoxControlOnlyList = Named(
+        new QCheckBox(QStringLiteral("SMS управление только с телефонов из списка"), this), "CheckBoxControlOnlyList");
+    CheckBoxDTMFControlOnlyList = Named(
+        new QCheckBox(QStringLiteral("DTMF управление только с телефонов из списка"), this),
+        "CheckBoxDTMFControlOnlyList");
+    for (QCheckBox* box : {CheckBoxACK, CheckBoxControlOnlyList, CheckBoxDTMFControlOnlyList})
+        box->setChecked(true);
+
+    ComboBoxDialPriority = Named(new QComboBox(this), "ComboBoxDialPriority");
+    ComboBoxDialPriority->addItems({
+        QStringLiteral("Чередование от 1 до 8 по кольцу, без приоритета."),
+        QStringLiteral("Приоритет у соединения с меньшим номером."),
+        QStringLiteral("Приоритет у текущего соединения, до полной передачи."),
+        QStringLiteral("Приоритет у текущего соединения, до первой неудачи."),
+    });
+
+    MaskEditDTMFPass = Named(new MaskEdit(QStringLiteral("9999;1; "), this), "MaskEditDTMFPass");
+    MaskEditPassword = Named(new MaskEdit(QStringLiteral("aaaaaaaa;1; "), this), "MaskEditPassword");
+    MaskEditPIN = Named(new MaskEdit(QStringLiteral("99999999;1; "), this), "MaskEditPIN");
+    MaskEditPIN->setPasswordCharacter(u'#');
+    // Shown as '#' for each digit typed, and nothing for the places left blank (an
+    // empty PIN must not look like a set one). Blanks are squeezed out before packing,
+    // so digits only, up to 8, give the same bytes as the masked form.
+    MaskEditPIN->setInputMask(QString());
+    MaskEditPIN->setMaxLength(8);
+    MaskEditPIN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), MaskEditPIN));
+    MaskEditSMSCA = Named(new MaskEdit(QStringLiteral("#99999999999999999;1; "), this), "MaskEditSMSCA");
+
+    MaskEditBalansIdWord = Named(new QLineEdit(this), "MaskEditBalansIdWord");
+    MaskEditBalansIdWord->setMaxLength(8);
+    MaskEditBalansReqCMD = Named(new MaskEdit(QStringLiteral("\\*999\\#;1;_"), this), "MaskEditBalansReqCMD");
+    EditBalansMinVal = Named(new QLineEdit(this), "EditBalansMinVal");
+    EditBalansMinVal->setMaxLength(5);
+
+    RadioButton1 = Named(new QRadioButton(QStringLiteral("МТС"), this), "RadioButton1");
+    RadioButton2 = Named(new QRadioButton(QStringLiteral("Билайн"), this), "RadioButton2");
+    RadioButton3 = Named(new QRadioButton(QStringLiteral("Мегафон"), this), "RadioButton3");
+    // Mobile operators' public balance request codes and the word their reply starts with.
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*100#"), QStringLiteral("Баланс:")); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*102#"), QStringLiteral("Баланс ")); });
+    connect(RadioButton3, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*100#"), QString()); });
+
+    Button1 = Named(new QPushButton(QStringLiteral("Установить"), this), "Button1");
+    Button1->setToolTip(QStringLiteral("Установить PIN-код и попытаться зарегистрироваться в сети"));
+    Button1->setVisible(false);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        commit(0);
+        Q_EMIT pinSetRequested();
+    });
+}
+
+void GeneralPanel::buildLayout()
+{
+    auto fixedWidth = [](QWidget* w, int characters) {
+        w->setFixedWidth(w->fontMetrics().horizontalAdvance(QString(characters, u'W')) + 12);
+    };
+    fixedWidth(MaskEditDTMFPass, 4);
+    fixedWidth(MaskEditPassword, 8);
+    fixedWidth(MaskEditPIN, 8);
+    fixedWidth(MaskEditSMSCA, 14);
+    fixedWidth(MaskEditBalansIdWord, 8);
+    fixedWidth(MaskEditBalansReqCMD, 5);
+    fixedWidth(EditBalansMinVal, 5);
+
+    // Labels above their edits: the captions are long and the panel is narrow.
+    auto* access = new QGroupBox(QStringLiteral(" SIM карта и доступ "), this);
+    auto* accessForm = new QFormLayout(access);
+    accessForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    accessForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    accessForm->addRow(QStringLiteral("PIN код"), MaskEditPIN);
+    accessForm->addRow(QStringLiteral("Номер телефона SMS центра"), MaskEditSMSCA);
+    accessForm->addRow(QStringLiteral("Пароль доступа для SMS управления"), MaskEditPassword);
+    accessForm->addRow(QStringLiteral("Пароль доступа для DTMF управления"), MaskEditDTMFPass);
+
+    auto* control = new QGroupBox(QStringLiteral(" Управление "), this);
+    auto* controlBox = new QVBoxLayout(control);
+    controlBox->addWidget(CheckBoxACK);
+    controlBox->addWidget(CheckBoxControlOnlyList);
+    controlBox->addWidget(CheckBoxDTMFControlOnlyList);
+
+    // The list stays as wide as its column; its drop-down shows the long items whole.
+    ComboBoxDialPriority->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBoxDialPriority->setMinimumContentsLength(20);
+    int widest = 0;
+    for (int i = 0; i < ComboBoxDialPriority->count(); ++i)
+        widest = std::max(widest, ComboBoxDialPriority->fontMetrics().horizontalAdvance(ComboBoxDialPriority->itemText(i)));
+    ComboBoxDialPriority->view()->setMinimumWidth(widest + 32);
+    auto* priority = new QGroupBox(QStringLiteral(" Принцип чередования соединений при дозвоне "), this);
+    auto* priorityBox = new QVBoxLayout(priority);
+    priorityBox->addWidget(ComboBoxDialPriority);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(control);
+    right->addWidget(priority);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(access);
+    top->addLayout(right, 1);
+
+    auto* presets = Named(new QGroupBox(QStringLiteral(" Предустановленные шаблоны "), this), "GroupBoxPresets");
+    auto* presetBox = new QVBoxLayout(presets);
+    presetBox->addWidget(RadioButton1);
+    presetBox->addWidget(RadioButton2);
+    presetBox->addWidget(RadioButton3);
+
+    auto* balance = new QGroupBox(QStringLiteral(" Контроль баланса "), this);
+    auto* balanceGrid = new QGridLayout(balance);
+    auto* wordLabel = new QLabel(QStringLiteral("Ключевое слово для идентификации сообщения о балансе"), balance);
+    auto* thresholdLabel =
+        new QLabel(QStringLiteral("Формировать оповещение при значении равном или меньше (0 - 65535)"), balance);
+    wordLabel->setWordWrap(true);
+    thresholdLabel->setWordWrap(true);
+    balanceGrid->addWidget(new QLabel(QStringLiteral("Команда запроса"), balance), 0, 0);
+    balanceGrid->addWidget(MaskEditBalansReqCMD, 0, 1);
+    balanceGrid->addWidget(wordLabel, 1, 0);
+    balanceGrid->addWidget(MaskEditBalansIdWord, 1, 1);
+    balanceGrid->addWidget(thresholdLabel, 2, 0);
+    balanceGrid->addWidget(EditBalansMinVal, 2, 1);
+    balanceGrid->addWidget(presets, 0, 2, 3, 1);
+    balanceGrid->setColumnStretch(0, 1);
+    balanceGrid->setHorizontalSpacing(12);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 8, 12, 8);
+    page->addWidget(heading_);
+    page->addSpacing(2);
+    page->addLayout(top);
+    page->addWidget(balance);
+    page->addWidget(Button1, 0, Qt::AlignRight);
+    page->addStretch();
+}
+
+void GeneralPanel::bindFields()
+{
+    using namespace general;
+    // Commit order: SMS access code, digit fields, flag byte, balance request code,
+    // key word, threshold.
+    bindings_.custom(
+        [this](ConfigurationImage& img, int) { WritePaddedTextField(img, kSmsPassword, ToCp1251(MaskEditPassword->maskedText())); },
+        [this](ConfigurationImage& img, int) {
+            const QSignalBlocker block(MaskEditPassword);
+            MaskEditPassword->setMaskedText(FromCp1251(ReadFixedTextField(img, kSmsPassword)));
+        });
+    bindings_.digits(MaskEditSMSCA, [](int) { return kSmsCentre; });
+    bindings_.digits(MaskEditPIN, [](int) { return kPin; });
+    bindings_.digits(MaskEditDTMFPass, [](int) { return kDtmfPassword; });
+    bindings_.check(CheckBoxDTMFControlOnlyList, [](int) { return kDtmfControlOnlyList; });
+    bindings_.check(CheckBoxControlOnlyList, [](int) { return kSmsControlOnlyList; });
+    bindings_.check(CheckBoxACK, [](int) { return kAlwaysAcknowledge; });
+    bindings_.list(ComboBoxDialPriority, [](int) { return kDialPriority; });
+
+    bindings_.custom(
+        [this](ConfigurationImage& img, int) {
+            const QString shown = MaskEditBalansReqCMD->maskedText(); // "*NNN#"
+            std::string code = kDefaultRequestCode;
+            if (shown.size() >= 5 && IsAsciiDigit(shown[1]) && IsAsciiDigit(shown[2]) && IsAsciiDigit(shown[3]))
+                code = shown.mid(1, 3).toStdString();
+            std::copy(code.begin(), code.end(), Bytes(img, kBalanceRequest).begin());
+        },
+        [this](ConfigurationImage& img, int) {
+            const auto bytes = Bytes(std::as_const(img), kBalanceRequest);
+            const QString code = FromCp1251(std::string(bytes.begin(), bytes.end()));
+            const QSignalBlocker block(MaskEditBalansReqCMD);
+            MaskEditBalansReqCMD->setMaskedText(u'*' + code + u'#');
+        });
+
+    bindings_.custom(
+        [this](ConfigurationImage& img, int) {
+            const std::string word = ToCp1251(MaskEditBalansIdWord->text().left(kBalanceWord.length));
+            auto field = Bytes(img, kBalanceWord);
+            std::fill(field.begin(), field.end(), Byte{0});
+            std::copy_n(word.begin(), std::min<std::size_t>(word.size(), field.size()), field.begin());
+            WriteBits(img, kBalanceWordTerminator, 0);
+        },
+        [this](ConfigurationImage& img, int) {
+            const auto field = Bytes(std::as_const(img), kBalanceWord);
+            const auto end = std::find(field.begin(), field.end(), Byte{0});
+            const QSignalBlocker block(MaskEditBalansIdWord);
+            MaskEditBalansIdWord->setText(FromCp1251(std::string(field.begin(), end)));
+        });
+
+    bindings_.custom(
+        [this](ConfigurationImage& img, int) {
+            const QString trimmed = EditBalansMinVal->text().trimmed();
+            {
+                const QSignalBlocker block(EditBalansMinVal);
+                EditBalansMinVal->setText(trimmed);
+            }
+            WriteWord(img, kBalanceMinimum, BalanceThresholdValue(trimmed));
+        },
+        [this](ConfigurationImage& img, int) {
+            const QSignalBlocker block(EditBalansMinVal);
+            EditBalansMinVal->setText(QString::number(ReadWord(img, kBalanceMinimum)));
+        });
+}
+
+void GeneralPanel::prepare(int)
+{
+    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) {
+        // An exclusive group never lets its last checked button go: lift that for a moment.
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}
+
+void GeneralPanel::commit(int record)
+{
+    bindings_.commit(image(), record);
+}
+
+void GeneralPanel::fill(int record)
+{
+    bindings_.fill(image(), record);
+}
+
+void GeneralPanel::applyPreset(const QString& requestCode, const QString& keyWord)
+{
+    MaskEditBalansReqCMD->setMaskedText(requestCode);
+    MaskEditBalansIdWord->setText(keyWord);
+}
+
+} // namespace tarnex::editor

@@ -1,0 +1,66 @@
+#pragma once
+// Panel 1, "Общие параметры соединений": SIM PIN, SMS centre number, the DTMF and SMS
+// access codes, the control-only-from-the-list flags, SMS acknowledgement, the
+// dialling priority rule and the balance control with three operator presets.
+#include "editor/Bindings.h"
+#include "editor/PanelFamily.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarnex::editor {
+
+class MaskEdit;
+
+class GeneralPanel : public PanelFamily {
+    Q_OBJECT
+public:
+    static constexpr int kPanelNumber = 1;
+
+    explicit GeneralPanel(ConfigurationImage& image, QWidget* parent = nullptr);
+
+    // Clears the preset radio buttons: none shows selected for loaded or typed values.
+    void prepare(int panelNumber) override;
+    void commit(int record) override;
+    void fill(int record) override;
+
+    // Controls, named as on the form.
+    QCheckBox* CheckBoxACK = nullptr;
+    QCheckBox* CheckBoxControlOnlyList = nullptr;
+    QCheckBox* CheckBoxDTMFControlOnlyList = nullptr;
+    QComboBox* ComboBoxDialPriority = nullptr;
+    MaskEdit* MaskEditDTMFPass = nullptr;
+    MaskEdit* MaskEditPassword = nullptr;
+    MaskEdit* MaskEditPIN = nullptr;
+    MaskEdit* MaskEditSMSCA = nullptr;
+    QLineEdit* MaskEditBalansIdWord = nullptr;
+    MaskEdit* MaskEditBalansReqCMD = nullptr;
+    QLineEdit* EditBalansMinVal = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    // Hidden "Установить": commits the panel, then asks the live monitor to send the PIN.
+    QPushButton* Button1 = nullptr;
+
+Q_SIGNALS:
+    void pinSetRequested();
+
+private:
+    void buildControls();
+    void buildLayout();
+    void bindFields();
+    void applyPreset(const QString& requestCode, const QString& keyWord);
+
+    QLabel* heading_ = nullptr;
+    FieldBindings bindings_;
+};
+
+// The balance threshold as the panel stores it: the text trimmed; not a whole number
+// gives 0; above 65535 gives 65535; a negative number gives 0 (the field is unsigned).
+unsigned BalanceThresholdValue(const QString& trimmedText);
+
+} // namespace tarnex::editor
