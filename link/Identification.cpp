@@ -1,0 +1,45 @@
+#include "link/Identification.h"
+
+#include "link/LinkCommands.h"
+
+namespace tarnex {
+
+std::string NetworkStateText(int state)
+{
+    switch (state) {
+    case 0: return "Неверный PIN, карта заблокирована";
+    case 1: return "Неверный PIN, осталась 1 попытка";
+    case 2: return "Неверный PIN, повторите ввод";
+    case 3: return "Регистрация в сети...";
+    case 4: return "Зарегистрирован в сети. Ожидание...";
+    case 5: return "Отсутствует SIM карта";
+    default: return "Неизвестное состояние";
+    }
+}
+
+Identification IdentifyController(SerialLine& line, const std::string& portName)
+{
+    Identification result;
+    LinkReply reply;
+    const ReplyCheck check = Transact(line, MakeIdentify(), reply);
+    // A reply with another command byte is no controller of ours: "not found", as for
+    // silence, rather than a version complaint.
+    if (check.failure == ReplyFailure::NoReply || check.failure == ReplyFailure::BadChecksum ||
+        check.failure == ReplyFailure::BadEcho) {
+        result.outcome = IdentifyOutcome::NotFound;
+        result.message = "Контроллер не найден на " + portName;
+        return result;
+    }
+    result.networkState = reply.frame[1];
+    for (int i = 2; i <= 9 && reply.frame[static_cast<std::size_t>(i)] != 0; ++i)
+        result.version += static_cast<char>(reply.frame[static_cast<std::size_t>(i)]);
+    if (result.version != kSupportedVersion) {
+        result.outcome = IdentifyOutcome::Unsupported;
+        result.message = "Контроллер версии " + result.version + " не поддерживается";
+        return result;
+    }
+    result.outcome = IdentifyOutcome::Supported;
+    return result;
+}
+
+} // namespace tarnex
