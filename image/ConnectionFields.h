@@ -18,9 +18,10 @@ constexpr BitField RecordBits(int connection, int byte, int firstBit, int width)
 constexpr BcdField PhoneNumber(int connection) { return ConnectionPhoneNumber(connection); }
 
 // Byte 9.
-constexpr BitField DialCount(int c) { return RecordBits(c, 9, 0, 2); }         // call attempts 0-3
-constexpr BitField SmsCount(int c) { return RecordBits(c, 9, 2, 2); }          // SMS sent 0-3
-constexpr BitField TransportPriority(int c) { return RecordBits(c, 9, 4, 2); } // 0 equal, 1 SMS only after a failed call
+constexpr BitField DialCount(int c) { return RecordBits(c, 9, 0, 2); } // call attempts 0-3
+constexpr BitField SmsCount(int c) { return RecordBits(c, 9, 2, 2); }  // SMS sent 0-3
+// 0 call and SMS equal, 1 SMS only after a failed call.
+constexpr BitField TransportPriority(int c) { return RecordBits(c, 9, 4, 2); }
 // Connection type: 0 voice, 1 modem. The program always writes voice.
 constexpr BitField ConnectionType(int c) { return RecordBits(c, 9, 6, 1); }
 constexpr unsigned kVoiceConnection = 0;

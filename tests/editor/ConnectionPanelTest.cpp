@@ -275,6 +275,7 @@ TEST_F(ConnectionPanelTest, PhoneNumberTypedWithBlanksIsStoredWithoutThem)
     type(Qt::Key_Space, " ");
     type(Qt::Key_9, "9");
     type(Qt::Key_1, "1");
+    EXPECT_EQ(phone->maskedText(), "+7 91" + QString(13, u' '));
     panel.commit(0);
     EXPECT_EQ(at(0, 0), 0xA7);
     EXPECT_EQ(at(0, 1), 0x91);
