@@ -243,9 +243,13 @@ void KeyGrid::setMembership(int row, unsigned bits)
 
 int KeyGrid::firstFreeRow() const
 {
-    const QString blank(kCodeLength, u' ');
+    return rowOfKey(QString(kCodeLength, u' '));
+}
+
+int KeyGrid::rowOfKey(const QString& code) const
+{
     for (int row = 1; row <= kKeyRows; ++row)
-        if (keyCodeAt(row) == blank)
+        if (keyCodeAt(row) == code)
             return row;
     return 0;
 }

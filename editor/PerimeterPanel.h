@@ -76,6 +76,8 @@ public:
     void setMembership(int row, unsigned bits);
     // The first row whose code is 16 blanks, 0 when every row holds a key.
     int firstFreeRow() const;
+    // The first row whose code is exactly `code`, 0 when none is.
+    int rowOfKey(const QString& code) const;
 
     // Moves row `from` to position `to` (both 1-48); the rows between close up and
     // column 0 shows 1 ... 48 again.
@@ -127,6 +129,7 @@ public:
     QString keyCodeAt(int row) const { return StringGrid1->keyCodeAt(row); }
     void setKey(int row, const QString& code, const QString& name) { StringGrid1->setKey(row, code, name); }
     int firstFreeKeyRow() const { return StringGrid1->firstFreeRow(); }
+    int rowOfKey(const QString& code) const { return StringGrid1->rowOfKey(code); }
 
 private:
     void buildControls();

@@ -387,6 +387,8 @@ TEST_F(PerimeterPanelTest, MonitorEntersAKeyInTheFirstFreeRow)
     panel.setKey(2, QStringLiteral("0123456789ABCDEF"), QStringLiteral("User"));
     EXPECT_EQ(panel.keyCodeAt(2), "0123456789ABCDEF");
     EXPECT_EQ(panel.firstFreeKeyRow(), 4);
+    EXPECT_EQ(panel.rowOfKey(QStringLiteral("0102030405060709")), 3);
+    EXPECT_EQ(panel.rowOfKey(QStringLiteral("0102030405060700")), 0);
     panel.commit(0);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1)), 0x01);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1) + 7), 0xEF);
