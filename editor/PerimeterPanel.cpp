@@ -61,8 +61,6 @@ unsigned LinkCodeFromState(Qt::CheckState state)
 
 } // namespace
 
-// ---- key table editors ------------------------------------------------------------
-
 QString KeyGridDelegate::MaskFor(int column)
 {
     switch (column) {
@@ -126,8 +124,6 @@ void KeyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     }
     model->setData(index, text, Qt::EditRole);
 }
-
-// ---- key table --------------------------------------------------------------------
 
 KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows, 4, parent), delegate_(new KeyGridDelegate(this))
 {
@@ -382,8 +378,6 @@ void KeyGrid::paintEvent(QPaintEvent* event)
     painter.setPen(QPen(palette().highlight(), 2));
     painter.drawLine(0, y, viewport()->width(), y);
 }
-
-// ---- panel ------------------------------------------------------------------------
 
 PerimeterPanel::PerimeterPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kFirstPanel, kLastPanel, parent)
