@@ -1,0 +1,553 @@
+#include "editor/InputPanel.h"
+
+#include "editor/SpinnerEdit.h"
+#include "image/InputFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+#include <cstdio>
+
+namespace tarnex::editor {
+
+namespace {
+
+const QStringList kTypeItems{u"Вход запрещен"_qs, u"Цифровой"_qs, u"Аналоговый"_qs, u"Датчик температуры"_qs};
+
+const QStringList kActiveLevelItems{
+    u"Низкий (Uвх. <= Нижн. гр.) или высокий (Uвх. >= Верхн. гр.)"_qs,
+    u"Низкий (Uвх. <= Нижн. гр.)"_qs,
+    u"Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)"_qs,
+    u"Высокий (Uвх. >= Верхн. гр.)"_qs,
+    u"Низкий гистерезисный (Uвх. <= Нижн. гр.)"_qs,
+    u"Высокий гистерезисный (Uвх. >= Верхн. гр.)"_qs,
+};
+
+const QStringList kAverageTimeItems{
+    u"60 мСек."_qs, u"120 мСек."_qs, u"240 мСек."_qs, u"360 мСек."_qs, u"480 мСек."_qs, u"660 мСек."_qs,
+    u"840 мСек."_qs, u"1Сек."_qs,    u"2 Сек."_qs,    u"3 Сек."_qs,    u"4 Сек."_qs,    u"6 Сек."_qs,
+    u"8 Сек."_qs,    u"10 Сек."_qs,  u"12 Сек."_qs,   u"15 Сек."_qs,
+};
+
+const QStringList kAlarmLimitItems{u"без ограничения"_qs, u"не более 1 раза"_qs, u"не более 3 раз"_qs,
+                                   u"не более 7 раз"_qs};
+
+const QStringList kReactionItems{u"нет реакции"_qs, u"включить"_qs, u"выключить"_qs};
+
+const QStringList kOutputCaptions{u"Реле 1"_qs,  u"Реле 2"_qs,  u"Выход 1"_qs, u"Выход 2"_qs,
+                                  u"Выход 3"_qs, u"Выход 4"_qs, u"Выход 5"_qs};
+
+const QStringList kNamePresets{u"SENSOR1"_qs, u"ZONE1"_qs, u"DOOR"_qs, u"WINDOW"_qs, u"HALL"_qs};
+const QStringList kStatePresets{u"ON"_qs, u"OFF"_qs, u"OPEN"_qs, u"CLOSE"_qs, u"MOVE"_qs, u"SMOKE"_qs, u"CLEAR"_qs};
+
+const QString kTemperatureStateText = u"C"_qs;
+constexpr int kTypeItemTemperature = static_cast<int>(input::kTypeTemperature);
+constexpr int kTypeItemAnalogue = static_cast<int>(input::kTypeAnalogue);
+
+// The alarm delay is stored in units of 2 seconds, so its spinner steps by 2.
+class DelayEdit : public SpinnerEdit {
+public:
+    using SpinnerEdit::SpinnerEdit;
+    void stepBy(int steps) override { SpinnerEdit::stepBy(2 * steps); }
+};
+
+// The multiplier edit rewrites what is typed before the spinner takes it: a value
+// above 1000 or below 0 becomes "1000", anything else its plain decimal text
+// (leading zeros and trailing characters go); the spinner then keeps 1-1000.
+class MultiplierEdit : public SpinnerEdit {
+public:
+    using SpinnerEdit::SpinnerEdit;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        const long long v = LeadingInteger(input);
+        const QString rewritten = (v > input::kMultiplierMax || v < 0) ? QString::number(input::kMultiplierMax)
+                                                                        : QString::number(v);
+        if (rewritten != input) {
+            input = rewritten;
+            pos = static_cast<int>(std::min<qsizetype>(pos, input.size()));
+        }
+        return QValidator::Acceptable;
+    }
+};
+
+QComboBox* FixedList(const QString& name, const QStringList& items, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->addItems(items);
+    return list;
+}
+
+QComboBox* NameList(const QString& name, const QStringList& presets, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->addItems(presets);
+    // The presets are offered, never extended by what the operator types, and typing
+    // is taken as typed (no completion from the presets).
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    list->lineEdit()->setMaxLength(8);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(10);
+    return list;
+}
+
+QSlider* Barrier(const QString& name, QWidget* parent)
+{
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 255);
+    bar->setPageStep(16);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(16);
+    return bar;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+QGroupBox* Group(const QString& title, QWidget* parent)
+{
+    return new QGroupBox(title, parent);
+}
+
+} // namespace
+
+double InputDisplayValue(InputScale scale, int multiplier, int raw)
+{
+    switch (scale) {
+    case InputScale::Temperature:
+        return (raw - 77) * 58.0 / 89.0;
+    case InputScale::MidPoint:
+        return multiplier * (raw - 128) / 128.0;
+    case InputScale::Plain:
+        break;
+    }
+    return multiplier * raw / 255.0;
+}
+
+QString FormatInputValue(double value, int significantDigits, const QString& decimalPoint)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value);
+    QString text = QString::fromLatin1(buffer);
+    if (text == u"-0")
+        text = u"0"_qs;
+    text.replace(u'.', decimalPoint);
+    return text;
+}
+
+QString InputLabelText(bool temperature, bool midPoint, int multiplier, int raw, const QString& decimalPoint)
+{
+    if (temperature)
+        return FormatInputValue(InputDisplayValue(InputScale::Temperature, multiplier, raw), 3, decimalPoint) +
+               u"° C"_qs;
+    const InputScale scale = midPoint ? InputScale::MidPoint : InputScale::Plain;
+    return FormatInputValue(InputDisplayValue(scale, multiplier, raw), 4, decimalPoint);
+}
+
+AlarmZone AlarmZoneOf(int rule, int cur, int lo, int hi)
+{
+    const auto zone = [](bool alarm) { return alarm ? AlarmZone::Alarm : AlarmZone::Normal; };
+    switch (rule) {
+    case 0: // low or high
+        return zone(cur <= lo || cur >= hi);
+    case 1: // low
+        return zone(cur <= lo);
+    case 2: // free: between the barriers
+        return zone(lo <= cur && cur <= hi);
+    case 3: // high
+        return zone(cur >= hi);
+    case 4: // low with hysteresis: back to normal only at the upper barrier
+        if (cur <= lo)
+            return AlarmZone::Alarm;
+        return cur >= hi ? AlarmZone::Normal : AlarmZone::Unchanged;
+    case 5: // high with hysteresis: back to normal only at the lower barrier
+        if (cur >= hi)
+            return AlarmZone::Alarm;
+        return cur <= lo ? AlarmZone::Normal : AlarmZone::Unchanged;
+    default:
+        return AlarmZone::Unchanged;
+    }
+}
+
+InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
+    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+{
+    setObjectName(u"Panel6"_qs);
+    buildControls();
+    buildLayout();
+
+    normalColour_ = palette().color(QPalette::Button);
+    alarmZoneColour_ = normalColour_;
+    currentLabel_->setAutoFillBackground(true);
+    QPalette labelPalette = currentLabel_->palette();
+    labelPalette.setColor(QPalette::Window, alarmZoneColour_);
+    currentLabel_->setPalette(labelPalette);
+
+    // Operator's changes only; a fill sets these controls with their signals blocked or
+    // through signals they do not emit for a programmatic change.
+    connect(type_, &QComboBox::activated, this, &InputPanel::onTypeActivated);
+    connect(multiplier_, &SpinnerEdit::positionEdited, this, [this] { UpdateInputLabels(); });
+    connect(midPoint_, &QCheckBox::clicked, this, [this] { UpdateInputLabels(); });
+    // The barrier pair reacts to every change, the fill's included: the fill relies on
+    // it to keep lower <= upper.
+    connect(hiBarrier_, &QSlider::valueChanged, this, &InputPanel::onHiBarrierChanged);
+    connect(loBarrier_, &QSlider::valueChanged, this, &InputPanel::onLoBarrierChanged);
+
+    bindings_.name(name_, [](int k) { return input::Name(k); });
+    bindings_.name(activeText_, [](int k) { return input::ActiveText(k); });
+    bindings_.name(passiveText_, [](int k) { return input::PassiveText(k); });
+    bindings_.list(type_, [](int k) { return input::Type(k); });
+    bindings_.list(activeLevel_, [](int k) { return input::ActiveLevel(k); });
+    bindings_.check(midPoint_, [](int k) { return input::MidPoint(k); });
+    bindings_.custom(
+        [this](ConfigurationImage& img, int k) {
+            WriteWord(img, input::Multiplier(k), static_cast<unsigned>(multiplier_->position()));
+        },
+        [this](ConfigurationImage& img, int k) {
+            const QSignalBlocker block(multiplier_);
+            multiplier_->setPosition(static_cast<int>(ReadWord(img, input::Multiplier(k))));
+        });
+    bindings_.custom(
+        [this](ConfigurationImage& img, int k) {
+            WriteBits(img, input::UpperBarrier(k), static_cast<unsigned>(hiBarrier_->value()));
+            WriteBits(img, input::LowerBarrier(k), static_cast<unsigned>(loBarrier_->value()));
+        },
+        [this](ConfigurationImage& img, int k) {
+            // Upper first, then lower, with the pushing handlers running: a stored pair
+            // with lower > upper ends with both at the stored lower value.
+            hiBarrier_->setValue(static_cast<int>(ReadBits(img, input::UpperBarrier(k))));
+            loBarrier_->setValue(static_cast<int>(ReadBits(img, input::LowerBarrier(k))));
+        });
+    bindings_.check(alwaysGuarded_, [](int k) { return input::AlwaysGuarded(k); });
+    bindings_.check(voiceCall_, [](int k) { return input::VoiceCall(k); });
+    bindings_.check(allOutputsOnAlarm_, [](int k) { return input::AllOutputsOnAlarm(k); });
+    bindings_.list(averageTime_, [](int k) { return input::AverageTime(k); });
+    bindings_.custom(
+        [this](ConfigurationImage& img, int k) {
+            WriteBits(img, input::AlarmDelayHalfSeconds(k), static_cast<unsigned>(alarmDelay_->position() / 2));
+        },
+        [this](ConfigurationImage& img, int k) {
+            const QSignalBlocker block(alarmDelay_);
+            alarmDelay_->setPosition(2 * static_cast<int>(ReadBits(img, input::AlarmDelayHalfSeconds(k))));
+        });
+    bindings_.spinner(recoveryTime_, [](int k) { return input::RecoveryMinutes(k); });
+    bindings_.list(alarmLimit_, [](int k) { return input::AlarmLimit(k); });
+    for (int out = 0; out < input::kOutputCount; ++out) {
+        bindings_.list(activeReaction_[static_cast<std::size_t>(out)],
+                       [out](int k) { return input::ActiveReaction(k, out); });
+        bindings_.list(passiveReaction_[static_cast<std::size_t>(out)],
+                       [out](int k) { return input::PassiveReaction(k, out); });
+    }
+}
+
+void InputPanel::buildControls()
+{
+    heading_ = new QLabel(u"Вход 1"_qs, this);
+    heading_->setObjectName(u"Label10"_qs);
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    heading_->setFont(bold);
+
+    type_ = FixedList(u"ComboBoxSensType"_qs, kTypeItems, this);
+    name_ = NameList(u"ComboBoxSensName"_qs, kNamePresets, this);
+    activeText_ = NameList(u"ComboBoxSensActSt"_qs, kStatePresets, this);
+    passiveText_ = NameList(u"ComboBoxSensPassSt"_qs, kStatePresets, this);
+    averageTime_ = FixedList(u"ComboBoxAverageTime"_qs, kAverageTimeItems, this);
+    averageTime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    averageTime_->setMinimumContentsLength(10);
+    activeLevel_ = FixedList(u"ComboBoxSensActLevel"_qs, kActiveLevelItems, this);
+    // Its items are long: the closed list takes the column's width, the drop-down
+    // shows them whole.
+    activeLevel_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    activeLevel_->setMinimumContentsLength(20);
+    activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(kActiveLevelItems[0]) + 24);
+
+    hiBarrier_ = Barrier(u"TrackBarHiBarrier"_qs, this);
+    loBarrier_ = Barrier(u"TrackBarLoBarrier"_qs, this);
+    currentValue_ = new QProgressBar(this);
+    currentValue_->setObjectName(u"ProgressBarCurrentVal"_qs);
+    currentValue_->setRange(0, 255);
+    currentValue_->setValue(0);
+    currentValue_->setTextVisible(false);
+
+    const auto valueLabel = [this](const QString& name, const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(u"-50,2° C"_qs) + 8);
+        return label;
+    };
+    hiLabel_ = valueLabel(u"LabelHiBarrier"_qs, u"0"_qs);
+    loLabel_ = valueLabel(u"LabelLoBarrier"_qs, u"0"_qs);
+    currentLabel_ = valueLabel(u"LabelCurrentVal"_qs, u"0 В"_qs);
+    currentLabel_->setMargin(2);
+
+    multiplierLabel_ = new QLabel(u"Множитель приведения"_qs, this);
+    multiplierLabel_->setObjectName(u"Label48"_qs);
+    multiplier_ = new MultiplierEdit(input::kMultiplierMin, input::kMultiplierMax, this);
+    multiplier_->setObjectName(u"EditCorMult"_qs);
+    multiplier_->setMaxLength(5);
+    multiplier_->setMinimumWidth(64);
+    midPoint_ = new QCheckBox(u"Со средней точкой"_qs, this);
+    midPoint_->setObjectName(u"CheckBoxSigned"_qs);
+
+    alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMaxSeconds, this);
+    alarmDelay_->setObjectName(u"EditAlarmDelay"_qs);
+    alarmDelay_->setMaxLength(3);
+    alarmDelay_->setMinimumWidth(64);
+    recoveryTime_ = new SpinnerEdit(0, input::kRecoveryMaxMinutes, this);
+    recoveryTime_->setObjectName(u"EditRecoveryTime"_qs);
+    recoveryTime_->setMaxLength(2);
+    recoveryTime_->setMinimumWidth(64);
+    alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, kAlarmLimitItems, this);
+
+    alwaysGuarded_ = new QCheckBox(u"Всегда контролировать этот вход (24 часа в сутки)"_qs, this);
+    alwaysGuarded_->setObjectName(u"CheckBox24HZone"_qs);
+    allOutputsOnAlarm_ = new QCheckBox(u"Все выходы/реле управляется тревожным событием"_qs, this);
+    allOutputsOnAlarm_->setObjectName(u"CheckBoxReleToAlarm"_qs);
+    voiceCall_ = new QCheckBox(u"Устанавливать голосовое соединение по номеру 1 из списка"_qs, this);
+    voiceCall_->setObjectName(u"CheckBoxListen"_qs);
+
+    for (int out = 0; out < input::kOutputCount; ++out) {
+        const auto i = static_cast<std::size_t>(out);
+        activeReaction_[i] = FixedList(u"ComboBoxActRele%1"_qs.arg(out + 1), kReactionItems, this);
+        passiveReaction_[i] = FixedList(u"ComboBoxPassRele%1"_qs.arg(out + 1), kReactionItems, this);
+    }
+}
+
+void InputPanel::buildLayout()
+{
+    // Two columns of about 340 pixels each for the panel area of about 713 x 500;
+    // the longer captions wrap within their column.
+    auto* texts = new QGridLayout;
+    const std::array<std::pair<QString, QWidget*>, 4> rows{{
+        {u"Название входа"_qs, name_},
+        {u"Название активного\nсостояния входа"_qs, activeText_},
+        {u"Название пассивного\nсостояния входа"_qs, passiveText_},
+        {u"Время усреднения\nвходного сгнала"_qs, averageTime_},
+    }};
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const auto& [caption, control] = rows[static_cast<std::size_t>(row)];
+        texts->addWidget(Caption(caption, this), row, 0);
+        texts->addWidget(control, row, 1);
+    }
+    texts->setColumnStretch(0, 1);
+
+    auto* levelBox = Group(u" Активный входной уровень "_qs, this);
+    auto* levelLayout = new QVBoxLayout(levelBox);
+    levelLayout->addWidget(activeLevel_);
+
+    // Each barrier and the reading: caption and value in the input's units above the
+    // bar, so the bars get the column's whole width.
+    auto* barrierBox = Group(QString(), this);
+    auto* barriers = new QGridLayout(barrierBox);
+    barriers->setVerticalSpacing(2);
+    const std::array<std::tuple<QString, QWidget*, QLabel*>, 3> bars{{
+        {u"Верхняя граница"_qs, hiBarrier_, hiLabel_},
+        {u"Нижняя граница"_qs, loBarrier_, loLabel_},
+        {u"Текущее значение"_qs, currentValue_, currentLabel_},
+    }};
+    int row = 0;
+    for (const auto& [caption, bar, value] : bars) {
+        barriers->addWidget(Caption(caption, this), row, 0);
+        barriers->addWidget(value, row, 1);
+        barriers->addWidget(bar, row + 1, 0, 1, 2);
+        row += 2;
+    }
+    barriers->addItem(new QSpacerItem(0, 6), row++, 0);
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(multiplierLabel_);
+    scale->addWidget(multiplier_);
+    scale->addStretch(1);
+    barriers->addLayout(scale, row++, 0, 1, 2);
+    barriers->addWidget(midPoint_, row, 0, 1, 2);
+    barriers->setColumnStretch(0, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(texts);
+    left->addWidget(levelBox);
+    left->addWidget(barrierBox);
+    left->addStretch(1);
+
+    auto* timingBox = Group(QString(), this);
+    auto* timing = new QGridLayout(timingBox);
+    timing->addWidget(
+        Caption(u"Задержка выдачи сигнального\nсообщения и управления выходами\nпри активизации входа, С"_qs, this), 0,
+        0);
+    timing->addWidget(alarmDelay_, 0, 1);
+    timing->addWidget(Caption(u"Время восстановления опроса\nдатчика после срабатывания, Мин"_qs, this), 1, 0);
+    timing->addWidget(recoveryTime_, 1, 1);
+    timing->addWidget(Caption(u"В одной охранной сессии\nформировать тревожные сообщения"_qs, this), 2, 0);
+    timing->addWidget(alarmLimit_, 2, 1);
+    timing->setColumnStretch(0, 1);
+
+    // The output captions stand once, in the first group; the second group's lists
+    // share their rows.
+    auto* activeBox = Group(u" При переходе в акт. сост. "_qs, this);
+    auto* activeGrid = new QGridLayout(activeBox);
+    activeGrid->setVerticalSpacing(3);
+    auto* passiveBox = Group(u" При переходе в пасс. сост. "_qs, this);
+    auto* passiveGrid = new QGridLayout(passiveBox);
+    passiveGrid->setVerticalSpacing(3);
+    for (int out = 0; out < input::kOutputCount; ++out) {
+        const auto i = static_cast<std::size_t>(out);
+        activeGrid->addWidget(Caption(kOutputCaptions[out], this), out, 0);
+        activeGrid->addWidget(activeReaction_[i], out, 1);
+        passiveGrid->addWidget(passiveReaction_[i], out, 0);
+    }
+    auto* reactions = new QHBoxLayout;
+    reactions->addWidget(activeBox, 1);
+    reactions->addWidget(passiveBox);
+
+    auto* flags = new QVBoxLayout;
+    flags->setSpacing(2);
+    flags->addWidget(alwaysGuarded_);
+    flags->addWidget(allOutputsOnAlarm_);
+    flags->addWidget(voiceCall_);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(timingBox);
+    right->addLayout(reactions);
+    right->addLayout(flags);
+    right->addStretch(1);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(4);
+    columns->addLayout(right);
+
+    // The type decides what the rest of the panel means, so it stands by the heading.
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading_);
+    top->addSpacing(40);
+    top->addWidget(Caption(u"Тип входа"_qs, this));
+    top->addWidget(type_);
+    top->addStretch(1);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->addLayout(top);
+    page->addLayout(columns);
+    page->addStretch(1);
+}
+
+void InputPanel::rebuildTypeList(int record)
+{
+    const QSignalBlocker block(type_);
+    type_->clear();
+    type_->addItems(kTypeItems.mid(0, input::HasTemperatureType(record) ? 4 : 3));
+    type_->setCurrentIndex(-1);
+}
+
+void InputPanel::setMultiplierControlsEnabled(bool on)
+{
+    multiplierLabel_->setEnabled(on);
+    multiplier_->setEnabled(on);
+    midPoint_->setEnabled(on);
+}
+
+void InputPanel::commit(int record)
+{
+    bindings_.commit(image(), record);
+}
+
+void InputPanel::fill(int record)
+{
+    rebuildTypeList(record);
+    heading_->setText(u"Вход %1"_qs.arg(record + 1));
+    voiceCall_->setText(u"Устанавливать голосовое соединение по номеру %1 из списка"_qs.arg(record + 1));
+
+    bindings_.fill(image(), record);
+
+    // The multiplier and the mid point belong to analogue inputs; any other type gets
+    // the defaults back, which the next commit stores.
+    const bool analogue = type_->currentIndex() == kTypeItemAnalogue;
+    setMultiplierControlsEnabled(analogue);
+    if (!analogue) {
+        const QSignalBlocker blockMultiplier(multiplier_);
+        const QSignalBlocker blockMidPoint(midPoint_);
+        multiplier_->setPosition(input::DefaultMultiplier(record));
+        midPoint_->setChecked(false);
+    }
+    UpdateInputLabels();
+}
+
+void InputPanel::onTypeActivated(int index)
+{
+    setMultiplierControlsEnabled(index == kTypeItemAnalogue);
+    if (index == kTypeItemTemperature) {
+        activeText_->setEditText(kTemperatureStateText);
+        passiveText_->setEditText(kTemperatureStateText);
+    }
+    UpdateInputLabels();
+}
+
+void InputPanel::onHiBarrierChanged(int value)
+{
+    if (value < loBarrier_->value())
+        loBarrier_->setValue(value);
+    UpdateInputLabels();
+    UpdateCurrentValueColour();
+}
+
+void InputPanel::onLoBarrierChanged(int value)
+{
+    if (value > hiBarrier_->value())
+        hiBarrier_->setValue(value);
+    UpdateInputLabels();
+    UpdateCurrentValueColour();
+}
+
+void InputPanel::UpdateInputLabels()
+{
+    const bool temperature = type_->currentIndex() == kTypeItemTemperature;
+    const bool midPoint = midPoint_->isChecked();
+    const int multiplier = multiplier_->position();
+    const QString point = QLocale().decimalPoint();
+    hiLabel_->setText(InputLabelText(temperature, midPoint, multiplier, hiBarrier_->value(), point));
+    loLabel_->setText(InputLabelText(temperature, midPoint, multiplier, loBarrier_->value(), point));
+    currentLabel_->setText(InputLabelText(temperature, midPoint, multiplier, currentValue_->value(), point));
+}
+
+void InputPanel::UpdateCurrentValueColour()
+{
+    switch (AlarmZoneOf(activeLevel_->currentIndex(), currentValue_->value(), loBarrier_->value(),
+                        hiBarrier_->value())) {
+    case AlarmZone::Alarm:
+        alarmZoneColour_ = AlarmColour();
+        break;
+    case AlarmZone::Normal:
+        alarmZoneColour_ = normalColour_;
+        break;
+    case AlarmZone::Unchanged:
+        break;
+    }
+    QPalette labelPalette = currentLabel_->palette();
+    labelPalette.setColor(QPalette::Window, alarmZoneColour_);
+    currentLabel_->setPalette(labelPalette);
+}
+
+} // namespace tarnex::editor

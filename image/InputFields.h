@@ -1,0 +1,68 @@
+#pragma once
+// The fields of one input (index 0-7; input 1 is 0): its 12-byte record in MainEeprom
+// and its three 8-byte texts in ExtEeprom. The input panel and the tests name them here.
+#include "image/Records.h"
+
+namespace tarnex::input {
+
+constexpr int Base(int input) { return InputRecord::Offset(input); }
+
+// Byte 0: averaging time (item 0-15), active-level rule (item 0-5), guarded 24 hours.
+constexpr BitField AverageTime(int input) { return {AreaId::Main, Base(input), 0, 4}; }
+constexpr BitField ActiveLevel(int input) { return {AreaId::Main, Base(input), 4, 3}; }
+constexpr BitField AlwaysGuarded(int input) { return {AreaId::Main, Base(input), 7, 1}; }
+
+// Byte 1: minutes before the input is polled again after it triggered (0-63); type.
+constexpr BitField RecoveryMinutes(int input) { return {AreaId::Main, Base(input) + 1, 0, 6}; }
+constexpr BitField Type(int input) { return {AreaId::Main, Base(input) + 1, 6, 2}; }
+
+// Byte 2: alarm delay in units of 2 seconds (0-63), all outputs driven by the alarm,
+// voice connection to the list entry with the input's own number.
+constexpr BitField AlarmDelayHalfSeconds(int input) { return {AreaId::Main, Base(input) + 2, 0, 6}; }
+constexpr BitField AllOutputsOnAlarm(int input) { return {AreaId::Main, Base(input) + 2, 6, 1}; }
+constexpr BitField VoiceCall(int input) { return {AreaId::Main, Base(input) + 2, 7, 1}; }
+
+// Bytes 3-4 (becoming active) and 5-6 (becoming passive): a 2-bit OutputReaction per
+// output, 0-based in the order relay 1, relay 2, output 1 ... output 5; the first four
+// fill byte 3 (5) from the low bits, the last three bits 0-5 of byte 4 (6).
+constexpr int kOutputCount = 7;
+constexpr BitField ReactionBits(int byte, int output)
+{
+    return {AreaId::Main, byte + output / 4, 2 * (output % 4), 2};
+}
+constexpr BitField ActiveReaction(int input, int output) { return ReactionBits(Base(input) + 3, output); }
+constexpr BitField PassiveReaction(int input, int output) { return ReactionBits(Base(input) + 5, output); }
+
+// Bytes 7 and 8: the alarm window on the raw 8-bit reading.
+constexpr BitField LowerBarrier(int input) { return InputLowerThreshold(input); }
+constexpr BitField UpperBarrier(int input) { return InputUpperThreshold(input); }
+
+// Byte 9: limit on alarm messages per armed session (item 0-3), reading with a mid point.
+constexpr BitField AlarmLimit(int input) { return {AreaId::Main, Base(input) + 9, 0, 2}; }
+constexpr BitField MidPoint(int input) { return {AreaId::Main, Base(input) + 9, 2, 1}; }
+
+// Bytes 10-11: the value a full-scale reading stands for (analogue inputs, 1-1000).
+constexpr WordField Multiplier(int input) { return InputScaleMultiplier(input); }
+
+// ExtEeprom texts used in the SMS messages.
+constexpr ByteRange Name(int input) { return InputNameField(input); }
+constexpr ByteRange ActiveText(int input) { return InputActiveTextField(input); }
+constexpr ByteRange PassiveText(int input) { return InputPassiveTextField(input); }
+
+// Input types (items of the type list).
+constexpr unsigned kTypeOff = 0;
+constexpr unsigned kTypeDigital = 1;
+constexpr unsigned kTypeAnalogue = 2;
+constexpr unsigned kTypeTemperature = 3; // inputs 3-8 only
+
+constexpr bool HasTemperatureType(int input) { return input >= 2; }
+
+// The multiplier every fill puts back for an input that is not analogue.
+constexpr int DefaultMultiplier(int input) { return input < 2 ? 15 : 5; }
+
+constexpr int kMultiplierMin = 1;
+constexpr int kMultiplierMax = 1000;
+constexpr int kAlarmDelayMaxSeconds = 126; // 63 units of 2 seconds
+constexpr int kRecoveryMaxMinutes = 63;
+
+} // namespace tarnex::input
