@@ -3,6 +3,7 @@
 #include "editor/ClockPanel.h"
 #include "editor/ConnectionPanel.h"
 #include "editor/GeneralPanel.h"
+#include "editor/InputPanel.h"
 #include "editor/OutputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "editor/PowerPanel.h"
@@ -25,6 +26,7 @@ std::vector<PanelFamily*> CreatePanelFamilies(ConfigurationImage& image, Monitor
     families.push_back(clock);
     families.push_back(new PowerPanel(image, parent));
     families.push_back(new PerimeterPanel(image, parent));
+    families.push_back(new InputPanel(image, parent));
     families.push_back(new OutputPanel(image, parent));
 
     return families;
