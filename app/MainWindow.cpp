@@ -306,6 +306,13 @@ void TForm1::buildTreeAndPanels()
     TreeView1->setFixedWidth(kTreeWidth);
     TreeView1->setIndentation(12);
     TreeView1->setRootIsDecorated(false);
+    // The tree is narrow for its longest captions: a slightly smaller type keeps them
+    // whole; should a font still be too wide, they scroll sideways rather than be cut.
+    QFont treeFont = TreeView1->font();
+    treeFont.setPointSizeF(treeFont.pointSizeF() * 0.93);
+    TreeView1->setFont(treeFont);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView1->header()->setStretchLastSection(false);
     // The selection stays visible when the tree loses the focus.
     QPalette palette = TreeView1->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));

@@ -110,6 +110,16 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Handlers first: a signal that comes while the window is being built waits in the
+    // pipe and closes the window once the message loop runs.
+    TForm1* window = nullptr;
+    ExitSignals signals([&window] {
+        if (window)
+            CloseFromOutside(*window);
+        else
+            QCoreApplication::quit();
+    });
+
     SingleInstance instance;
     switch (instance.acquire()) {
     case SingleInstance::Result::HeldByAnother:
@@ -130,8 +140,7 @@ int main(int argc, char** argv)
         options.portOverride = line.port;
         TForm1 form(std::move(options));
         AttachWindowServices(form);
-
-        ExitSignals signals([&form] { CloseFromOutside(form); });
+        window = &form;
         // The desktop session ends: the exit sequence runs now, the session quits us.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                          [&form](QSessionManager&) { form.RunExitSequence(); }, Qt::DirectConnection);
@@ -140,7 +149,9 @@ int main(int argc, char** argv)
             new FirstPaintReport(&form, start);
 
         form.show();
-        return app.exec();
+        const int rc = app.exec();
+        window = nullptr;
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarnex: %s\n", e.what());
         if (!HeadlessPlatform())

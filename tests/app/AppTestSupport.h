@@ -1,0 +1,105 @@
+#pragma once
+// Shared by the window tests: a scripted dialog seam, a working folder of its own, and
+// typing into controls as an operator does.
+#include "app/Dialogs.h"
+
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QStringList>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+namespace tarnex::test {
+
+// Answers the window's dialogs from queues and records every call as a line of text.
+class ScriptedDialogs : public app::DialogSeam {
+public:
+    std::deque<QString> fileAnswers;  // "" = the operator cancels
+    std::deque<bool> yesNoAnswers;
+    std::function<int(QDialog&)> onExec; // runs the program's own dialogs
+    QStringList calls;
+    std::function<void(const QString&)> onCall; // sees each call as it happens
+
+    QString openFileName(QWidget*, const app::FileDialogRequest& r) override
+    {
+        record(QStringLiteral("open|%1|%2|%3").arg(r.title, r.filter, r.defaultSuffix));
+        return next(fileAnswers, QString());
+    }
+    QString saveFileName(QWidget*, const app::FileDialogRequest& r) override
+    {
+        record(QStringLiteral("save|%1|%2|%3|%4").arg(r.title, r.filter, r.defaultSuffix, r.presetName));
+        return next(fileAnswers, QString());
+    }
+    bool askYesNo(QWidget*, const QString& caption, const QString& text) override
+    {
+        record(QStringLiteral("ask|%1|%2").arg(caption, text));
+        return next(yesNoAnswers, false);
+    }
+    void warning(QWidget*, const QString& caption, const QString& text) override
+    {
+        record(QStringLiteral("warning|%1|%2").arg(caption, text));
+    }
+    void error(QWidget*, const QString& caption, const QString& text) override
+    {
+        record(QStringLiteral("error|%1|%2").arg(caption, text));
+    }
+    int exec(QDialog& dialog) override
+    {
+        record(QStringLiteral("exec|%1").arg(dialog.windowTitle()));
+        return onExec ? onExec(dialog) : QDialog::Rejected;
+    }
+
+private:
+    void record(const QString& line)
+    {
+        calls << line;
+        if (onCall)
+            onCall(line);
+    }
+    template <typename T>
+    static T next(std::deque<T>& queue, T otherwise)
+    {
+        if (queue.empty())
+            return otherwise;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+// A fresh temporary folder that is the working folder while the object lives.
+class WorkingFolder {
+public:
+    WorkingFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+    ~WorkingFolder() { std::filesystem::current_path(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path file(const std::string& name) const { return dir_.file(name); }
+
+private:
+    TempDir dir_;
+    std::filesystem::path previous_;
+};
+
+// Key presses with the given characters, as typed on a keyboard.
+inline void TypeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        int key = Qt::Key_unknown;
+        if (c.unicode() < 0x80 && c.isPrint())
+            key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace tarnex::test
