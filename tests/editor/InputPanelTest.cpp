@@ -501,6 +501,7 @@ TEST_F(InputPanelTest, LastRecordStaysWithinItsBytes)
 
 TEST_F(InputPanelTest, LabelsFollowTheBarriersTheReadingAndTheScale)
 {
+    const QLocale saved;
     QLocale::setDefault(QLocale::c());
     const int k = 4;
     at(k, 1) = 0x80; // analogue
@@ -533,7 +534,7 @@ TEST_F(InputPanelTest, LabelsFollowTheBarriersTheReadingAndTheScale)
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     panel.UpdateInputLabels();
     EXPECT_EQ(panel.LabelHiBarrier()->text(), "33,2° C");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(saved);
 }
 
 TEST_F(InputPanelTest, HysteresisRuleKeepsTheColourBetweenTheBarriersAcrossInputs)
