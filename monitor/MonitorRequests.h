@@ -14,6 +14,14 @@ public:
     std::atomic<bool> PortDialogOpen{false};
     std::atomic<bool> PinSetRequested{false};
     std::atomic<bool> ClockEditActive{false};
+    // The absolute index of the tree node selected now (-1 before the first selection);
+    // the window renews it on every node change, the monitor reads it as each cycle begins.
+    std::atomic<int> SelectedNode{-1};
+
+    // The port belongs to the monitor for the length of a cycle (it lets go while it
+    // waits for the window). The window holds this while it renames or reopens the port,
+    // so that a cycle in flight is never cut off in mid-exchange.
+    std::unique_lock<std::mutex> LockPort() { return std::unique_lock(portMutex_); }
 
     // The clock buttons: store the text, then raise the request.
     void RequestClockSet(const std::string& text)
@@ -42,6 +50,7 @@ public:
 private:
     std::atomic<bool> clockSetRequested_{false};
     std::mutex textMutex_;
+    std::mutex portMutex_;
     std::string clockSetText_;
 };
 

@@ -1,0 +1,395 @@
+#include "monitor/MainPanelControl.h"
+
+#include "image/Records.h"
+#include "link/Identification.h"
+#include "serial/ComPort.h"
+
+#include <cstring>
+#include <exception>
+
+namespace tarnex {
+
+using LinkFrameCodec::Byte;
+
+namespace {
+
+constexpr int kSimPinLength = 4;
+constexpr int kKeyCodeLength = 8;
+constexpr char kEmptyKeyCode[] = "                "; // 16 blanks: a row without a key
+
+void AppendTwoDigits(std::string& out, unsigned value)
+{
+    out += static_cast<char>('0' + (value / 10) % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+std::tm SystemLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+std::string PortNotFoundText(const std::string& port)
+{
+    return " " + port + " не найден.";
+}
+
+std::string ControllerNotFoundText(const std::string& port)
+{
+    return "Контроллер не найден на " + port;
+}
+
+std::string UnsupportedVersionText(const std::string& version)
+{
+    return "Версия " + version + " не поддерживается";
+}
+
+std::string DuplicateKeyText(const std::string& key)
+{
+    return "Ключ с кодом: " + key + ", уже внесен в таблицу";
+}
+
+std::string FormatClockText(const std::tm& time)
+{
+    std::string text;
+    AppendTwoDigits(text, static_cast<unsigned>(time.tm_mday));
+    text += '.';
+    AppendTwoDigits(text, static_cast<unsigned>(time.tm_mon + 1));
+    text += '.';
+    AppendTwoDigits(text, static_cast<unsigned>(time.tm_year % 100));
+    text += ' ';
+    AppendTwoDigits(text, static_cast<unsigned>(time.tm_hour));
+    text += ':';
+    AppendTwoDigits(text, static_cast<unsigned>(time.tm_min));
+    text += ':';
+    AppendTwoDigits(text, static_cast<unsigned>(time.tm_sec));
+    return text;
+}
+
+Byte ClockTextField(const std::string& text, int position)
+{
+    const auto size = static_cast<int>(text.size());
+    int i = position;
+    const int end = std::min(position + 2, size);
+    while (i < end && text[static_cast<std::size_t>(i)] == ' ')
+        ++i;
+    unsigned value = 0;
+    for (; i < end; ++i) {
+        const char c = text[static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return static_cast<Byte>(value & 0xFFu);
+}
+
+std::string ControllerClockText(const Byte* frame)
+{
+    // Reply bytes: 1 year, 2 month, 3 day, 4 hour, 5 minute. Two digits each: a value
+    // above 99 (which no clock holds) keeps its last two, so the edit's layout holds.
+    std::string text;
+    AppendTwoDigits(text, frame[3]);
+    text += '.';
+    AppendTwoDigits(text, frame[2]);
+    text += '.';
+    AppendTwoDigits(text, frame[1]);
+    text += ' ';
+    AppendTwoDigits(text, frame[4]);
+    text += ':';
+    AppendTwoDigits(text, frame[5]);
+    text += ":00";
+    return text;
+}
+
+std::string TouchKeyText(const Byte* code)
+{
+    std::string text;
+    for (int i = 0; i < kKeyCodeLength; ++i) {
+        text += LinkFrameCodec::HexDigitOf(code[i] >> 4);
+        text += LinkFrameCodec::HexDigitOf(code[i]);
+    }
+    return text;
+}
+
+void EnterTouchKey(MonitorView& view, const std::string& key)
+{
+    const int node = view.SelectedNode();
+    if (node < MonitorNode::FirstPerimeter || node > MonitorNode::LastPerimeter)
+        return;
+    for (int row = 1; row <= MonitorView::kKeyRows; ++row) {
+        if (view.KeyCodeAt(row) == key) {
+            view.ShowWarning(kKeyCaption, DuplicateKeyText(key));
+            return;
+        }
+    }
+    for (int row = 1; row <= MonitorView::kKeyRows; ++row) {
+        if (view.KeyCodeAt(row) == kEmptyKeyCode) {
+            view.SetKey(row, key, "KEY" + std::to_string(row));
+            return;
+        }
+    }
+}
+
+TMainPanelControl::TMainPanelControl(SerialLine& port, MonitorRequests& requests, MonitorView& view,
+                                     MonitorDispatcher& dispatcher, MonitorOptions options)
+    : port_(port), requests_(requests), view_(view), dispatcher_(dispatcher), options_(std::move(options))
+{
+    if (!options_.localTime)
+        options_.localTime = &SystemLocalTime;
+}
+
+TMainPanelControl::~TMainPanelControl()
+{
+    Terminate();
+    WaitFor();
+}
+
+void TMainPanelControl::Start()
+{
+    if (!thread_.joinable() && !stop_->Requested())
+        thread_ = std::thread([this] { Body(); });
+}
+
+void TMainPanelControl::Terminate()
+{
+    stop_->Request();
+}
+
+void TMainPanelControl::WaitFor()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TMainPanelControl::Body()
+{
+    while (!stop_->Requested()) {
+        const auto begun = std::chrono::steady_clock::now();
+        Cycle cycle = Cycle::PortFailed;
+        try {
+            cycle = RunCycle();
+        } catch (...) {
+            // Nothing may end the thread but a stop request; the pause below keeps a
+            // failure that repeats from spinning.
+        }
+        switch (cycle) {
+        case Cycle::PortDialog:
+        case Cycle::PortClosed:
+        case Cycle::PortFailed:
+            stop_->Pause(options_.idlePause);
+            break;
+        case Cycle::NoController: {
+            // With a real line this cycle took seconds of read time-outs; a line whose
+            // reads return at once (a hung-up device) must not make it spin.
+            const auto spent = std::chrono::steady_clock::now() - begun;
+            if (spent < options_.idlePause)
+                stop_->Pause(std::chrono::duration_cast<std::chrono::milliseconds>(options_.idlePause - spent));
+            break;
+        }
+        case Cycle::Done:
+        case Cycle::Stopped:
+            break;
+        }
+    }
+}
+
+TMainPanelControl::Cycle TMainPanelControl::RunCycle()
+{
+    std::unique_lock<std::mutex> portLock = requests_.LockPort();
+    portLock_ = &portLock;
+    struct Release {
+        TMainPanelControl& self;
+        ~Release()
+        {
+            self.portLock_ = nullptr;
+            self.cycles_.fetch_add(1);
+        }
+    } release{*this};
+
+    polledNode_.store(requests_.SelectedNode.load());
+    if (requests_.PortDialogOpen.load()) {
+        ShowStatus(kPortDialogText);
+        return Cycle::PortDialog;
+    }
+    if (!port_.Connected()) {
+        ShowStatus(PortNotFoundText(port_.Port()));
+        return Cycle::PortClosed;
+    }
+    try {
+        return Dispatch();
+    } catch (const EComPort&) {
+        // The adapter went away, or the port refused an operation: the cycle ends, the
+        // status line says so, and the next cycle tries again.
+        ShowStatus(PortNotFoundText(port_.Port()));
+        return Cycle::PortFailed;
+    }
+}
+
+TMainPanelControl::Cycle TMainPanelControl::Dispatch()
+{
+    const int node = polledNode_.load();
+    if (node == MonitorNode::Connections)
+        return PinExchange();
+    if (node == MonitorNode::Clock)
+        return ClockExchange();
+    if (node >= MonitorNode::FirstPerimeter && node <= MonitorNode::LastPerimeter)
+        return TouchKeyExchange();
+    if (node >= MonitorNode::FirstInput && node <= MonitorNode::LastInput)
+        return InputExchange();
+    if (!PollIdentity())
+        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+    return Cycle::Done;
+}
+
+bool TMainPanelControl::Effect(std::function<void()> task)
+{
+    // The port is not in use while the window works: let the port dialog have it.
+    if (portLock_)
+        portLock_->unlock();
+    const bool ran = HandOver(dispatcher_, stop_, std::move(task));
+    if (portLock_)
+        portLock_->lock();
+    return ran;
+}
+
+bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional<std::string>& version)
+{
+    MonitorView* view = &view_;
+    return Effect([view, state, version] {
+        view->SetStatusText(3, state);
+        if (version)
+            view->SetStatusText(2, *version);
+    });
+}
+
+ReplyCheck TMainPanelControl::ExchangeOnce(const LinkRequest& request, LinkReply& reply)
+{
+    port_.ClearBuffer(true, true);
+    port_.Write(request.line.data(), request.length);
+    reply.received = port_.Read(reply.line.data(), request.replyLength);
+    return CheckReply(request, reply.line.data(), reply.received, reply.frame.data());
+}
+
+std::optional<int> TMainPanelControl::PollIdentity()
+{
+    const LinkRequest request = MakeIdentify();
+    LinkReply reply;
+    for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
+        if (attempt > 0 && stop_->Requested())
+            break;
+        // On a quiet line this read waits its whole time-out: the monitor's pace. It
+        // also swallows a late reply to an earlier request.
+        char discarded = 0;
+        port_.Read(&discarded, 1);
+        port_.ClearBuffer(true, true);
+        port_.Write(request.line.data(), request.length);
+        reply.received = port_.Read(reply.line.data(), request.replyLength);
+        if (reply.received == request.replyLength && reply.line[static_cast<std::size_t>(request.replyLength - 1)] == '\r')
+            break;
+    }
+    if (!CheckReply(request, reply.line.data(), reply.received, reply.frame.data()).ok()) {
+        ShowStatus(ControllerNotFoundText(port_.Port()), std::string());
+        return std::nullopt;
+    }
+    std::string version;
+    for (std::size_t i = 2; i <= 9 && reply.frame[i] != 0; ++i)
+        version += static_cast<char>(reply.frame[i]);
+    if (version != kSupportedVersion) {
+        ShowStatus(UnsupportedVersionText(version), version);
+        return std::nullopt;
+    }
+    const int state = reply.frame[1];
+    if (!ShowStatus(NetworkStateText(state), version))
+        return std::nullopt;
+    if (state == 0xFF)
+        return std::nullopt;
+    return state;
+}
+
+TMainPanelControl::Cycle TMainPanelControl::PinExchange()
+{
+    if (!PollIdentity())
+        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+    if (!requests_.TakePinSet())
+        return Cycle::Done;
+    MonitorView* view = &view_;
+    const auto pin = HandOverFor<std::array<Byte, kSimPinLength>>(dispatcher_, stop_, [view] { return view->SimPinBytes(); });
+    if (!pin)
+        return Cycle::Stopped;
+    const auto offset = static_cast<std::uint16_t>(kSimPin.bytes.offset);
+    LinkReply reply;
+    if (!ExchangeOnce(MakeWriteEepromBytes(offset, pin->data(), kSimPinLength), reply).ok())
+        return Cycle::Done;
+    // Whatever the answer, the effect shows in the network state of later cycles.
+    ExchangeOnce(MakeRegisterNetwork(), reply);
+    return Cycle::Done;
+}
+
+TMainPanelControl::Cycle TMainPanelControl::ClockExchange()
+{
+    MonitorView* view = &view_;
+    const std::string now = FormatClockText(options_.localTime());
+    if (!Effect([view, now] { view->SetComputerClockText(now); }))
+        return Cycle::Stopped;
+    if (!PollIdentity())
+        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+
+    LinkReply reply;
+    std::string text;
+    if (requests_.TakeClockSet(text)) {
+        const LinkRequest request = MakeSetClock(ClockTextField(text, 6), ClockTextField(text, 3),
+                                                 ClockTextField(text, 0), ClockTextField(text, 9),
+                                                 ClockTextField(text, 12));
+        if (!ExchangeOnce(request, reply).ok())
+            return Cycle::Done;
+    } else {
+        // The operator is typing a time: leave the edit alone.
+        if (requests_.ClockEditActive.load())
+            return Cycle::Done;
+        if (!ExchangeOnce(MakeReadClock(), reply).ok())
+            return Cycle::Done;
+    }
+    const std::string shown = ControllerClockText(reply.frame.data());
+    return Effect([view, shown] { view->SetControllerClockText(shown); }) ? Cycle::Done : Cycle::Stopped;
+}
+
+TMainPanelControl::Cycle TMainPanelControl::TouchKeyExchange()
+{
+    if (!PollIdentity())
+        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+    LinkReply reply;
+    if (!ExchangeOnce(MakeReadTouchKey(), reply).ok() || reply.frame[1] == 0)
+        return Cycle::Done;
+    const std::string key = TouchKeyText(&reply.frame[2]);
+    MonitorView* view = &view_;
+    return Effect([view, key] { EnterTouchKey(*view, key); }) ? Cycle::Done : Cycle::Stopped;
+}
+
+TMainPanelControl::Cycle TMainPanelControl::InputExchange()
+{
+    if (!PollIdentity())
+        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+    const int node = polledNode_.load();
+    LinkReply reply;
+    const ReplyCheck check = ExchangeOnce(MakeReadInput(node - MonitorNode::FirstInput), reply);
+    int raw = 0;
+    if (check.ok())
+        raw = reply.frame[2];
+    else if (check.failure != ReplyFailure::NoReply)
+        return Cycle::Done; // a damaged reply, or one about another input: dropped
+    // The reading belongs to the input the cycle began for: shown only while that
+    // input's panel is still the one on screen.
+    MonitorView* view = &view_;
+    return Effect([view, node, raw] {
+               if (view->SelectedNode() == node)
+                   view->ShowInputReading(raw);
+           })
+               ? Cycle::Done
+               : Cycle::Stopped;
+}
+
+} // namespace tarnex

@@ -1,0 +1,139 @@
+#pragma once
+// The live monitor: while the window is open and no transfer runs, one thread talks to
+// the controller without pause. Each cycle identifies the controller and shows its
+// version and GSM state, then does the live function of the selected tree node: the SIM
+// PIN (node 1), the clocks (node 10), touch keys held to the reader (nodes 12-15) or the
+// present reading of an input (nodes 17-24). Its pace comes from the port's read
+// time-outs; every effect on the window is handed to the window's thread and waited for.
+#include "link/LinkCommands.h"
+#include "monitor/HandOver.h"
+#include "monitor/MonitorRequests.h"
+#include "monitor/MonitorView.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace tarnex {
+
+// The tree nodes (absolute indices) that have a live function.
+namespace MonitorNode {
+constexpr int Connections = 1;
+constexpr int Clock = 10;
+constexpr int FirstPerimeter = 12;
+constexpr int LastPerimeter = 15;
+constexpr int FirstInput = 17;
+constexpr int LastInput = 24;
+} // namespace MonitorNode
+
+// The texts of the monitor. The status line for an open port dialog, a closed or
+// failed port, a controller that does not answer, and an unsupported version.
+inline constexpr char kPortDialogText[] = "Настройка COM порта...";
+std::string PortNotFoundText(const std::string& port);   // " " + port + " не найден."
+std::string ControllerNotFoundText(const std::string& port); // "Контроллер не найден на " + port
+std::string UnsupportedVersionText(const std::string& version);
+inline constexpr char kKeyCaption[] = "Регистрация ключей Touch Memory";
+std::string DuplicateKeyText(const std::string& key);
+
+// "DD.MM.YY HH:MM:SS", two digits each.
+std::string FormatClockText(const std::tm& time);
+// One two-character field of a clock text starting at `position`: leading blanks
+// skipped, then decimal digits up to the end of the field; nothing read gives 0. The
+// number is taken modulo 256, as one byte.
+LinkFrameCodec::Byte ClockTextField(const std::string& text, int position);
+// The controller clock edit's text for a SetClock/ReadClock reply frame (year, month,
+// day, hour, minute in bytes 1-5): "DD.MM.YY HH:MM" and the fixed seconds "00".
+std::string ControllerClockText(const LinkFrameCodec::Byte* frame);
+// The 8 key-code bytes as 16 upper-case hexadecimal digits, in reply order.
+std::string TouchKeyText(const LinkFrameCodec::Byte* code);
+
+// Enters a key read at the reader into the key table (runs on the window's thread):
+// a key already in the table gets the duplicate warning (returns when it is closed);
+// a new one goes into the first empty row with the name "KEY" + row. Nothing happens
+// when the table is full or no perimeter node is selected any more (the panel has been
+// committed and left, so the key would be lost there; it is read again on a later
+// cycle at a perimeter node).
+void EnterTouchKey(MonitorView& view, const std::string& key);
+
+struct MonitorOptions {
+    // The pause of the idle states (port dialog open, port closed or failing), and the
+    // least time of a cycle whose identification failed. A stop request cuts it short.
+    std::chrono::milliseconds idlePause{150};
+    // The computer's local date and time; empty for the system clock.
+    std::function<std::tm()> localTime;
+};
+
+class TMainPanelControl {
+public:
+    enum class Cycle {
+        PortDialog,   // the port dialog is open: no port I/O
+        PortClosed,   // the port is not open
+        PortFailed,   // a port operation failed (EComPort) during the cycle
+        NoController, // identification failed (no reply, bad reply, wrong version)
+        Done,         // identified, and the node's exchange ran
+        Stopped,      // a stop request ended the wait for the window
+    };
+
+    // All references must outlive the monitor; the view and dispatcher must also
+    // outlive any task still queued (see HandOver).
+    TMainPanelControl(SerialLine& port, MonitorRequests& requests, MonitorView& view,
+                      MonitorDispatcher& dispatcher, MonitorOptions options = {});
+    // Terminate, then WaitFor.
+    ~TMainPanelControl();
+    TMainPanelControl(const TMainPanelControl&) = delete;
+    TMainPanelControl& operator=(const TMainPanelControl&) = delete;
+
+    // Starts the thread (once).
+    void Start();
+    // Any thread. The cycle in flight ends at its next wait for the window, or once
+    // its present port exchange is over.
+    void Terminate();
+    // Waits for the thread's end. Call it on a thread that does not run the window's
+    // tasks only after Terminate (Terminate abandons a pending hand-over).
+    void WaitFor();
+    bool Running() const { return thread_.joinable(); }
+
+    // One cycle on the calling thread (tests, measurements).
+    Cycle RunCycle();
+
+    // The node the present (or last) cycle works for.
+    int PolledNodeIndex() const { return polledNode_.load(); }
+    // Cycles run so far, of any kind.
+    std::uint64_t Cycles() const { return cycles_.load(); }
+
+private:
+    void Body();
+    Cycle Dispatch();
+    // Returns the NetworkState, or nothing when the controller is not usable.
+    std::optional<int> PollIdentity();
+    Cycle PinExchange();
+    Cycle ClockExchange();
+    Cycle TouchKeyExchange();
+    Cycle InputExchange();
+    // One attempt: purge, write, read the reply's length, check.
+    ReplyCheck ExchangeOnce(const LinkRequest& request, LinkReply& reply);
+    // Hands a task to the window and waits, letting go of the port meanwhile. False
+    // when a stop request ended the wait.
+    bool Effect(std::function<void()> task);
+    bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt);
+
+    SerialLine& port_;
+    MonitorRequests& requests_;
+    MonitorView& view_;
+    MonitorDispatcher& dispatcher_;
+    MonitorOptions options_;
+    std::shared_ptr<MonitorStop> stop_ = std::make_shared<MonitorStop>();
+    std::unique_lock<std::mutex>* portLock_ = nullptr;
+    std::atomic<int> polledNode_{-1};
+    std::atomic<std::uint64_t> cycles_{0};
+    std::thread thread_;
+};
+
+} // namespace tarnex

@@ -1,0 +1,50 @@
+#pragma once
+// What the live monitor changes in the window, and how it gets there. The monitor thread
+// never touches the window itself: it packs each effect into a task, hands the task to
+// the window's thread through a MonitorDispatcher and waits until it has run.
+#include "link/LinkFrameCodec.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace tarnex {
+
+// The window's side. Every member is called on the window's thread, from a task the
+// monitor handed over. Texts are UTF-8.
+class MonitorView {
+public:
+    static constexpr int kKeyRows = 48;
+
+    virtual ~MonitorView() = default;
+
+    // The absolute index of the tree node selected now.
+    virtual int SelectedNode() = 0;
+    // Status bar field 2 (the controller's version) or 3 (the monitor's state line).
+    virtual void SetStatusText(int field, const std::string& text) = 0;
+    // The clock panel's edits, 17 characters "DD.MM.YY HH:MM:SS".
+    virtual void SetComputerClockText(const std::string& text) = 0;
+    virtual void SetControllerClockText(const std::string& text) = 0;
+    // MainEeprom bytes 121-124 (the SIM PIN) as they stand in the image.
+    virtual std::array<LinkFrameCodec::Byte, 4> SimPinBytes() = 0;
+    // The touch-key table, rows 1-48: column 2 (the key code, 16 characters, 16 blanks
+    // for an empty row) and column 3 (the user name).
+    virtual std::string KeyCodeAt(int row) = 0;
+    virtual void SetKey(int row, const std::string& code, const std::string& name) = 0;
+    // A warning box with an OK button; returns when the operator has closed it.
+    virtual void ShowWarning(const std::string& caption, const std::string& text) = 0;
+    // The input panel's reading bar := raw (0-255), then its labels and the alarm colour
+    // are refreshed.
+    virtual void ShowInputReading(int raw) = 0;
+};
+
+// Runs tasks on the window's thread, one at a time, in the order they were posted. Post
+// is called on the monitor's thread; it may also run the task at once, before returning
+// (a test without a window thread does that).
+class MonitorDispatcher {
+public:
+    virtual ~MonitorDispatcher() = default;
+    virtual void Post(std::function<void()> task) = 0;
+};
+
+} // namespace tarnex

@@ -1,0 +1,316 @@
+// The monitor as a thread: stopping it never waits on the window, tasks that arrive
+// after the stop touch nothing, the idle states do not spin, and the port is free for
+// the window whenever the monitor waits for it.
+#include "monitor/MainPanelControl.h"
+
+#include "MonitorFakes.h"
+#include "link/LinkCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+using namespace tarnex;
+using namespace tarnex::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs `action` and ends the whole test program if it has not returned within
+// `limit`: a dead-lock must fail, not hang the run.
+template <class Action>
+void MustFinishWithin(std::chrono::milliseconds limit, Action action)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread runner([done, &action] {
+        action();
+        done->set_value();
+    });
+    if (finished.wait_for(limit) != std::future_status::ready) {
+        std::fprintf(stderr, "dead-lock: the action did not finish within %lld ms\n",
+                     static_cast<long long>(limit.count()));
+        std::_Exit(1);
+    }
+    runner.join();
+}
+
+template <class Predicate>
+bool WaitUntil(Predicate predicate, std::chrono::milliseconds limit = 5000ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// A window thread of its own that runs posted tasks in order.
+class WindowThread : public MonitorDispatcher {
+public:
+    WindowThread()
+        : thread_([this] { Loop(); })
+    {
+    }
+    ~WindowThread() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Post(std::function<void()> task) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_all();
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return quit_ || !tasks_.empty(); });
+            if (tasks_.empty())
+                return;
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+// A duplicate-key warning that stays open until the test closes it.
+class BlockingWarningView : public RecordingView {
+public:
+    void ShowWarning(const std::string& caption, const std::string& text) override
+    {
+        std::unique_lock lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+        closed_.wait(lock, [this] { return closeIt_; });
+        open_ = false;
+        RecordingView::ShowWarning(caption, text);
+    }
+    bool waitOpen()
+    {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, 5s, [this] { return open_; });
+    }
+    void close()
+    {
+        std::lock_guard lock(mutex_);
+        closeIt_ = true;
+        closed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_, closed_;
+    bool open_ = false;
+    bool closeIt_ = false;
+};
+
+TEST(MonitorThread, StopWhileAHandOverIsQueuedReturnsAndTheTaskTouchesNothing)
+{
+    ScriptedLine line;
+    line.connected = false;
+    MonitorRequests requests;
+    auto view = std::make_unique<RecordingView>();
+    QueueDispatcher window; // the window's thread is busy: nothing runs
+    auto monitor = std::make_unique<TMainPanelControl>(line, requests, *view, window);
+    monitor->Start();
+    ASSERT_TRUE(WaitUntil([&] { return window.queued() == 1; }));
+
+    MustFinishWithin(5000ms, [&] {
+        monitor->Terminate();
+        monitor->WaitFor();
+    });
+    monitor.reset();
+    view.reset(); // the window side is gone too when the late task runs
+    window.runAll();
+    SUCCEED();
+}
+
+TEST(MonitorThread, DestroyingTheMonitorAbandonsItsPendingHandOver)
+{
+    ScriptedLine line;
+    line.replies[LinkCommand::Identify] = IdentifyReply(4);
+    MonitorRequests requests;
+    requests.SelectedNode = 0;
+    RecordingView view;
+    QueueDispatcher window;
+    auto monitor = std::make_unique<TMainPanelControl>(line, requests, view, window);
+    monitor->Start();
+    ASSERT_TRUE(WaitUntil([&] { return window.queued() == 1; }));
+    MustFinishWithin(5000ms, [&] { monitor.reset(); });
+    window.runAll();
+    EXPECT_EQ(view.effects, 0);
+}
+
+TEST(MonitorThread, StopWhileTheDuplicateMessageIsOpenDoesNotWaitForIt)
+{
+    ScriptedLine line;
+    line.replies[LinkCommand::Identify] = IdentifyReply(4);
+    line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 1, 1, 2, 3, 4, 5, 6, 7, 8});
+    MonitorRequests requests;
+    requests.SelectedNode = 12;
+    BlockingWarningView view;
+    view.selectedNode = 12;
+    view.keys[3] = "0102030405060708";
+    {
+        WindowThread window;
+        TMainPanelControl monitor(line, requests, view, window);
+        monitor.Start();
+        ASSERT_TRUE(view.waitOpen());
+        MustFinishWithin(5000ms, [&] {
+            monitor.Terminate();
+            monitor.WaitFor();
+        });
+        view.close(); // the operator closes it after the monitor has gone
+    }
+    EXPECT_EQ(view.warnings.size(), 1u);
+}
+
+TEST(MonitorThread, IdleStatesPauseInsteadOfSpinning)
+{
+    for (bool dialogOpen : {false, true}) {
+        ScriptedLine line;
+        line.connected = false;
+        MonitorRequests requests;
+        requests.PortDialogOpen = dialogOpen;
+        RecordingView view;
+        InlineDispatcher window;
+        TMainPanelControl monitor(line, requests, view, window);
+        monitor.Start();
+        std::this_thread::sleep_for(450ms);
+        monitor.Terminate();
+        monitor.WaitFor();
+        // A 150 ms pause gives about 3 cycles; spinning would give thousands.
+        EXPECT_GE(monitor.Cycles(), 1u);
+        EXPECT_LE(monitor.Cycles(), 20u);
+        EXPECT_TRUE(line.written().empty());
+    }
+}
+
+TEST(MonitorThread, ALineThatFailsAtOnceDoesNotSpin)
+{
+    // Reads return nothing at once (a hung-up device), so every identification fails
+    // without waiting for a time-out.
+    ScriptedLine line;
+    MonitorRequests requests;
+    requests.SelectedNode = 0;
+    RecordingView view;
+    InlineDispatcher window;
+    TMainPanelControl monitor(line, requests, view, window);
+    monitor.Start();
+    std::this_thread::sleep_for(450ms);
+    monitor.Terminate();
+    monitor.WaitFor();
+    EXPECT_LE(monitor.Cycles(), 20u);
+    EXPECT_EQ(view.status[3], "Контроллер не найден на COM2");
+}
+
+TEST(MonitorThread, WindowMayTakeThePortWhileTheMonitorWaitsForIt)
+{
+    ScriptedLine line;
+    line.replies[LinkCommand::Identify] = IdentifyReply(4);
+    MonitorRequests requests;
+    requests.SelectedNode = 0;
+    RecordingView view;
+    QueueDispatcher window;
+    TMainPanelControl monitor(line, requests, view, window);
+    monitor.Start();
+    ASSERT_TRUE(WaitUntil([&] { return window.queued() == 1; }));
+    MustFinishWithin(5000ms, [&] {
+        auto port = requests.LockPort();
+        line.clearWritten(); // the window renames and reopens the port here
+    });
+    window.runAll();
+    monitor.Terminate();
+    MustFinishWithin(5000ms, [&] { monitor.WaitFor(); });
+}
+
+// A line whose writes hold until the test lets them go: an exchange in flight.
+class HeldLine : public ScriptedLine {
+public:
+    int Write(const void* buffer, int count) override
+    {
+        {
+            std::unique_lock lock(mutex_);
+            inWrite_ = true;
+            entered_.notify_all();
+            released_.wait(lock, [this] { return release_; });
+        }
+        return ScriptedLine::Write(buffer, count);
+    }
+    bool waitInWrite()
+    {
+        std::unique_lock lock(mutex_);
+        return entered_.wait_for(lock, 5s, [this] { return inWrite_; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable entered_, released_;
+    bool inWrite_ = false;
+    bool release_ = false;
+};
+
+TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
+{
+    HeldLine line;
+    line.replies[LinkCommand::Identify] = IdentifyReply(4);
+    MonitorRequests requests;
+    requests.SelectedNode = 0;
+    RecordingView view;
+    InlineDispatcher window;
+    TMainPanelControl monitor(line, requests, view, window);
+    monitor.Start();
+    ASSERT_TRUE(line.waitInWrite());
+
+    std::atomic<bool> taken{false};
+    std::thread portDialog([&] {
+        requests.PortDialogOpen = true;
+        auto port = requests.LockPort();
+        taken = true;
+    });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(taken.load());
+    line.release();
+    EXPECT_TRUE(WaitUntil([&] { return taken.load(); }));
+    portDialog.join();
+    // The next cycle begins with the dialog open.
+    EXPECT_TRUE(WaitUntil([&] { return monitor.Cycles() >= 2; }));
+    monitor.Terminate();
+    MustFinishWithin(5000ms, [&] { monitor.WaitFor(); });
+    EXPECT_EQ(view.status[3], "Настройка COM порта...");
+}
+
+} // namespace
