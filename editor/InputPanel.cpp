@@ -3,6 +3,7 @@
 #include "editor/SpinnerEdit.h"
 #include "image/InputFields.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 #include <cstdio>
+#include <tuple>
 
 namespace tarnex::editor {
 
