@@ -34,11 +34,13 @@ std::vector<std::string> Words(const std::string& line)
     return words;
 }
 
+// Decimal ("09" is nine), or hexadecimal with 0x.
 bool ToInt(const std::string& text, long long& out, long long low, long long high)
 {
     try {
         std::size_t used = 0;
-        out = std::stoll(text, &used, 0);
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        out = std::stoll(text, &used, hex ? 16 : 10);
         return used == text.size() && out >= low && out <= high;
     } catch (...) {
         return false;

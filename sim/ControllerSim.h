@@ -6,7 +6,9 @@
 // channel changes all of it while it runs and injects faults by name.
 //
 // In-process use (tests):
-//     tarnex::sim::ControllerSim sim({.fast = true});
+//     tarnex::sim::SimSettings settings;
+//     settings.fast = true;
+//     tarnex::sim::ControllerSim sim(settings);
 //     const std::string device = sim.OpenPty();
 //     std::thread line([&] { sim.Run(); });
 //     sim.Control("set version QK.05.05");

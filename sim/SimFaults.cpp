@@ -55,7 +55,8 @@ bool ParseNumber(const std::string& text, long long& out)
         return false;
     try {
         std::size_t used = 0;
-        out = std::stoll(text, &used, 0); // 0x.. accepted for addresses
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        out = std::stoll(text, &used, hex ? 16 : 10); // 0x.. for addresses
         return used == text.size();
     } catch (...) {
         return false;
