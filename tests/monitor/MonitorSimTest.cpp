@@ -1,0 +1,145 @@
+// The monitor cycle against tarnex-sim on a real pseudo-terminal (unpaced): what the
+// controller sees and what the window shows. Each cycle costs the 305 ms pacing read.
+#include "monitor/MainPanelControl.h"
+
+#include "MonitorFakes.h"
+#include "support/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnex;
+using namespace tarnex::test;
+using Cycle = TMainPanelControl::Cycle;
+
+namespace {
+
+struct SimMonitor : ::testing::Test {
+    SimProcess sim{{"--fast", "--quiet"}};
+    TComPort port;
+    MonitorRequests requests;
+    RecordingView view;
+    InlineDispatcher dispatcher;
+    TMainPanelControl monitor{port, requests, view, dispatcher};
+
+    void SetUp() override
+    {
+        port.SetPort(sim.device());
+        port.Open();
+    }
+
+    Cycle cycleAt(int node)
+    {
+        requests.SelectedNode = node;
+        view.selectedNode = node;
+        return monitor.RunCycle();
+    }
+};
+
+TEST_F(SimMonitor, StatusLineFollowsTheControllersNetworkState)
+{
+    for (const auto& [state, text] : std::vector<std::pair<int, std::string>>{
+             {4, "Зарегистрирован в сети. Ожидание..."}, {5, "Отсутствует SIM карта"}, {9, "Неизвестное состояние"}}) {
+        ASSERT_EQ(sim.control("set network " + std::to_string(state)).substr(0, 2), "ok");
+        EXPECT_EQ(cycleAt(0), Cycle::Done);
+        EXPECT_EQ(view.status[3], text);
+        EXPECT_EQ(view.status[2], "QK.05.06");
+    }
+}
+
+TEST_F(SimMonitor, SilentControllerIsNotFoundAfterThreeAttempts)
+{
+    sim.control("fault no-reply");
+    EXPECT_EQ(cycleAt(17), Cycle::NoController);
+    EXPECT_EQ(view.status[3], "Контроллер не найден на " + sim.device());
+    EXPECT_EQ(view.status[2], "");
+    EXPECT_EQ(sim.count("identify"), 3);
+    EXPECT_EQ(sim.count("input"), 0);
+}
+
+TEST_F(SimMonitor, UnsupportedVersionStopsTheCycle)
+{
+    sim.control("set version QK.05.07");
+    EXPECT_EQ(cycleAt(17), Cycle::NoController);
+    EXPECT_EQ(view.status[3], "Версия QK.05.07 не поддерживается");
+    EXPECT_EQ(view.status[2], "QK.05.07");
+    EXPECT_EQ(sim.count("input"), 0);
+}
+
+TEST_F(SimMonitor, ClosedPortWritesNothing)
+{
+    port.Close();
+    EXPECT_EQ(cycleAt(1), Cycle::PortClosed);
+    EXPECT_EQ(view.status[3], " " + sim.device() + " не найден.");
+    EXPECT_EQ(sim.count("identify"), 0);
+}
+
+TEST_F(SimMonitor, PinGoesToTheControllerOnlyAtNodeOne)
+{
+    view.pin = {0x12, 0x34, 0xFF, 0xFF};
+    requests.PinSetRequested = true;
+    cycleAt(10);
+    EXPECT_EQ(sim.count("eeprom"), 0);
+    cycleAt(1);
+    EXPECT_EQ(sim.count("eeprom"), 1);
+    EXPECT_EQ(sim.count("register"), 1);
+    EXPECT_EQ(sim.peek(0x108 + 0x79, 4), "1234FFFF");
+    // Registration shows in the state of the next cycle.
+    cycleAt(1);
+    EXPECT_EQ(view.status[3], "Регистрация в сети...");
+}
+
+TEST_F(SimMonitor, BadWriteEepromEchoSkipsRegistration)
+{
+    sim.control("fault wrong-echo 1 eeprom");
+    requests.PinSetRequested = true;
+    cycleAt(1);
+    EXPECT_EQ(sim.count("eeprom"), 1);
+    EXPECT_EQ(sim.count("register"), 0);
+}
+
+TEST_F(SimMonitor, ClockIsSetThenReadBack)
+{
+    requests.RequestClockSet("24.12.31 23:59:00");
+    cycleAt(10);
+    EXPECT_EQ(sim.count("setclock"), 1);
+    EXPECT_EQ(sim.count("readclock"), 0);
+    EXPECT_EQ(view.controllerClock, "24.12.31 23:59:00");
+    EXPECT_EQ(view.computerClock.size(), 17u);
+
+    requests.ClockEditActive = true;
+    cycleAt(10);
+    EXPECT_EQ(sim.count("readclock"), 0);
+
+    requests.ClockEditActive = false;
+    cycleAt(10);
+    EXPECT_EQ(sim.count("readclock"), 1);
+    EXPECT_EQ(view.controllerClock.substr(0, 9), "24.12.31 ");
+}
+
+TEST_F(SimMonitor, KeyAtTheReaderIsEnteredThenReportedAsDuplicate)
+{
+    view.keys[1] = "1111111111111111";
+    cycleAt(12);
+    EXPECT_EQ(view.keys[2], std::string(16, ' '));
+
+    sim.control("key 0A1B2C3D4E5F6071");
+    cycleAt(13);
+    EXPECT_EQ(view.keys[2], "0A1B2C3D4E5F6071");
+    EXPECT_EQ(view.names[2], "KEY2");
+    cycleAt(13);
+    ASSERT_EQ(view.warnings.size(), 1u);
+    EXPECT_EQ(view.warnings[0], "Регистрация ключей Touch Memory|Ключ с кодом: 0A1B2C3D4E5F6071, уже внесен в таблицу");
+}
+
+TEST_F(SimMonitor, InputReadingsWithDroppedAndMissingReplies)
+{
+    sim.control("set input 3 201");
+    cycleAt(19);
+    sim.control("fault wrong-echo 1 input");
+    cycleAt(19);
+    sim.control("fault short-reply 1 input");
+    cycleAt(19);
+    EXPECT_EQ(view.readings, (std::vector<int>{201, 0}));
+}
+
+} // namespace
