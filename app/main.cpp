@@ -113,12 +113,14 @@ int main(int argc, char** argv)
     // Handlers first: a signal that comes while the window is being built waits in the
     // pipe and closes the window once the message loop runs.
     TForm1* window = nullptr;
-    ExitSignals signals([&window] {
-        if (window)
-            CloseFromOutside(*window);
-        else
-            QCoreApplication::quit();
-    });
+    new ExitSignals(
+        [&window] {
+            if (window)
+                CloseFromOutside(*window);
+            else
+                QCoreApplication::quit();
+        },
+        &app);
 
     SingleInstance instance;
     switch (instance.acquire()) {

@@ -1,0 +1,171 @@
+// The program as a process: single-instance refusal, exit save on SIGTERM, command line.
+#include "image/ConfigFile.h"
+#include "serial/ProgrammerSettings.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarnex;
+using tarnex::test::TempDir;
+using namespace std::chrono_literals;
+
+namespace {
+
+// tarnex started in `dir` (its working folder, and its XDG_RUNTIME_DIR so the lock is
+// the test's own), offscreen, with its standard error in dir/stderr-<n>.
+class Program {
+public:
+    Program(const TempDir& dir, std::vector<std::string> args, int n = 0)
+        : errPath_(dir.file("stderr-" + std::to_string(n)).string())
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::chdir(dir.path().c_str()) != 0)
+                ::_exit(120);
+            const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0)
+                ::dup2(err, STDERR_FILENO);
+            ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            std::vector<char*> argv{const_cast<char*>(TARNEX_APP_PATH)};
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(TARNEX_APP_PATH, argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Program()
+    {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+
+    // The exit status, or nothing if the process still runs after `limit`.
+    std::optional<int> waitExit(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+
+    // True once the process holds its single-instance lock (it installs its signal
+    // handlers before it takes the lock).
+    bool waitForLock(std::chrono::milliseconds limit) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        const std::string pid = std::to_string(pid_);
+        while (std::chrono::steady_clock::now() < end) {
+            std::ifstream locks("/proc/locks");
+            std::string line;
+            while (std::getline(locks, line)) {
+                std::istringstream fields(line);
+                std::string id, kind, mode, access, owner;
+                fields >> id >> kind >> mode >> access >> owner;
+                if (kind == "FLOCK" && owner == pid)
+                    return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    std::string errors() const
+    {
+        std::ifstream in(errPath_);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::string errPath_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+} // namespace
+
+TEST(Program, SecondStartIsRefusedAndTheFirstSavesOnSigterm)
+{
+    TempDir dir;
+    Program first(dir, {"--port", "/nonexistent/tty"}, 1);
+    ASSERT_TRUE(first.waitForLock(20s)) << first.errors();
+
+    Program second(dir, {"--port", "/nonexistent/tty"}, 2);
+    EXPECT_EQ(second.waitExit(20s), std::optional<int>(0));
+    EXPECT_NE(second.errors().find("Программа уже запущена"), std::string::npos) << second.errors();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt"))); // the second saved nothing
+
+    EXPECT_FALSE(first.waitExit(0ms).has_value()); // the first still runs
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.waitExit(20s), std::optional<int>(0));
+    ConfigurationImage saved;
+    EXPECT_EQ(LoadConfigFile(saved, dir.file("default.cnt").string()), kConfigLoaded);
+    std::string port;
+    EXPECT_TRUE(LoadProgrammerSettings(port, dir.path()));
+    EXPECT_EQ(port, "COM2"); // the --port device was for that run only
+
+    // The lock went with the process: a new start runs.
+    Program third(dir, {"--port", "/nonexistent/tty"}, 3);
+    ASSERT_TRUE(third.waitForLock(20s)) << third.errors();
+    ::kill(third.pid(), SIGINT);
+    EXPECT_EQ(third.waitExit(20s), std::optional<int>(0));
+}
+
+TEST(Program, SigtermRightAtStartStillSavesOnce)
+{
+    TempDir dir;
+    // Loaded at start, changed by nothing, written back at exit.
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    image.ExtEeprom[7] = 0x5A;
+    ASSERT_EQ(SaveConfigFile(image, dir.file("default.cnt").string()), 0);
+    Program program(dir, {"--port", "/nonexistent/tty"});
+    ASSERT_TRUE(program.waitForLock(20s)) << program.errors();
+    ::kill(program.pid(), SIGTERM);
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.waitExit(20s), std::optional<int>(0));
+    ConfigurationImage saved;
+    ASSERT_EQ(LoadConfigFile(saved, dir.file("default.cnt").string()), kConfigLoaded);
+    EXPECT_EQ(saved.ExtEeprom[7], 0x5A);
+}
+
+TEST(Program, UnknownOptionIsRefusedWithAMessage)
+{
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {{{"--bogus"}, "unknown option '--bogus'"}, {{"--port"}, "option --port needs a device name"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        Program program(dir, c.args, n++);
+        EXPECT_EQ(program.waitExit(20s), std::optional<int>(2));
+        EXPECT_NE(program.errors().find(c.message), std::string::npos) << program.errors();
+        EXPECT_NE(program.errors().find("Usage: tarnex [--port DEVICE]"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt")));
+}
