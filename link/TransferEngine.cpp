@@ -1,6 +1,7 @@
 #include "link/TransferEngine.h"
 
-#include "link/TransferLink.h"
+#include "link/Identification.h"
+#include "link/LinkCommands.h"
 #include "serial/ComPort.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace tarnex {
 
 namespace {
-
-using transfer_link::ReplyStatus;
 
 const char kPortNotFound[] = "Указанный COM порт не найден";
 const char kIdentifying[] = "Идентификация...";
@@ -23,19 +22,6 @@ const char kProgrammed[] = "Программирование завершено 
 const char kRead[] = "Конфигурация считана";
 const char kDiffers[] = "Конфигурация контроллера отличается от текущей";
 const char kMatches[] = "Конфигурация контроллера соответствует текущей";
-
-// At most this many data bytes go into one WriteMemory and one ReadMemory frame.
-constexpr int kWriteChunk = 13;
-constexpr int kReadChunk = 255;
-
-// Reply lines, CR included.
-constexpr int kIdentifyReplyLength = 23;
-constexpr int kWriteReplyLength = 15;
-constexpr int ReadReplyLength(int count) { return 2 * count + 13; }
-constexpr int kImeiReplyLength = 22;
-constexpr int kImeiTextLength = 20;
-constexpr int kVersionOffset = 2;
-constexpr int kVersionLength = 8;
 
 // Thrown by ThrowIfStopped; ends the transfer like a port failure.
 struct TransferStopped {};
@@ -137,10 +123,7 @@ bool TransferEngine::Program()
             return false;
         }
     }
-    ThrowIfStopped();
-    line_.ClearBuffer(true, true);
-    const char endProgramming[] = "36CA\r";
-    line_.Write(endProgramming, 5);
+    Transact(MakeEndProgramming()); // purge and send; the controller does not answer
     observer_.ShowLabel(kProgrammed, LabelColour::Blue);
     return true;
 }
@@ -191,20 +174,15 @@ bool TransferEngine::ReadImei()
 bool TransferEngine::IdentifyController()
 {
     observer_.ShowVersion(" ");
-    char request[5];
-    const int requestLength = transfer_link::BuildIdentify(request);
-    const int received = Exchange(request, requestLength, kIdentifyReplyLength);
-    std::array<Byte, kIdentifyReplyLength / 2> frame{};
-    if (transfer_link::CheckIdentify(reply_, received, frame.data()) != ReplyStatus::Ok) {
-        Fail(kControllerNotFoundOn + line_.Port());
+    ThrowIfStopped();
+    const Identification id = tarnex::IdentifyController(line_, line_.Port());
+    if (id.outcome == IdentifyOutcome::NotFound) {
+        Fail(id.message);
         return false;
     }
-    const char* versionBytes = reinterpret_cast<const char*>(frame.data() + kVersionOffset);
-    const int versionLength = static_cast<int>(
-        std::find(versionBytes, versionBytes + kVersionLength, '\0') - versionBytes);
-    version_ = ControllerText(versionBytes, versionLength);
+    version_ = ControllerText(id.version.data(), static_cast<int>(id.version.size()));
     observer_.ShowVersion(version_);
-    if (std::string_view(versionBytes, static_cast<std::size_t>(versionLength)) != kSupportedVersion) {
+    if (!id.supported()) {
         Fail("Контроллер версии " + version_ + " не поддерживается");
         return false;
     }
@@ -215,22 +193,16 @@ bool TransferEngine::WriteBlock(std::uint32_t address, std::span<const Byte> sou
 {
     const int length = static_cast<int>(source.size());
     Progress(0, length);
-    char request[2 * (kWriteChunk + 6) + 1];
     for (int offset = 0; offset < length;) {
-        const int count = std::min(length - offset, kWriteChunk);
-        const std::uint32_t chunkAddress = address + static_cast<std::uint32_t>(offset);
-        const int requestLength =
-            transfer_link::BuildWriteMemory(chunkAddress, source.data() + offset, count, request);
-        const int received = Exchange(request, requestLength, kWriteReplyLength);
-        int statusByte = 0;
-        const ReplyStatus status =
-            transfer_link::CheckWriteMemory(reply_, received, chunkAddress, count, statusByte);
-        if (status == ReplyStatus::NoReply || status == ReplyStatus::BadChecksum) {
+        const int count = std::min(length - offset, kMaxWriteChunk);
+        const ReplyCheck check = Transact(
+            MakeWriteMemory(address + static_cast<std::uint32_t>(offset), source.data() + offset, count));
+        if (check.failure == ReplyFailure::NoReply || check.failure == ReplyFailure::BadChecksum) {
             Fail(kTransferError);
             return false;
         }
-        if (status != ReplyStatus::Ok) {
-            Fail(kTransferErrorCode + std::to_string(statusByte));
+        if (!check.ok()) {
+            Fail(kTransferErrorCode + std::to_string(check.status));
             return false;
         }
         offset += count;
@@ -243,18 +215,14 @@ bool TransferEngine::ReadBlock(std::uint32_t address, std::span<Byte> destinatio
 {
     const int length = static_cast<int>(destination.size());
     Progress(0, length);
-    char request[2 * 6 + 1];
     for (int offset = 0; offset < length;) {
-        const int count = std::min(length - offset, kReadChunk);
-        const std::uint32_t chunkAddress = address + static_cast<std::uint32_t>(offset);
-        const int requestLength = transfer_link::BuildReadMemory(chunkAddress, count, request);
-        const int received = Exchange(request, requestLength, ReadReplyLength(count));
-        // Straight into place: a failed chunk leaves what earlier chunks stored.
-        if (transfer_link::CheckReadMemory(reply_, received, chunkAddress, count, destination.data() + offset) !=
-            ReplyStatus::Ok) {
-            Fail(kTransferError);
+        const int count = std::min(length - offset, kMaxReadChunk);
+        if (!Transact(MakeReadMemory(address + static_cast<std::uint32_t>(offset), count)).ok()) {
+            Fail(kTransferError); // the destination keeps what earlier chunks stored
             return false;
         }
+        // Reply bytes: command, address (3), count, then the data.
+        std::copy_n(reply_.frame.begin() + 5, count, destination.begin() + offset);
         offset += count;
         Progress(offset, length);
     }
@@ -263,22 +231,20 @@ bool TransferEngine::ReadBlock(std::uint32_t address, std::span<Byte> destinatio
 
 bool TransferEngine::RequestImei()
 {
-    const char request[] = "IMEI\r";
-    const int received = Exchange(request, 5, kImeiReplyLength);
-    if (received != kImeiReplyLength || reply_[20] != '\r' || reply_[21] != '\n') {
+    if (!Transact(MakeImeiRequest()).ok()) {
         Fail(kControllerNotFoundOn + line_.Port());
         return false;
     }
     Progress(progressMaximum_, progressMaximum_);
-    imei_ = ControllerText(reply_, kImeiTextLength);
+    imei_ = ControllerText(reply_.line.data(), kImeiTextLength);
     observer_.ShowLabel(imei_, LabelColour::Blue);
     return true;
 }
 
-int TransferEngine::Exchange(const char* request, int requestLength, int expectedLength)
+ReplyCheck TransferEngine::Transact(const LinkRequest& request)
 {
     ThrowIfStopped();
-    return transfer_link::Exchange(line_, request, requestLength, expectedLength, reply_);
+    return tarnex::Transact(line_, request, reply_);
 }
 
 void TransferEngine::Fail(const std::string& text)

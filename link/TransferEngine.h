@@ -3,6 +3,7 @@
 // five-block table, in plain C++: the window's transfer thread and the command-line tool
 // run this same engine and differ only in how they show its reports.
 #include "image/ConfigurationImage.h"
+#include "link/LinkCommands.h"
 #include "serial/SerialLine.h"
 
 #include <atomic>
@@ -17,9 +18,6 @@ enum TransferMode : std::uint8_t { tmRead = 0, tmProgram = 1, tmCompare = 2, tmR
 
 // Unchanged: a step label keeps whatever colour the label already has.
 enum class LabelColour { Unchanged, Red, Blue };
-
-// The only version text the transfers accept from the controller.
-inline constexpr char kSupportedVersion[] = "QK.05.06";
 
 // Range the progress bar has before any block sets its own.
 constexpr int kInitialProgressMaximum = 256;
@@ -68,8 +66,8 @@ private:
     bool Compare();
     bool ReadImei();
 
-    // Sends a request with up to three attempts; returns the characters received.
-    int Exchange(const char* request, int requestLength, int expectedLength);
+    // One exchange (up to three attempts) and its checks; the reply stays in reply_.
+    ReplyCheck Transact(const LinkRequest& request);
     void Fail(const std::string& text);
     void Progress(int position, int maximum);
     void ThrowIfStopped() const;
@@ -82,8 +80,7 @@ private:
     int progressMaximum_ = kInitialProgressMaximum;
     std::string imei_;
     std::string version_;
-    // The longest reply: 255 data bytes read, 2 * 255 + 13 characters.
-    char reply_[2 * 255 + 13 + 1] = {};
+    LinkReply reply_;
 };
 
 // Block labels: `blockNumber` is 1-5.

@@ -1,0 +1,130 @@
+// The wait at the end of every transfer: the line is drained while the result is on
+// screen, "Закрыть" is seen within one read time-out, and a closed or vanished port is
+// waited on without spinning.
+#include "link/TransferEngine.h"
+#include "link/TransferHandOver.h"
+#include "serial/ComPort.h"
+
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace tarnex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Counts the reads that reach the port underneath.
+class CountingLine : public SerialLine {
+public:
+    explicit CountingLine(SerialLine& inner) : inner_(inner) {}
+    bool Connected() const override { return inner_.Connected(); }
+    std::string Port() const override { return inner_.Port(); }
+    int Read(void* buffer, int count) override
+    {
+        ++reads;
+        return inner_.Read(buffer, count);
+    }
+    int Write(const void* buffer, int count) override { return inner_.Write(buffer, count); }
+    void ClearBuffer(bool input, bool output) override { inner_.ClearBuffer(input, output); }
+
+    std::atomic<int> reads{0};
+
+private:
+    SerialLine& inner_;
+};
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+}
+
+TEST(TransferHandOverTest, ClosedPortWaitsForTheFlagWithoutTouchingThePort)
+{
+    TComPort port; // never opened
+    CountingLine line(port);
+    std::atomic<bool> closeRequested{false};
+    std::thread closer([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        RequestClose(closeRequested);
+    });
+    const auto start = Clock::now();
+    DiscardUntilCloseRequested(line, closeRequested);
+    closer.join();
+    EXPECT_GE(MsSince(start), 90);
+    EXPECT_EQ(line.reads.load(), 0);
+}
+
+TEST(TransferHandOverTest, OpenPortIsDrainedAndCloseIsSeenWithinOneReadTimeOut)
+{
+    test::PtyPair pty;
+    TComPort port;
+    port.SetPort(pty.slavePath());
+    port.Open();
+    CountingLine line(port);
+    std::atomic<bool> closeRequested{false};
+    std::atomic<long long> closeSeenAfter{-1};
+
+    std::thread waiter([&] {
+        DiscardUntilCloseRequested(line, closeRequested);
+    });
+    pty.send("late traffic");
+    std::this_thread::sleep_for(milliseconds(400));
+    const auto pressed = Clock::now();
+    RequestClose(closeRequested);
+    waiter.join();
+    closeSeenAfter = MsSince(pressed);
+
+    // A 3-character read waits at most 5 * 3 + 300 ms.
+    EXPECT_LT(closeSeenAfter.load(), 2000);
+    EXPECT_GE(line.reads.load(), 4); // "late traffic" alone takes four reads
+    // Nothing is left over for the next user of the port.
+    char rest[16];
+    port.Timeouts.ReadTotalConstant = 50;
+    EXPECT_EQ(port.Read(rest, 16), 0);
+}
+
+TEST(TransferHandOverTest, VanishedLineStopsTheReadsAndWaitsForTheFlag)
+{
+    test::PtyPair pty;
+    TComPort port;
+    port.SetPort(pty.slavePath());
+    port.Open();
+    CountingLine line(port);
+    std::atomic<bool> closeRequested{false};
+
+    std::thread waiter([&] { DiscardUntilCloseRequested(line, closeRequested); });
+    std::this_thread::sleep_for(milliseconds(50));
+    pty.closeMaster(); // the adapter is pulled
+    std::this_thread::sleep_for(milliseconds(400));
+    const int readsAfterHangUp = line.reads.load();
+    std::this_thread::sleep_for(milliseconds(300));
+    // No read loop spins on the dead line.
+    EXPECT_EQ(line.reads.load(), readsAfterHangUp);
+    RequestClose(closeRequested);
+    waiter.join();
+}
+
+TEST(ControllerTextTest, PrintableBytesPassAndTheRestIsMadeSafe)
+{
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"QK.05.06", "QK.05.06"},
+        {"352099001234567 \r\n", "352099001234567 ??"},
+        {std::string("A\0B", 3), "A?B"},
+        {"\xC0\xFF\xA8\xB8", "АяЁё"},
+        {"\x98\x7F", "??"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ControllerText(c.bytes.data(), static_cast<int>(c.bytes.size())), c.text) << c.text;
+}
+
+} // namespace
+} // namespace tarnex
