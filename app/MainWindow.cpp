@@ -527,6 +527,8 @@ void TForm1::ComPortConfigExecute()
     serial::TFormCOMPortConfig dialog(
         ComPort1, ports,
         [this, caption](QWidget* parent, const QString& text) { dialogs_->error(parent, caption, text); }, this);
+    // OK waits for a monitor cycle in flight before it renames and reopens the port.
+    dialog.setPortGuard([this] { return Requests.LockPort(); });
     dialogs_->exec(dialog);
     if (dialog.okPressed())
         portOverridden_ = false;

@@ -98,6 +98,18 @@ public:
         std::function<void()> stop;
     };
     void SetLiveMonitorHooks(LiveMonitorHooks hooks) { monitorHooks_ = std::move(hooks); }
+    // For the transfers: stop the monitor (terminate, wait, destroy) before one, start a
+    // new one after it.
+    void StartLiveMonitor()
+    {
+        if (monitorHooks_.start)
+            monitorHooks_.start();
+    }
+    void StopLiveMonitor()
+    {
+        if (monitorHooks_.stop)
+            monitorHooks_.stop();
+    }
     // UpdateInputLabels: runs after every node change.
     void SetLiveDisplayRefresh(std::function<void()> refresh) { liveDisplayRefresh_ = std::move(refresh); }
 

@@ -1,6 +1,7 @@
 #include "app/WindowServices.h"
 
 #include "app/MainWindow.h"
+#include "monitor/ui/LiveMonitor.h"
 
 namespace tarnex::app {
 
@@ -9,7 +10,7 @@ void AttachWindowServices(TForm1& form)
     // Each service adds its one line here: the transfer actions enable and connect the
     // four controller actions; the live monitor sets the window's monitor hooks
     // (SetLiveMonitorHooks) and its display refresh (SetLiveDisplayRefresh).
-    static_cast<void>(form);
+    monitorui::AttachLiveMonitor(form);
 }
 
 } // namespace tarnex::app

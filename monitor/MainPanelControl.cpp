@@ -279,7 +279,8 @@ std::optional<int> TMainPanelControl::PollIdentity()
     const LinkRequest request = MakeIdentify();
     LinkReply reply;
     for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
-        if (attempt > 0 && stop_->Requested())
+        // A stop, or the port dialog waiting to reopen the port, cuts the retries short.
+        if (attempt > 0 && (stop_->Requested() || requests_.PortDialogOpen.load()))
             break;
         // On a quiet line this read waits its whole time-out: the monitor's pace. It
         // also swallows a late reply to an earlier request.

@@ -49,6 +49,9 @@ void TFormCOMPortConfig::Button1Click()
     okPressed_ = true;
     const std::string name = ComComboBox1->currentIndex() >= 0 ? ComComboBox1->currentText().toStdString() : std::string();
     try {
+        std::unique_lock<std::mutex> guard;
+        if (portGuard_)
+            guard = portGuard_();
         port_.SetPort(name);
         port_.Open();
     } catch (const EComPort& e) {

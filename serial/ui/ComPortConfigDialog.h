@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     TFormCOMPortConfig(TComPort& port, const std::vector<std::string>& ports, ErrorBox errorBox,
                        QWidget* parent = nullptr);
 
+    // Held while OK renames and reopens the port, so that no exchange of the live
+    // monitor is in flight meanwhile.
+    using PortGuard = std::function<std::unique_lock<std::mutex>()>;
+    void setPortGuard(PortGuard guard) { portGuard_ = std::move(guard); }
+
     // True once OK has been pressed (the port was renamed, whether it opened or not).
     bool okPressed() const { return okPressed_; }
 
@@ -39,6 +45,7 @@ private:
 
     TComPort& port_;
     ErrorBox errorBox_;
+    PortGuard portGuard_;
     bool okPressed_ = false;
 };
 

@@ -1,0 +1,280 @@
+// The live monitor in the main window, against tarnex-sim on a pty: Timer2 starts it,
+// its effects reach the status bar, the clock edits, the key table and the input bar,
+// and stopping it never waits on the window's own thread.
+#include "monitor/ui/LiveMonitor.h"
+
+#include "app/AppTestSupport.h"
+#include "app/MainWindow.h"
+#include "editor/ClockPanel.h"
+#include "editor/InputPanel.h"
+#include "editor/MaskEdit.h"
+#include "editor/PerimeterPanel.h"
+#include "serial/ui/ComPortConfigDialog.h"
+#include "support/SimProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+using namespace tarnex;
+using namespace tarnex::app;
+using namespace tarnex::test;
+
+namespace {
+
+template <class Predicate>
+bool ProcessUntil(Predicate predicate, int limitMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Ends the test program if the window's thread is still busy after `limitMs`: a
+// dead-lock must fail the run, not hang it.
+class Watchdog {
+public:
+    explicit Watchdog(int limitMs)
+        : thread_([this, limitMs] {
+              std::unique_lock lock(mutex_);
+              if (!wake_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return done_; })) {
+                  std::fprintf(stderr, "dead-lock: the window's thread did not come back\n");
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+struct LiveWindow : ::testing::Test {
+    WorkingFolder folder;
+    SimProcess sim{{"--fast", "--quiet"}};
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    std::unique_ptr<TForm1> form;
+    monitorui::TLiveMonitor* monitor = nullptr;
+
+    void SetUp() override
+    {
+        WindowOptions options;
+        options.portOverride = sim.device();
+        options.dialogs = dialogs;
+        const std::string device = sim.device();
+        options.enumPorts = [device](std::vector<std::string>& ports) { ports = {device}; };
+        form = std::make_unique<TForm1>(std::move(options));
+        monitor = monitorui::AttachLiveMonitor(*form);
+    }
+    void TearDown() override
+    {
+        Watchdog watchdog(10000);
+        form.reset();
+    }
+
+    QString status(int field) const { return form->StatusText(field); }
+    template <class T>
+    T* panel(int node) const
+    {
+        return qobject_cast<T*>(form->PanelFor(node));
+    }
+};
+
+TEST_F(LiveWindow, Timer2StartsTheMonitorOnceTheMessageLoopRuns)
+{
+    EXPECT_FALSE(monitor->Running());
+    ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }, 2000));
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
+    EXPECT_EQ(status(2), QStringLiteral("QK.05.06"));
+
+    sim.control("set version QK.05.07");
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Версия QK.05.07 не поддерживается"); }));
+    EXPECT_EQ(status(2), QStringLiteral("QK.05.07"));
+}
+
+TEST_F(LiveWindow, ClockPanelShowsBothClocks)
+{
+    form->SelectNode(10);
+    sim.control("set clock 9 3 5 7 4");
+    auto* clock = panel<editor::ClockPanel>(10);
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText() == QStringLiteral("05.03.09 07:04:00"); }));
+    EXPECT_FALSE(clock->computerClockText().contains(u' ' + QString(u' ')));
+    EXPECT_EQ(clock->computerClockText().size(), 17);
+}
+
+TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
+{
+    form->SelectNode(10);
+    auto* clock = panel<editor::ClockPanel>(10);
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
+    form->Requests.RequestClockSet("31.12.23 23:58:00");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("setclock") == 1; }));
+    ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText().startsWith(u"31.12.23 23:5"); }));
+}
+
+TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableThenWarnsAsDuplicate)
+{
+    form->SelectNode(12);
+    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    ASSERT_NE(perimeter, nullptr);
+    const int row = perimeter->firstFreeKeyRow();
+    ASSERT_GE(row, 1);
+    sim.control("key 0123456789ABCDEF");
+    ASSERT_TRUE(ProcessUntil([&] { return perimeter->keyCodeAt(row) == QStringLiteral("0123456789ABCDEF"); }));
+    EXPECT_EQ(perimeter->keyGrid()->userNameAt(row), QStringLiteral("KEY%1").arg(row));
+    ASSERT_TRUE(ProcessUntil([&] { return !dialogs->calls.isEmpty(); }));
+    EXPECT_EQ(dialogs->calls.front(),
+              QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу"));
+}
+
+TEST_F(LiveWindow, InputReadingMovesTheBarAndTheLabel)
+{
+    form->SelectNode(17);
+    auto* inputs = panel<editor::InputPanel>(17);
+    ASSERT_NE(inputs, nullptr);
+    sim.control("set input 1 200");
+    ASSERT_TRUE(ProcessUntil([&] { return inputs->ProgressBarCurrentVal()->value() == 200; }));
+    const QString shown = inputs->LabelCurrentVal()->text();
+    sim.control("fault no-reply input");
+    ASSERT_TRUE(ProcessUntil([&] { return inputs->ProgressBarCurrentVal()->value() == 0; }));
+    EXPECT_NE(inputs->LabelCurrentVal()->text(), shown);
+}
+
+TEST_F(LiveWindow, NodeChangeTellsTheMonitorAndRefreshesTheInputLabels)
+{
+    form->SelectNode(18);
+    EXPECT_EQ(form->Requests.SelectedNode.load(), 18);
+    auto* inputs = panel<editor::InputPanel>(18);
+    ASSERT_NE(inputs, nullptr);
+    inputs->ProgressBarCurrentVal()->setValue(0);
+    inputs->UpdateInputLabels();
+    const QString atZero = inputs->LabelCurrentVal()->text();
+    inputs->ProgressBarCurrentVal()->setValue(255);
+    // "Входы" fills nothing: only the refresh after the node change rewrites the label.
+    form->SelectNode(16);
+    EXPECT_EQ(form->Requests.SelectedNode.load(), 16);
+    EXPECT_NE(inputs->LabelCurrentVal()->text(), atZero);
+}
+
+TEST_F(LiveWindow, TransferHooksStopAndRestartTheMonitor)
+{
+    ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
+    {
+        Watchdog watchdog(5000);
+        form->StopLiveMonitor();
+    }
+    EXPECT_FALSE(monitor->Running());
+    // Nothing touches the port now: a transfer may have it.
+    sim.control("reset-stats");
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sim.count("identify"), 0);
+
+    form->StartLiveMonitor();
+    EXPECT_TRUE(monitor->Running());
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("identify") > 0; }));
+}
+
+TEST_F(LiveWindow, StoppingWhileAHandOverWaitsForTheBusyWindowReturns)
+{
+    ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
+    // The window's thread is busy: the monitor's next effect waits in the queue.
+    QThread::msleep(800);
+    {
+        Watchdog watchdog(5000);
+        form->StopLiveMonitor();
+    }
+    form->SetStatusText(3, QStringLiteral("after"));
+    QCoreApplication::processEvents(); // the abandoned effect is dropped
+    EXPECT_EQ(status(3), QStringLiteral("after"));
+}
+
+TEST_F(LiveWindow, StoppingFromInsideTheDuplicateMessageReturns)
+{
+    form->SelectNode(12);
+    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    ASSERT_NE(perimeter, nullptr);
+    perimeter->setKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
+    sim.control("key 00000000000000AA");
+    bool stopped = false;
+    dialogs->onCall = [&](const QString& call) {
+        if (!call.startsWith(u"warning|") || stopped)
+            return;
+        // The message is open (the monitor waits for it) and the window stops it, as
+        // closing the program or starting a transfer would.
+        Watchdog watchdog(5000);
+        form->StopLiveMonitor();
+        stopped = true;
+    };
+    ASSERT_TRUE(ProcessUntil([&] { return stopped; }));
+    EXPECT_FALSE(monitor->Running());
+}
+
+TEST_F(LiveWindow, DestroyingTheWindowWithTheMonitorRunningReturns)
+{
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
+    QThread::msleep(400); // an effect is likely queued now
+    Watchdog watchdog(5000);
+    form.reset();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(LiveWindow, PortDialogStopsThePollingAndItsOkReopensThePort)
+{
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
+    bool sawIdleText = false;
+    dialogs->onExec = [&](QDialog& dialog) {
+        // While the dialog is open the monitor leaves the port alone.
+        sawIdleText = ProcessUntil([&] { return status(3) == QStringLiteral("Настройка COM порта..."); });
+        sim.control("reset-stats");
+        QElapsedTimer quiet;
+        quiet.start();
+        ProcessUntil([&] { return quiet.elapsed() > 500; });
+        EXPECT_EQ(sim.count("identify"), 0);
+        form->ComPort1.Close(); // so that OK has something to reopen
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
+        {
+            Watchdog watchdog(5000);
+            ok->click();
+        }
+        return dialog.result();
+    };
+    form->ComPortConfigExecute();
+    EXPECT_TRUE(sawIdleText);
+    EXPECT_TRUE(form->ComPort1.Connected());
+    EXPECT_EQ(status(1), QString::fromStdString(sim.device()));
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
+}
+
+} // namespace
