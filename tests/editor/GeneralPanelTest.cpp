@@ -1,0 +1,236 @@
+#include "editor/GeneralPanel.h"
+
+#include "app/AppTestSupport.h"
+#include "editor/Cp1251.h"
+#include "editor/MaskEdit.h"
+#include "image/GeneralFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tarnex;
+using namespace tarnex::editor;
+using tarnex::test::TypeInto;
+
+namespace {
+
+struct Panel {
+    ConfigurationImage image;
+    GeneralPanel panel{image};
+    Panel()
+    {
+        ApplyDefaults(image);
+        panel.prepare(1);
+        panel.fill(0);
+    }
+    std::vector<Byte> bytes(int first, int count) const
+    {
+        return {image.MainEeprom.begin() + first, image.MainEeprom.begin() + first + count};
+    }
+};
+
+// Empties the edit and types `text` into it from the first position.
+void Retype(QLineEdit* edit, const QString& text)
+{
+    if (auto* masked = qobject_cast<MaskEdit*>(edit))
+        masked->setMaskedText(QString());
+    else
+        edit->clear();
+    edit->setCursorPosition(0);
+    TypeInto(edit, text);
+}
+
+std::vector<Byte> Cp1251Bytes(const QString& text)
+{
+    const std::string s = ToCp1251(text);
+    return {s.begin(), s.end()};
+}
+
+} // namespace
+
+TEST(GeneralPanel, SmsAccessCodeClosesUpBlanksAndPadsWithZeroThenFF)
+{
+    struct Case {
+        const char* typed;
+        std::vector<Byte> stored;
+        const char* shown; // after a fill
+    };
+    const Case cases[] = {
+        {"ab cd", {'a', 'b', 'c', 'd', 0x00, 0xFF, 0xFF, 0xFF}, "abcd"},
+        {"", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
+        {"ABCDEFGH", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, "ABCDEFGH"},
+        {"  X", {'X', 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "X"},
+        {"Пароль1", {0xCF, 0xE0, 0xF0, 0xEE, 0xEB, 0xFC, '1', 0x00}, "Пароль1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Panel p;
+        Retype(p.panel.MaskEditPassword, QString::fromUtf8(c.typed));
+        p.panel.commit(0);
+        EXPECT_EQ(p.bytes(113, 8), c.stored);
+        p.panel.fill(0);
+        EXPECT_EQ(p.panel.MaskEditPassword->maskedText().trimmed(), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(GeneralPanel, DigitFieldsPackTypedDigitsAndThePinIsHidden)
+{
+    Panel p;
+    Retype(p.panel.MaskEditPIN, QStringLiteral("1234"));
+    Retype(p.panel.MaskEditSMSCA, QStringLiteral("+79161234567"));
+    Retype(p.panel.MaskEditDTMFPass, QStringLiteral("12 4"));
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(121, 4), (std::vector<Byte>{0x12, 0x34, 0xFF, 0xFF}));
+    EXPECT_EQ(p.bytes(125, 9), (std::vector<Byte>{0xA7, 0x91, 0x61, 0x23, 0x45, 0x67, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(p.bytes(111, 2), (std::vector<Byte>{0x12, 0x4F}));
+    EXPECT_EQ(p.panel.MaskEditPIN->displayText(), QStringLiteral("####"));
+
+    p.panel.fill(0);
+    EXPECT_EQ(p.panel.MaskEditPIN->text(), QStringLiteral("1234"));
+    EXPECT_EQ(p.panel.MaskEditSMSCA->maskedText().trimmed(), QStringLiteral("+79161234567"));
+    EXPECT_EQ(p.panel.MaskEditDTMFPass->maskedText(), QStringLiteral("124 "));
+
+    // An empty PIN shows nothing and stores FF FF FF FF; letters cannot be typed.
+    Retype(p.panel.MaskEditPIN, QStringLiteral("ab"));
+    EXPECT_EQ(p.panel.MaskEditPIN->displayText(), QString());
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(121, 4), (std::vector<Byte>{0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(GeneralPanel, FlagByteKeepsTheBitsOfNoControl)
+{
+    Panel p;
+    p.image.MainEeprom[110] = 0xA0 | 0x01 | (2 << 3); // bits 5-7 = 101, ACK, priority 2
+    p.panel.fill(0);
+    EXPECT_TRUE(p.panel.CheckBoxACK->isChecked());
+    EXPECT_FALSE(p.panel.CheckBoxControlOnlyList->isChecked());
+    EXPECT_FALSE(p.panel.CheckBoxDTMFControlOnlyList->isChecked());
+    EXPECT_EQ(p.panel.ComboBoxDialPriority->currentIndex(), 2);
+    EXPECT_EQ(p.panel.ComboBoxDialPriority->count(), 4);
+
+    p.panel.CheckBoxACK->click();
+    p.panel.CheckBoxDTMFControlOnlyList->click();
+    p.panel.ComboBoxDialPriority->setCurrentIndex(3);
+    p.panel.commit(0);
+    EXPECT_EQ(p.image.MainEeprom[110], 0xA0 | 0x04 | (3 << 3));
+}
+
+TEST(GeneralPanel, BalanceFieldsFollowTheirRules)
+{
+    struct Case {
+        const char* what;
+        const char* request; // typed into the three digit places
+        const char* threshold;
+        std::vector<Byte> requestBytes;
+        unsigned thresholdValue;
+        const char* thresholdShown; // right after the commit
+    };
+    const Case cases[] = {
+        {"complete request", "102", "500", {'1', '0', '2'}, 500, "500"},
+        {"a digit left blank", "1 3", "0", {'1', '0', '0'}, 0, "0"},
+        {"no digit", "", "65535", {'1', '0', '0'}, 65535, "65535"},
+        {"saturates", "555", "70000", {'5', '5', '5'}, 65535, "70000"},
+        {"blanks around", "999", " 12 ", {'9', '9', '9'}, 12, "12"},
+        {"letters", "100", "abc", {'1', '0', '0'}, 0, "abc"},
+        {"negative stores 0", "100", "-5", {'1', '0', '0'}, 0, "-5"},
+        {"empty", "100", "", {'1', '0', '0'}, 0, ""},
+        {"trailing letters", "100", "12x", {'1', '0', '0'}, 0, "12x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel p;
+        p.panel.MaskEditBalansReqCMD->setMaskedText(QStringLiteral("*"));
+        p.panel.MaskEditBalansReqCMD->setCursorPosition(1);
+        TypeInto(p.panel.MaskEditBalansReqCMD, QString::fromLatin1(c.request));
+        Retype(p.panel.EditBalansMinVal, QString::fromLatin1(c.threshold));
+        p.panel.commit(0);
+        EXPECT_EQ(p.bytes(152, 3), c.requestBytes);
+        EXPECT_EQ(ReadWord(p.image, general::kBalanceMinimum), c.thresholdValue);
+        EXPECT_EQ(p.panel.EditBalansMinVal->text(), QString::fromLatin1(c.thresholdShown));
+        p.panel.fill(0);
+        EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(),
+                  u'*' + QString::fromLatin1(reinterpret_cast<const char*>(c.requestBytes.data()), 3) + u'#');
+        EXPECT_EQ(p.panel.EditBalansMinVal->text(), QString::number(c.thresholdValue));
+    }
+}
+
+TEST(GeneralPanel, KeyWordOfEightCharactersKeepsItsTerminator)
+{
+    Panel p;
+    p.image.MainEeprom[151] = 0xFF;
+    Retype(p.panel.MaskEditBalansIdWord, QStringLiteral("Баланс12x"));
+    EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QStringLiteral("Баланс12"));
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(143, 8), Cp1251Bytes(QStringLiteral("Баланс12")));
+    EXPECT_EQ(p.image.MainEeprom[151], 0x00);
+    p.panel.fill(0);
+    EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QStringLiteral("Баланс12"));
+
+    Retype(p.panel.MaskEditBalansIdWord, QStringLiteral("ab"));
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(143, 9), (std::vector<Byte>{'a', 'b', 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(GeneralPanel, PresetsWriteTheEditsOnlyAndAreClearedByPrepare)
+{
+    struct Case {
+        int button;
+        const char* request;
+        const char* word;
+    };
+    const Case cases[] = {{1, "*100#", "Баланс:"}, {2, "*102#", "Баланс "}, {3, "*100#", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Panel p;
+        const ConfigurationImage before = p.image;
+        QRadioButton* buttons[] = {p.panel.RadioButton1, p.panel.RadioButton2, p.panel.RadioButton3};
+        Retype(p.panel.MaskEditBalansIdWord, QStringLiteral("typed"));
+        buttons[c.button - 1]->click();
+        EXPECT_TRUE(buttons[c.button - 1]->isChecked());
+        EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(), QString::fromLatin1(c.request));
+        EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QString::fromUtf8(c.word));
+        EXPECT_TRUE(p.image == before);
+        p.panel.prepare(1);
+        for (QRadioButton* b : buttons)
+            EXPECT_FALSE(b->isChecked());
+    }
+    Panel p;
+    EXPECT_EQ(p.panel.RadioButton1->text(), QStringLiteral("МТС"));
+    EXPECT_EQ(p.panel.RadioButton2->text(), QStringLiteral("Билайн"));
+    EXPECT_EQ(p.panel.RadioButton3->text(), QStringLiteral("Мегафон"));
+}
+
+TEST(GeneralPanel, FillThenCommitChangesNoByte)
+{
+    Panel p;
+    p.panel.commit(0); // the first commit writes the key word's terminator (byte 151)
+    for (const Byte flags : {Byte{0x00}, Byte{0xFF}, Byte{0x5A}}) {
+        p.image.MainEeprom[110] = flags;
+        const ConfigurationImage before = p.image;
+        p.panel.fill(0);
+        p.panel.commit(0);
+        EXPECT_TRUE(p.image == before) << int(flags);
+    }
+}
+
+TEST(GeneralPanel, PinButtonCommitsThenRaisesTheRequest)
+{
+    Panel p;
+    int raised = 0;
+    QObject::connect(&p.panel, &GeneralPanel::pinSetRequested, [&] {
+        ++raised;
+        EXPECT_EQ(p.image.MainEeprom[121], 0x98); // committed before the request
+    });
+    Retype(p.panel.MaskEditPIN, QStringLiteral("9876"));
+    p.panel.Button1->click();
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(p.panel.Button1->isVisibleTo(&p.panel));
+    EXPECT_EQ(p.panel.Button1->text(), QStringLiteral("Установить"));
+}
