@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sys/ioctl.h>
@@ -191,6 +193,27 @@ void TComPort::EnumComPorts(std::vector<std::string>& list)
         list.push_back(PortNameOf(name));
     }
     ::closedir(dir);
+
+    // An emulated controller (tarnex-sim --link /dev/ttySIM0) is a link in /dev to a
+    // pseudo-terminal; offering it lets the port dialog pick it like an adapter.
+    if (DIR* devDir = ::opendir("/dev")) {
+        while (const dirent* entry = ::readdir(devDir)) {
+            const std::string name = entry->d_name;
+            if (!StartsWith(name, "tty"))
+                continue;
+            const std::string path = "/dev/" + name;
+            struct stat st{};
+            if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+                continue;
+            char target[PATH_MAX];
+            if (!::realpath(path.c_str(), target) || !StartsWith(target, "/dev/pts/"))
+                continue;
+            if (::stat(target, &st) == 0 && S_ISCHR(st.st_mode) &&
+                std::find(list.begin(), list.end(), name) == list.end())
+                list.push_back(name);
+        }
+        ::closedir(devDir);
+    }
     SortPortNames(list);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -78,6 +79,19 @@ TEST(ComPortNamesTest, EveryListedPortIsADeviceSetPortAccepts)
     EXPECT_EQ(names, sorted);
     for (const auto& n : names)
         EXPECT_EQ(::access(TComPort::DevicePath(n).c_str(), F_OK), 0) << n;
+}
+
+TEST(ComPortNamesTest, ALinkInDevToAPseudoTerminalIsListed)
+{
+    PtyPair pty;
+    const std::string name = "ttyTARNEXTEST" + std::to_string(::getpid());
+    const std::string link = "/dev/" + name;
+    if (::symlink(pty.slavePath().c_str(), link.c_str()) != 0)
+        GTEST_SKIP() << "cannot create a link in /dev here";
+    std::vector<std::string> names;
+    TComPort::EnumComPorts(names);
+    ::unlink(link.c_str());
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
 }
 
 TEST(ComPortOpenTest, FailedOpensRaiseCode1AndLeavePortClosed)
