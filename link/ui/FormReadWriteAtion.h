@@ -37,8 +37,9 @@ public:
     void ShowCopyButton(); // after a successful IMEI read
     void CloseByThread();  // ends the modal loop
 
-protected:
     void reject() override; // Esc must not close it
+
+protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -23,7 +23,7 @@ void Call(const std::function<void()>& hook)
 
 TTransferLauncher::TTransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port,
                                      TransferHooks hooks)
-    : window_(window), image_(image), port_(port), hooks_(std::move(hooks))
+    : QObject(window), window_(window), image_(image), port_(port), hooks_(std::move(hooks))
 {
 }
 

@@ -5,6 +5,7 @@
 // the window only through the pieces handed to it here.
 #include "link/TransferEngine.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -24,10 +25,11 @@ struct TransferHooks {
     std::function<void(const QString&)> showVersion; // status bar field 2
 };
 
-class TTransferLauncher {
+class TTransferLauncher : public QObject {
+    Q_OBJECT
 public:
-    // `window` parents the dialog and is repainted after it; image and port belong to
-    // the window and outlive the launcher.
+    // A child of `window`, which parents the dialog and is repainted after it; image and
+    // port belong to the window and outlive the launcher.
     TTransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port, TransferHooks hooks);
 
     // GUI thread. Returns when the operator has closed the dialog and the new monitor

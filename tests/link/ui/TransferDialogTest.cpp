@@ -1,0 +1,320 @@
+// The progress dialog and the launch routine on the offscreen platform, with tarnex-sim
+// on a real pseudo-terminal: what the operator sees when "Закрыть" comes up, the order
+// of the launch steps, the clipboard, and that closing never dead-locks.
+#include "link/ui/FormReadWriteAtion.h"
+#include "link/ui/ReadData.h"
+#include "link/ui/TransferLauncher.h"
+
+#include "image/ConnectionFields.h"
+#include "link/LinkFrameCodec.h"
+#include "serial/ComPort.h"
+
+#include "support/SimProcess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnex::ui {
+namespace {
+
+using test::SimProcess;
+
+struct Snapshot {
+    QString label;
+    QColor colour;
+    int value = -1;
+    int maximum = -1;
+    bool button2Visible = false;
+    bool actionEnabled = true;
+};
+
+// The window side of a launch: the hooks record their calls, in order.
+struct Harness {
+    QWidget window;
+    QAction action{QStringLiteral("Программировать"), nullptr};
+    ConfigurationImage image;
+    std::vector<std::string> calls;
+    std::vector<QString> versions;
+    std::function<void()> onFill;
+    std::function<void()> onCommit;
+
+    TransferHooks hooks()
+    {
+        TransferHooks h;
+        h.stopMonitor = [this] { calls.push_back("stop"); };
+        h.startMonitor = [this] { calls.push_back("start"); };
+        h.commitPanel = [this] {
+            calls.push_back("commit");
+            if (onCommit)
+                onCommit();
+        };
+        h.fillPanel = [this] {
+            calls.push_back("fill");
+            if (onFill)
+                onFill();
+        };
+        h.showVersion = [this](const QString& text) { versions.push_back(text); };
+        return h;
+    }
+};
+
+// From inside the dialog's modal loop: once "Закрыть" is enabled, take a snapshot and
+// let `act` press a button. Gives up (and closes) after 20 s.
+void WhenFinished(TTransferLauncher& launcher, QAction& action, Snapshot& snapshot,
+                  std::function<void(TFormReadWriteAtion&)> act)
+{
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [=, &launcher, &action, &snapshot] {
+        TFormReadWriteAtion* dialog = launcher.CurrentDialog();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        if (!dialog->Button1->isEnabled()) {
+            if (started->elapsed() > 20000) {
+                ADD_FAILURE() << "the transfer did not finish";
+                timer->deleteLater();
+                dialog->CloseByThread();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        snapshot.label = dialog->ActionName->text();
+        snapshot.colour = dialog->ActionName->palette().color(QPalette::WindowText);
+        snapshot.value = dialog->ProgressBar->value();
+        snapshot.maximum = dialog->ProgressBar->maximum();
+        snapshot.button2Visible = dialog->Button2->isVisible();
+        snapshot.actionEnabled = action.isEnabled();
+        act(*dialog);
+    });
+    timer->start(5);
+}
+
+void PressClose(TFormReadWriteAtion& dialog) { dialog.Button1->click(); }
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+bool Bit6ClearInAllConnections(const ConfigurationImage& image)
+{
+    for (int c = 0; c < ConnectionRecord::kCount; ++c)
+        if (ReadBits(image, connection::ConnectionType(c)) != 0)
+            return false;
+    return true;
+}
+
+class OpenSim {
+public:
+    explicit OpenSim(std::vector<std::string> args = {"--fast", "--quiet"}) : sim(std::move(args))
+    {
+        port.SetPort(sim.device());
+        port.Open();
+    }
+    SimProcess sim;
+    TComPort port;
+};
+
+TEST(TransferDialogTest, LayoutAndInitialState)
+{
+    TFormReadWriteAtion dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Передача данных"));
+    EXPECT_EQ(dialog.size(), QSize(376, 115));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(dialog.ActionName->font().bold());
+    EXPECT_EQ(dialog.ActionName->pos(), QPoint(16, 20));
+    EXPECT_TRUE(dialog.ActionName->text().isEmpty());
+    EXPECT_EQ(dialog.ProgressBar->geometry(), QRect(16, 52, 345, 16));
+    EXPECT_EQ(dialog.ProgressBar->maximum(), 256);
+    EXPECT_EQ(dialog.ProgressBar->value(), 0);
+    EXPECT_EQ(dialog.Button1->text(), QStringLiteral("Закрыть"));
+    EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
+    EXPECT_FALSE(dialog.Button1->isEnabled());
+    EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Скопировать в буфер"));
+    EXPECT_EQ(dialog.Button2->geometry(), QRect(144, 80, 131, 25));
+    EXPECT_TRUE(dialog.Button2->isHidden());
+    EXPECT_FALSE(dialog.CloseRequested.load());
+
+    // Neither Esc nor the window manager closes it; only the transfer thread does.
+    dialog.show();
+    dialog.reject();
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.Button1->setEnabled(true);
+    dialog.Button1->click();
+    EXPECT_TRUE(dialog.CloseRequested.load());
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.CloseByThread();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TransferDialogTest, LabelColoursAndMarkupStaysText)
+{
+    TFormReadWriteAtion dialog;
+    const QColor normal = dialog.ActionName->palette().color(QPalette::WindowText);
+    dialog.SetLabel(QStringLiteral("Идентификация..."), LabelColour::Unchanged);
+    EXPECT_EQ(dialog.ActionName->palette().color(QPalette::WindowText), normal);
+    dialog.SetLabel(QStringLiteral("Ошибка передачи данных"), LabelColour::Red);
+    EXPECT_EQ(dialog.ActionName->palette().color(QPalette::WindowText), kRed);
+    dialog.SetLabel(QStringLiteral("<b>x</b>"), LabelColour::Blue);
+    EXPECT_EQ(dialog.ActionName->palette().color(QPalette::WindowText), kBlue);
+    EXPECT_EQ(dialog.ActionName->textFormat(), Qt::PlainText);
+}
+
+TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnClose)
+{
+    OpenSim line;
+    Harness h;
+    ApplyDefaults(h.image);
+    for (int c = 0; c < ConnectionRecord::kCount; ++c)
+        WriteBits(h.image, connection::ConnectionType(c), 1);
+    bool clearedBeforeCommit = false;
+    h.onCommit = [&] { clearedBeforeCommit = Bit6ClearInAllConnections(h.image); };
+    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+
+    Snapshot shot;
+    QElapsedTimer sinceClose;
+    WhenFinished(launcher, h.action, shot, [&](TFormReadWriteAtion& d) {
+        sinceClose.start();
+        PressClose(d);
+    });
+    EXPECT_TRUE(launcher.Launch(tmProgram, &h.action));
+    // The port stays open: the thread sees the flag within one 3-character read.
+    EXPECT_LT(sinceClose.elapsed(), 2000);
+
+    EXPECT_EQ(shot.label, QStringLiteral("Программирование завершено успешно"));
+    EXPECT_EQ(shot.colour, kBlue);
+    EXPECT_EQ(shot.maximum, 816);
+    EXPECT_EQ(shot.value, 816);
+    EXPECT_FALSE(shot.button2Visible);
+    EXPECT_FALSE(shot.actionEnabled);
+    EXPECT_TRUE(h.action.isEnabled());
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
+    EXPECT_TRUE(clearedBeforeCommit);
+    EXPECT_EQ(h.versions, (std::vector<QString>{QStringLiteral(" "), QStringLiteral("QK.05.06")}));
+    EXPECT_EQ(launcher.CurrentDialog(), nullptr);
+    // The controller got the cleared bits too.
+    for (int c = 0; c < ConnectionRecord::kCount; ++c) {
+        const std::string byte9 = line.sim.peek(0x308 + 17 * c + 9, 1);
+        EXPECT_EQ(LinkFrameCodec::NibbleOf(byte9[0]) & 0x4, 0) << c;
+    }
+}
+
+TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTheDialog)
+{
+    // The line is hung up when block 4 is asked for (adapter pulled mid-transfer).
+    OpenSim line({"--fast", "--quiet", "--fault", "hangup-after=6 read"});
+    Harness h;
+    const ConfigurationImage before = h.image; // fresh: differs from the emulator's defaults
+    bool dialogGoneAtFill = false;
+    ConfigurationImage atFill;
+    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    h.onFill = [&] {
+        dialogGoneAtFill = launcher.CurrentDialog() == nullptr || !launcher.CurrentDialog()->isVisible();
+        atFill = h.image;
+    };
+
+    Snapshot shot;
+    WhenFinished(launcher, h.action, shot, PressClose);
+    EXPECT_FALSE(launcher.Launch(tmRead, &h.action));
+
+    EXPECT_EQ(shot.label, QStringLiteral("Ошибка передачи данных"));
+    EXPECT_EQ(shot.colour, kRed);
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
+    EXPECT_TRUE(dialogGoneAtFill);
+    EXPECT_NE(atFill.MainEeprom, before.MainEeprom);
+    EXPECT_NE(atFill.ExtEeprom, before.ExtEeprom);
+    EXPECT_EQ(atFill.ModemEeprom, before.ModemEeprom);
+    EXPECT_EQ(atFill.TouchKeyEeprom, before.TouchKeyEeprom);
+}
+
+TEST(TransferDialogTest, ImeiShowsCopyButtonWhichCopiesTheTwentyCharactersAndCloses)
+{
+    OpenSim line;
+    Harness h;
+    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    Snapshot shot;
+    WhenFinished(launcher, h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
+    EXPECT_TRUE(launcher.Launch(tmReadImei, &h.action));
+
+    EXPECT_EQ(shot.label, QStringLiteral("IMEI 352099001761481"));
+    EXPECT_EQ(shot.colour, kBlue);
+    EXPECT_TRUE(shot.button2Visible);
+    EXPECT_EQ(shot.value, shot.maximum);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("IMEI 352099001761481"));
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "start"}));
+}
+
+TEST(TransferDialogTest, PortNotOpenShowsOnlyTheRedMessage)
+{
+    TComPort closed;
+    Harness h;
+    TTransferLauncher launcher(&h.window, h.image, closed, h.hooks());
+    Snapshot shot;
+    WhenFinished(launcher, h.action, shot, PressClose);
+    EXPECT_FALSE(launcher.Launch(tmCompare, &h.action));
+    EXPECT_EQ(shot.label, QStringLiteral("Указанный COM порт не найден"));
+    EXPECT_EQ(shot.colour, kRed);
+    EXPECT_EQ(shot.value, 0);
+    EXPECT_TRUE(h.versions.empty());
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
+}
+
+TEST(TransferDialogTest, DialogEndedUnderARunningTransferDoesNotDeadLock)
+{
+    // As when the application is told to quit: the modal loop ends while the thread is
+    // still exchanging. The launcher must get the thread to stop without waiting on it
+    // blindly (the thread may be waiting for the GUI thread itself).
+    OpenSim line({"--fast", "--quiet", "--fault", "delay=300"});
+    Harness h;
+    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [&launcher, timer] {
+        TFormReadWriteAtion* dialog = launcher.CurrentDialog();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        timer->deleteLater();
+        timer->stop();
+        dialog->CloseByThread();
+    });
+    timer->start(50);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(launcher.Launch(tmProgram, &h.action));
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_TRUE(h.action.isEnabled());
+    EXPECT_EQ(h.calls.back(), "start");
+}
+
+TEST(TransferDialogTest, ThreadEndsIfTheWindowGoesWhileItWaitsForClose)
+{
+    TComPort closed;
+    ConfigurationImage image;
+    TFormReadWriteAtion dialog;
+    auto thread = std::make_unique<TReadData>(tmRead, closed, image, &dialog, nullptr);
+    thread->start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // Nobody serves the modal loop here: the destructor must still end the thread.
+    thread.reset();
+    EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
+} // namespace
+} // namespace tarnex::ui
