@@ -604,7 +604,7 @@ void ControllerSim::HandleLine(const std::string& line, Clock::time_point receiv
         Log("->", "(no reply: fault no-reply)" + noteText);
         return;
     }
-    Log("->", Printable(text) + noteText);
+    Log("->", Printable(text) + "  " + CommandName(command) + " reply" + noteText);
     QueueReply(std::move(text), start);
 }
 
