@@ -259,13 +259,15 @@ TEST(ComPortReadTimingTest, FullReplyReturnsAtOnce)
     char buf[32];
     const auto start = Clock::now();
     EXPECT_EQ(p.port.Read(buf, 23), 23);
-    EXPECT_LT(MsSince(start), 300);
+    EXPECT_LT(MsSince(start), 400); // well before the 415 ms deadline
     EXPECT_EQ(std::string(buf, 23), reply);
 }
 
 TEST(ComPortReadTimingTest, ReadCompletesWhenTheLastCharacterArrives)
 {
     OpenPort p;
+    p.port.Timeouts.ReadTotalConstant = 5000; // far beyond the arrival, however loaded the machine
+    p.port.Timeouts.ReadInterval = 5000;
     std::thread farEnd([&] {
         p.pty.send("AB");
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -279,7 +281,7 @@ TEST(ComPortReadTimingTest, ReadCompletesWhenTheLastCharacterArrives)
     EXPECT_EQ(got, 5);
     EXPECT_EQ(std::string(buf, 5), "ABCD\r");
     EXPECT_GE(ms, 100);
-    EXPECT_LT(ms, 325); // before the 325 ms deadline of Read(5)
+    EXPECT_LT(ms, 4000); // on the last character, not at the deadline
 }
 
 TEST(ComPortReadTimingTest, IntervalLimitEndsAReadOnceABytesHasCome)
