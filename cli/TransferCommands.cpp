@@ -47,10 +47,10 @@ bool LoadForTransfer(ConfigurationImage& image, const std::string& path)
     case kConfigLoaded:
         return true;
     case kConfigUnreadable:
-        std::cerr << "tarnex-cli: " << path << ": cannot be opened or read, or is not a configuration file\n";
+        std::cerr << "tarnex-cli: " << path << ": cannot be opened, read or has an unknown header\n";
         return false;
     case kConfigBadCheckByte:
-        std::cerr << "tarnex-cli: " << path << ": a check byte differs (unknown format)\n";
+        std::cerr << "tarnex-cli: " << path << ": a check byte differs\n";
         return false;
     }
     return false;

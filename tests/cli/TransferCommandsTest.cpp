@@ -1,0 +1,256 @@
+// tarnex-cli program / read / compare / imei as a process against tarnex-sim: exit codes,
+// the texts on stdout and stderr, what lands in the controller and in the file.
+#include "image/ConfigFile.h"
+#include "image/ConnectionFields.h"
+#include "link/LinkFrameCodec.h"
+
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace tarnex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SimProcess;
+using test::TempDir;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs tarnex-cli with the words given; stdout and stderr are files, not terminals.
+CliRun RunCli(const std::vector<std::string>& words)
+{
+    TempDir capture;
+    const auto outPath = capture.file("out");
+    const auto errPath = capture.file("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all{TARNEX_CLI_PATH};
+    all.insert(all.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (auto& w : all)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    CliRun run;
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, TARNEX_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return run;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadWhole(outPath);
+    run.err = ReadWhole(errPath);
+    return run;
+}
+
+std::string Hex(std::span<const Byte> bytes)
+{
+    std::string out;
+    for (Byte b : bytes) {
+        out += LinkFrameCodec::HexDigitOf(b >> 4);
+        out += LinkFrameCodec::HexDigitOf(b);
+    }
+    return out;
+}
+
+// Defaults with every connection set to the modem type and a run-time word: what the
+// controller must get is the same with both undone.
+ConfigurationImage InstallerImage()
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    for (int c = 0; c < ConnectionRecord::kCount; ++c)
+        WriteBits(image, connection::ConnectionType(c), 1);
+    image.MainEeprom[200] = 0x5A;
+    image.TouchKeyEeprom[815] = 0xA5;
+    image.FlashSaveArea[0] = 0x21;
+    return image;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class CliTransferTest : public ::testing::Test {
+protected:
+    std::string Save(const ConfigurationImage& image, const std::string& name)
+    {
+        const auto path = dir.file(name).string();
+        EXPECT_EQ(SaveConfigFile(image, path), 0);
+        return path;
+    }
+    std::string SimBlockHex(AreaId id)
+    {
+        for (const auto& block : kTransferBlocks)
+            if (block.id == id)
+                return sim.peek(block.controllerAddress, static_cast<unsigned>(block.size));
+        return {};
+    }
+
+    TempDir dir;
+    SimProcess sim{{"--fast", "--quiet"}};
+};
+
+TEST_F(CliTransferTest, ProgramWritesTheFileAsTheWindowWouldAndSaysSoOnStdout)
+{
+    const ConfigurationImage image = InstallerImage();
+    const auto file = Save(image, "install.cnt");
+
+    // An installer programs one controller after another from the same file.
+    for (int controller = 0; controller < 2; ++controller) {
+        const CliRun run = RunCli({"program", file, "--port", sim.device()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "Программирование завершено успешно\n");
+        // Not a terminal: plain step lines, no bar redrawn with carriage returns.
+        EXPECT_TRUE(Contains(run.err, "Идентификация...\nПрограммирование [1-й блок] ...\n"
+                                      "Чтение конфигурации [1-й блок] ...\n"))
+            << run.err;
+        EXPECT_FALSE(Contains(run.err, "\r"));
+    }
+
+    ConfigurationImage expected = image;
+    ResetConnectionsToVoice(expected);
+    NormaliseFlashSaveArea(expected.FlashSaveArea);
+    for (const auto& block : kTransferBlocks)
+        EXPECT_EQ(SimBlockHex(block.id), Hex(expected.area(block.id))) << block.transferBlock;
+    EXPECT_TRUE(sim.waitForCount("end", 2));
+    // The file itself is left as it was.
+    ConfigurationImage reloaded;
+    ASSERT_EQ(LoadConfigFile(reloaded, file), kConfigLoaded);
+    EXPECT_EQ(reloaded, image);
+}
+
+TEST_F(CliTransferTest, ProgramFailureIsRedOnStderrAndExit1)
+{
+    const auto file = Save(InstallerImage(), "install.cnt");
+    sim.control("fault write-status=7 1 write");
+    const CliRun run = RunCli({"program", file, "--port", sim.device()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(run.err, "Ошибка передачи данных, код ошибки 7\n")) << run.err;
+    EXPECT_EQ(sim.count("end"), 0);
+}
+
+TEST_F(CliTransferTest, FileThatDoesNotLoadIsRefusedBeforeAnythingIsSent)
+{
+    const auto good = Save(InstallerImage(), "good.cnt");
+    std::string bytes = ReadWhole(good);
+    bytes[600] ^= 0x10;
+    const auto damaged = dir.file("damaged.cnt").string();
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.file("absent.cnt").string(), "cannot be opened, read or has an unknown header"},
+        {damaged, "a check byte differs"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"program", "compare"}) {
+            const CliRun run = RunCli({command, c.path, "--port", sim.device()});
+            EXPECT_EQ(run.exitCode, 2) << command;
+            EXPECT_TRUE(Contains(run.err, c.path + ": " + c.message)) << run.err;
+        }
+    }
+    EXPECT_EQ(sim.count("identify"), 0);
+}
+
+TEST_F(CliTransferTest, ReadWritesTheFileOnlyWhenAllBlocksCame)
+{
+    const auto file = dir.file("read.cnt").string();
+    const CliRun run = RunCli({"read", file, "--port", sim.device()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Конфигурация считана\n");
+    ConfigurationImage read;
+    ASSERT_EQ(LoadConfigFile(read, file), kConfigLoaded);
+    for (const auto& block : kTransferBlocks)
+        EXPECT_EQ(Hex(read.area(block.id)), SimBlockHex(block.id));
+
+    // A read that breaks off in block 4 leaves the earlier file as it was.
+    const std::string earlier = ReadWhole(file);
+    sim.control("poke 300 77");
+    sim.control("fault hangup-after=6 read");
+    const CliRun broken = RunCli({"read", file, "--port", sim.device()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(Contains(broken.err, "Ошибка передачи данных\n")) << broken.err;
+    EXPECT_EQ(ReadWhole(file), earlier);
+}
+
+TEST_F(CliTransferTest, CompareExitCodeTellsEqualFromDifferent)
+{
+    ConfigurationImage image = InstallerImage();
+    ResetConnectionsToVoice(image);
+    const auto file = Save(image, "mine.cnt");
+    ASSERT_EQ(RunCli({"program", file, "--port", sim.device()}).exitCode, 0);
+    sim.control("set runtime 4660"); // the controller's clock word moves on
+
+    const CliRun equal = RunCli({"compare", file, "--port", sim.device()});
+    EXPECT_EQ(equal.exitCode, 0) << equal.err;
+    EXPECT_EQ(equal.out, "Конфигурация контроллера соответствует текущей\n");
+
+    sim.control("poke 1847 00");
+    const CliRun different = RunCli({"compare", file, "--port", sim.device()});
+    EXPECT_EQ(different.exitCode, 1);
+    EXPECT_TRUE(Contains(different.err, "Конфигурация контроллера отличается от текущей\n")) << different.err;
+}
+
+TEST_F(CliTransferTest, ImeiPrintsTheTwentyCharacters)
+{
+    const CliRun run = RunCli({"imei", "--port", sim.device()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "IMEI 352099001761481\n");
+
+    sim.control("set version QK.05.05");
+    const CliRun refused = RunCli({"imei", "--port", sim.device()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.err, "Контроллер версии QK.05.05 не поддерживается\n")) << refused.err;
+}
+
+TEST(CliTransfer, MissingPortIsTheRedPortMessage)
+{
+    const CliRun run = RunCli({"imei", "--port", "/dev/no-such-port"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, "/dev/no-such-port: Unable to open com port")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Указанный COM порт не найден\n")) << run.err;
+}
+
+TEST(CliTransfer, WrongArgumentsAreUsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"program", "a.cnt"}, {"program", "--port", "/dev/x"}, {"program", "a.cnt", "b.cnt", "--port", "/dev/x"},
+        {"read", "a.cnt", "--port"}, {"compare", "a.cnt", "--baud", "9600", "--port", "/dev/x"},
+        {"imei"}, {"imei", "a.cnt", "--port", "/dev/x"},
+    };
+    for (const auto& words : cases) {
+        const CliRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 64) << words[0] << " " << words.size();
+        EXPECT_TRUE(Contains(run.err, "usage: tarnex-cli " + words[0])) << run.err;
+    }
+}
+
+} // namespace
+} // namespace tarnex
