@@ -97,7 +97,9 @@ TEST(ControllerSimTest, UnreadableAndUnknownFramesAreCountedAndNotAnswered)
     InProcessSim s;
     s.port.Write("ZZ\r2100\r44BC\r", 13);
     char buf[8];
-    EXPECT_EQ(s.port.Read(buf, 1), 0);
+    EXPECT_EQ(s.port.Read(buf, 1), 0); // nothing is answered
+    for (int i = 0; i < 100 && s.sim.Count(SimCommand::Unknown) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(s.sim.Count(SimCommand::BadFrame), 2);
     EXPECT_EQ(s.sim.Count(SimCommand::Unknown), 1);
 
