@@ -20,6 +20,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                 return line;
             }
             line.port = value.toStdString();
+        } else if (arg == u"--demo") {
+            line.demo = true;
         } else if (arg == u"--help" || arg == u"-h") {
             line.help = true;
         } else if (arg == u"--version") {
@@ -28,6 +30,10 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.error = QStringLiteral("unknown option '%1'").arg(arg);
             return line;
         }
+    }
+    if (line.demo && line.port) {
+        line.error = QStringLiteral("options --demo and --port cannot be used together");
+        return line;
     }
     return line;
 }

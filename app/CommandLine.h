@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: tarnex [--port DEVICE]
+// The program's command line: tarnex [--port DEVICE | --demo]
 #include <QStringList>
 
 #include <optional>
@@ -9,6 +9,7 @@ namespace tarnex::app {
 
 struct CommandLine {
     std::optional<std::string> port;
+    bool demo = false; // talk to the controller emulator instead of a controller
     bool help = false;
     bool version = false;
     QString error; // set when the line cannot be used; the message for stderr
@@ -19,10 +20,12 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 inline constexpr char kUsage[] =
-    "Usage: tarnex [--port DEVICE]\n"
+    "Usage: tarnex [--port DEVICE | --demo]\n"
     "  --port DEVICE  use this serial port for this run (COM1..COM8, ttyUSB0, /dev/ttyUSB0, ...);\n"
     "                 the port stored in RODOred.cfg stays as it is unless a port is chosen\n"
     "                 in the \"COM порт...\" dialog\n"
+    "  --demo         demonstration without a controller: starts the controller emulator\n"
+    "                 tarnex-sim on a pseudo-terminal and uses it as the port for this run\n"
     "  --help         show this text\n"
     "  --version      show the program's version\n";
 

@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "app/WindowServices.h"
+#include "monitor/ui/DemoMode.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -140,6 +141,17 @@ int main(int argc, char** argv)
     try {
         WindowOptions options;
         options.portOverride = line.port;
+        // Declared before the window, so the emulator ends after the window is gone.
+        tarnex::monitorui::TDemoController demo;
+        if (line.demo) {
+            QString error;
+            if (!demo.Start(error)) {
+                std::fprintf(stderr, "tarnex: %s\n", error.toLocal8Bit().constData());
+                return 1;
+            }
+            options.portOverride = demo.Device();
+            std::fprintf(stderr, "tarnex: demonstration mode, controller emulator on %s\n", demo.Device().c_str());
+        }
         TForm1 form(std::move(options));
         AttachWindowServices(form);
         window = &form;

@@ -1,6 +1,7 @@
 // tarnex-sim: a Tarnex controller on a pseudo-terminal, for learning and testing the
 // programmer without the hardware.
 #include "sim/ControllerSim.h"
+#include "sim/DemoScenario.h"
 
 #include <csignal>
 #include <cstdio>
@@ -41,6 +42,8 @@ void PrintHelp()
            "  --imei TEXT          IMEI reply text, 20 characters\n"
            "  --fault SPEC         start with a fault (repeatable; see below)\n"
            "  --no-control         ignore standard input; stop on SIGINT/SIGTERM only\n"
+           "  --demo               demonstration: a sample configuration, a modem that\n"
+           "                       registers, drifting inputs, a touch key now and then\n"
            "  -h, --help           this text\n\n"
            "Faults:\n"
         << tarnex::sim::FaultHelp() << "\nControl commands:\n"
@@ -62,6 +65,7 @@ int main(int argc, char** argv)
     std::string loadFile, linkPath;
     std::vector<std::string> faults;
     bool control = true;
+    bool demo = false;
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -82,6 +86,8 @@ int main(int argc, char** argv)
             settings.quiet = true;
         } else if (a == "--no-control") {
             control = false;
+        } else if (a == "--demo") {
+            demo = true;
         } else if (a == "--link" && value(linkPath)) {
         } else if (a == "--load" && value(loadFile)) {
         } else if (a == "--save" && value(settings.saveFile)) {
@@ -107,6 +113,8 @@ int main(int argc, char** argv)
     }
 
     ControllerSim sim(settings);
+    if (demo)
+        sim.SetImage(DemoConfiguration());
     if (!loadFile.empty()) {
         std::string error;
         if (!sim.LoadFile(loadFile, error))
@@ -144,7 +152,11 @@ int main(int argc, char** argv)
     ::sigaction(SIGHUP, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    DemoScenario scenario(sim);
+    if (demo)
+        scenario.Start();
     sim.Run(control ? STDIN_FILENO : -1, STDOUT_FILENO);
+    scenario.Stop();
     g_sim = nullptr;
 
     int status = 0;
