@@ -601,3 +601,41 @@ TEST(MainWindow, GeneralPanelPresetsAreClearedOnShowAndThePinButtonRaisesTheRequ
     EXPECT_EQ(form.Image.MainEeprom[122], 0x21);
     EXPECT_FALSE(panel->Button1->isVisibleTo(panel));
 }
+
+TEST(MainWindow, DropDownListsOfTheFamiliesAreFilledAtStart)
+{
+    WorkingFolder folder;
+    WindowOptions options;
+    options.dialogs = std::make_shared<ScriptedDialogs>();
+    options.portOverride = "/nonexistent/tty";
+    TForm1 form(options);
+    struct Case {
+        const char* list;
+        int count;
+        const char* first;
+        const char* last;
+        int item;
+        const char* itemText;
+    };
+    const Case cases[] = {
+        {"ComboBoxOnLineTime", 62, "По длине сообщения", "60 Сек.", 2, "1 Сек."},
+        {"ComboBoxDialTranspWaitTime", 16, "1 Мин.", "16 Мин.", 1, "2 Мин."},
+        {"ComboBoxSMSTranspWaitTime", 16, "1 Мин.", "16 Мин.", 1, "2 Мин."},
+        {"ComboBoxPowerSignAverTime", 8, "2 Сек.", "256 Сек.", 4, "32 Сек."},
+        {"ComboBoxRecoveryTime", 8, "2 Мин.", "256 Мин.", 4, "32 Мин."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto* list = form.findChild<QComboBox*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), c.count);
+        EXPECT_EQ(list->itemText(0), QString::fromUtf8(c.first));
+        EXPECT_EQ(list->itemText(c.count - 1), QString::fromUtf8(c.last));
+        EXPECT_EQ(list->itemText(c.item), QString::fromUtf8(c.itemText));
+    }
+    EXPECT_EQ(form.findChild<QComboBox*>(QStringLiteral("ComboBoxOnLineTime"))->itemText(1),
+              QStringLiteral("Задается DTMF упр."));
+    // Every panel of the tree is a real one now.
+    for (int node = 0; node < TForm1::kNodeCount; ++node)
+        EXPECT_GT(form.PanelFor(node)->children().size(), 0) << node;
+}

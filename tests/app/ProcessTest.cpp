@@ -165,7 +165,7 @@ TEST(Program, UnknownOptionIsRefusedWithAMessage)
         Program program(dir, c.args, n++);
         EXPECT_EQ(program.waitExit(20s), std::optional<int>(2));
         EXPECT_NE(program.errors().find(c.message), std::string::npos) << program.errors();
-        EXPECT_NE(program.errors().find("Usage: tarnex [--port DEVICE]"), std::string::npos);
+        EXPECT_NE(program.errors().find("Usage: tarnex [--port DEVICE"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt")));
 }
