@@ -9,6 +9,7 @@
 #include "link/LinkFrameCodec.h"
 #include "serial/ComPort.h"
 
+#include "link/ui/TransferDialogDriver.h"
 #include "support/SimProcess.h"
 
 #include <QAction>
@@ -32,15 +33,6 @@ namespace tarnex::ui {
 namespace {
 
 using test::SimProcess;
-
-struct Snapshot {
-    QString label;
-    QColor colour;
-    int value = -1;
-    int maximum = -1;
-    bool button2Visible = false;
-    bool actionEnabled = true;
-};
 
 // The window side of a launch: the hooks record their calls, in order.
 struct Harness {
@@ -71,41 +63,6 @@ struct Harness {
         return h;
     }
 };
-
-// From inside the dialog's modal loop: once "Закрыть" is enabled, take a snapshot and
-// let `act` press a button. Gives up (and closes) after 20 s.
-void WhenFinished(TTransferLauncher& launcher, QAction& action, Snapshot& snapshot,
-                  std::function<void(TFormReadWriteAtion&)> act)
-{
-    auto* timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [=, &launcher, &action, &snapshot] {
-        TFormReadWriteAtion* dialog = launcher.CurrentDialog();
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        if (!dialog->Button1->isEnabled()) {
-            if (started->elapsed() > 20000) {
-                ADD_FAILURE() << "the transfer did not finish";
-                timer->deleteLater();
-                dialog->CloseByThread();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        snapshot.label = dialog->ActionName->text();
-        snapshot.colour = dialog->ActionName->palette().color(QPalette::WindowText);
-        snapshot.value = dialog->ProgressBar->value();
-        snapshot.maximum = dialog->ProgressBar->maximum();
-        snapshot.button2Visible = dialog->Button2->isVisible();
-        snapshot.actionEnabled = action.isEnabled();
-        act(*dialog);
-    });
-    timer->start(5);
-}
-
-void PressClose(TFormReadWriteAtion& dialog) { dialog.Button1->click(); }
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);

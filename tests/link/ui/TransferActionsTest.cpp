@@ -1,0 +1,74 @@
+// The main window's controller actions, wired to the transfer launcher, against
+// tarnex-sim: what the window shows and which hooks ran, as the operator presses F5-F10.
+#include "link/ui/TransferActions.h"
+
+#include "app/AppTestSupport.h"
+#include "app/MainWindow.h"
+#include "image/ConnectionFields.h"
+#include "link/ui/TransferDialogDriver.h"
+
+#include "support/SimProcess.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace tarnex::ui {
+namespace {
+
+using test::SimProcess;
+
+struct Window {
+    test::WorkingFolder folder;
+    SimProcess sim{{"--fast", "--quiet"}};
+    std::vector<std::string> monitor;
+    std::unique_ptr<app::TForm1> form;
+    TTransferLauncher* launcher = nullptr;
+
+    Window()
+    {
+        app::WindowOptions options;
+        options.portOverride = sim.device();
+        options.dialogs = std::make_shared<test::ScriptedDialogs>();
+        form = std::make_unique<app::TForm1>(options);
+        form->SetLiveMonitorHooks({[this] { monitor.push_back("start"); }, [this] { monitor.push_back("stop"); }});
+        launcher = AttachTransfers(*form);
+    }
+};
+
+TEST(TransferActionsTest, ActionsAreEnabledAndProgramGoesThroughTheWindow)
+{
+    Window w;
+    for (QAction* action : {w.form->Programm, w.form->ReadConf, w.form->CompareConf, w.form->ReadIMEI})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    for (int c = 0; c < ConnectionRecord::kCount; ++c)
+        WriteBits(w.form->Image, connection::ConnectionType(c), 1);
+
+    Snapshot shot;
+    WhenFinished(*w.launcher, *w.form->Programm, shot, PressClose);
+    w.form->Programm->trigger();
+
+    EXPECT_EQ(shot.label, QStringLiteral("Программирование завершено успешно"));
+    EXPECT_FALSE(shot.actionEnabled);
+    EXPECT_TRUE(w.form->Programm->isEnabled());
+    EXPECT_EQ(w.monitor, (std::vector<std::string>{"stop", "start"}));
+    EXPECT_EQ(w.form->StatusText(2), QStringLiteral("QK.05.06"));
+    for (int c = 0; c < ConnectionRecord::kCount; ++c)
+        EXPECT_EQ(ReadBits(w.form->Image, connection::ConnectionType(c)), 0u) << c;
+}
+
+TEST(TransferActionsTest, UnsupportedVersionLeavesItInTheStatusBar)
+{
+    Window w;
+    w.sim.control("set version QK.05.05");
+    Snapshot shot;
+    WhenFinished(*w.launcher, *w.form->ReadIMEI, shot, PressClose);
+    w.form->ReadIMEI->trigger();
+    EXPECT_EQ(shot.label, QStringLiteral("Контроллер версии QK.05.05 не поддерживается"));
+    EXPECT_FALSE(shot.button2Visible);
+    EXPECT_EQ(w.form->StatusText(2), QStringLiteral("QK.05.05"));
+    EXPECT_TRUE(w.form->ReadIMEI->isEnabled());
+}
+
+} // namespace
+} // namespace tarnex::ui
