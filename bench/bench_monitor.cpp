@@ -1,0 +1,161 @@
+// Live monitor benchmark: the monitor thread polls the emulator at the real line rate
+// (4800 baud) for a fixed time at each kind of tree node. Prints the cycles per second
+// against what the pacing allows (the 305 ms pacing read plus the line time of the
+// cycle's exchanges; target ratio >= 0.97), and the monitor thread's CPU time as a share
+// of one core while it polls and while the port is closed (target < 1 % each).
+// --smoke: one node for two seconds and a short closed-port run.
+#include "monitor/MainPanelControl.h"
+#include "serial/ComPort.h"
+#include "sim/ControllerSim.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace tarnex;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kCharMs = 10.0 * 1000.0 / 4800.0; // start, 8 data, stop bits
+constexpr double kPacingReadMs = 300.0 + 5.0;       // one character: constant + multiplier
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Effects run on the monitor's own thread, so each status line marks the end of one
+// cycle's identification with the wall time and the thread's CPU time.
+class TimingView : public MonitorView, public MonitorDispatcher {
+public:
+    struct Mark {
+        Clock::time_point at;
+        double cpu;
+    };
+
+    int SelectedNode() override { return node; }
+    void SetStatusText(int field, const std::string& text) override
+    {
+        if (field != 3)
+            return;
+        std::lock_guard lock(mutex);
+        marks.push_back({Clock::now(), ThreadCpuSeconds()});
+        last = text;
+    }
+    void SetComputerClockText(const std::string&) override {}
+    void SetControllerClockText(const std::string&) override {}
+    std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override { return {0x12, 0x34, 0xFF, 0xFF}; }
+    std::string KeyCodeAt(int) override { return std::string(16, ' '); }
+    void SetKey(int, const std::string&, const std::string&) override {}
+    void ShowWarning(const std::string&, const std::string&) override {}
+    void ShowInputReading(int) override {}
+    void Post(std::function<void()> task) override { task(); }
+
+    int node = 0;
+    std::mutex mutex;
+    std::vector<Mark> marks;
+    std::string last;
+};
+
+struct Run {
+    double cyclesPerSecond = 0;
+    double cpuShare = 0;
+    int cycles = 0;
+    std::string status;
+};
+
+Run Measure(SerialLine& line, int node, std::chrono::milliseconds length)
+{
+    MonitorRequests requests;
+    requests.SelectedNode = node;
+    TimingView view;
+    view.node = node;
+    {
+        TMainPanelControl monitor(line, requests, view, view);
+        monitor.Start();
+        std::this_thread::sleep_for(length);
+        monitor.Terminate();
+        monitor.WaitFor();
+    }
+    Run run;
+    std::lock_guard lock(view.mutex);
+    run.status = view.last;
+    // From the first mark to the last: whole cycles only, start-up left out.
+    if (view.marks.size() >= 3) {
+        const auto& first = view.marks[1];
+        const auto& last = view.marks.back();
+        const double seconds = std::chrono::duration<double>(last.at - first.at).count();
+        run.cycles = static_cast<int>(view.marks.size()) - 2;
+        run.cyclesPerSecond = run.cycles / seconds;
+        run.cpuShare = (last.cpu - first.cpu) / seconds;
+    }
+    return run;
+}
+
+struct NodeCase {
+    int node;
+    const char* what;
+    int lineChars; // characters on the line per cycle besides identification, both ways
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const auto length = smoke ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(8000);
+
+    sim::SimSettings settings;
+    settings.quiet = true; // paced: the real line rate
+    sim::ControllerSim controller(settings);
+    TComPort port;
+    port.SetPort(controller.OpenPty());
+    std::thread line([&] { controller.Run(); });
+    port.Open();
+
+    const std::vector<NodeCase> all{
+        {0, "identification only", 0},
+        {10, "clock (ReadClock)", 5 + 15},
+        {12, "touch keys (ReadTouchKey)", 5 + 23},
+        {17, "input (ReadInput)", 7 + 9},
+    };
+    const std::vector<NodeCase> nodes = smoke ? std::vector<NodeCase>{all[3]} : all;
+    const double identifyMs = (5 + 23) * kCharMs;
+
+    int status = 0;
+    double worstRatio = 10, worstCpu = 0;
+    std::printf("live monitor against the paced emulator, %.0f s per node\n",
+                std::chrono::duration<double>(length).count());
+    for (const NodeCase& c : nodes) {
+        const Run run = Measure(port, c.node, length);
+        const double allowedMs = kPacingReadMs + identifyMs + c.lineChars * kCharMs;
+        const double allowed = 1000.0 / allowedMs;
+        const double ratio = run.cyclesPerSecond / allowed;
+        worstRatio = std::min(worstRatio, ratio);
+        worstCpu = std::max(worstCpu, run.cpuShare);
+        std::printf("  node %2d, %-26s %3d cycles, %.3f/s; pacing allows %.3f/s (%.1f ms a cycle): ratio %.3f; "
+                    "cpu %.2f %% of a core  [%s]\n",
+                    c.node, c.what, run.cycles, run.cyclesPerSecond, allowed, allowedMs, ratio, 100 * run.cpuShare,
+                    run.status.c_str());
+        if (run.cycles == 0)
+            status = 1;
+    }
+    std::printf("cycles per second against the pacing: worst ratio %.3f (target >= 0.97)\n", worstRatio);
+    std::printf("cpu while polling the controller: worst %.2f %% of one core (target < 1 %%)\n", 100 * worstCpu);
+
+    port.Close();
+    const Run closed = Measure(port, 0, smoke ? std::chrono::milliseconds(1500) : std::chrono::milliseconds(5000));
+    std::printf("cpu with the port closed: %.3f %% of one core over %d idle cycles (%.1f a second; target < 1 %%)\n",
+                100 * closed.cpuShare, closed.cycles, closed.cyclesPerSecond);
+
+    controller.Stop();
+    line.join();
+    return status;
+}
