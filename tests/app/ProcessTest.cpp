@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -39,6 +40,11 @@ public:
                 ::dup2(err, STDERR_FILENO);
             ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            // Under the address sanitizer the toolkit's own allocations at exit would
+            // turn the exit status into a leak report; the status is what is checked here.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(TARNEX_APP_PATH)};
             for (auto& a : args)
                 argv.push_back(a.data());
