@@ -93,6 +93,16 @@ void TFormReadWriteAtion::reject()
 {
 }
 
+void TFormReadWriteAtion::setVisible(bool visible)
+{
+    if (!visible && isVisible() && !closingByThread_ && OnAbandon) {
+        const auto abandon = std::move(OnAbandon);
+        OnAbandon = nullptr;
+        abandon();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TFormReadWriteAtion::closeEvent(QCloseEvent* event)
 {
     if (closingByThread_)

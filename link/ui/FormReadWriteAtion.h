@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <atomic>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -38,6 +39,11 @@ public:
     void CloseByThread();  // ends the modal loop
 
     void reject() override; // Esc must not close it
+    // Hidden by anyone but the transfer thread (the application is being ended from
+    // outside): OnAbandon runs first, so the transfer is over before the window's exit
+    // sequence touches the image and the port.
+    void setVisible(bool visible) override;
+    std::function<void()> OnAbandon;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

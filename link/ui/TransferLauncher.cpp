@@ -43,14 +43,20 @@ bool TTransferLauncher::Launch(TransferMode mode, QAction* action)
     auto dialog = std::make_unique<TFormReadWriteAtion>(window_);
     auto thread = std::make_unique<TReadData>(mode, port_, image_, dialog.get(), hooks_.showVersion, window_);
     dialog_ = dialog.get();
+    thread_ = thread.get();
+    dialog->OnAbandon = [t = thread.get()] { t->Finish(); };
     thread->start(QThread::NormalPriority);
     // Returns when the thread closes the dialog (or the application is leaving).
     dialog->exec();
 
+    // The thread has closed the dialog and is ending; when the modal loop was ended from
+    // outside, this stops it. Either way it no longer touches the image after this.
+    thread->Finish();
+    dialog->OnAbandon = nullptr;
     if (mode == tmRead)
         Call(hooks_.fillPanel); // a failed read has replaced some blocks too
-    thread->Finish();
     const bool succeeded = thread->Succeeded();
+    thread_ = nullptr;
     thread.reset();
     dialog_ = nullptr;
     dialog.reset();

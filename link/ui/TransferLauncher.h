@@ -16,6 +16,7 @@ class QWidget;
 namespace tarnex::ui {
 
 class TFormReadWriteAtion;
+class TReadData;
 
 struct TransferHooks {
     std::function<void()> stopMonitor;  // terminate the live monitor and wait for its end
@@ -37,8 +38,9 @@ public:
     // (true for the blue outcome). A second call while one runs does nothing.
     bool Launch(TransferMode mode, QAction* action);
 
-    // The dialog of the transfer under way, or null.
+    // The dialog and the thread of the transfer under way, or null.
     TFormReadWriteAtion* CurrentDialog() const { return dialog_; }
+    TReadData* CurrentThread() const { return thread_; }
 
 private:
     void Prepare(TransferMode mode);
@@ -48,6 +50,7 @@ private:
     SerialLine& port_;
     TransferHooks hooks_;
     TFormReadWriteAtion* dialog_ = nullptr;
+    TReadData* thread_ = nullptr;
     bool running_ = false;
 };
 

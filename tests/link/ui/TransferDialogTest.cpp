@@ -233,30 +233,40 @@ TEST(TransferDialogTest, PortNotOpenShowsOnlyTheRedMessage)
     EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
 }
 
-TEST(TransferDialogTest, DialogEndedUnderARunningTransferDoesNotDeadLock)
+TEST(TransferDialogTest, DialogEndedUnderARunningTransferStopsItFirstWithoutDeadLock)
 {
-    // As when the application is told to quit: the modal loop ends while the thread is
-    // still exchanging. The launcher must get the thread to stop without waiting on it
-    // blindly (the thread may be waiting for the GUI thread itself).
-    OpenSim line({"--fast", "--quiet", "--fault", "delay=300"});
-    Harness h;
-    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [&launcher, timer] {
-        TFormReadWriteAtion* dialog = launcher.CurrentDialog();
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        timer->deleteLater();
-        timer->stop();
-        dialog->CloseByThread();
-    });
-    timer->start(50);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_FALSE(launcher.Launch(tmProgram, &h.action));
-    EXPECT_LT(elapsed.elapsed(), 5000);
-    EXPECT_TRUE(h.action.isEnabled());
-    EXPECT_EQ(h.calls.back(), "start");
+    // As when the application is ended from outside: the dialog is hidden (or its modal
+    // loop told to quit) while the thread is still exchanging. The thread must be over
+    // before the window goes on to its exit sequence, and the GUI thread must not wait on
+    // it blindly (the thread may be waiting for the GUI thread itself).
+    for (const bool hide : {true, false}) {
+        OpenSim line({"--fast", "--quiet", "--fault", "delay=300"});
+        Harness h;
+        TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        bool threadOverWhenHidden = false;
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+            TFormReadWriteAtion* dialog = launcher.CurrentDialog();
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (hide) {
+                dialog->hide();
+                threadOverWhenHidden = launcher.CurrentThread()->isFinished();
+            } else {
+                QMetaObject::invokeMethod(dialog, [dialog] { dialog->done(QDialog::Rejected); }, Qt::QueuedConnection);
+            }
+        });
+        timer->start(50);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(launcher.Launch(tmRead, &h.action));
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        EXPECT_EQ(threadOverWhenHidden, hide);
+        EXPECT_TRUE(h.action.isEnabled());
+        EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
+    }
 }
 
 TEST(TransferDialogTest, ThreadEndsIfTheWindowGoesWhileItWaitsForClose)
