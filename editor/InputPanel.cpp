@@ -279,10 +279,10 @@ void InputPanel::buildControls()
     averageTime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     averageTime_->setMinimumContentsLength(10);
     activeLevel_ = FixedList(u"ComboBoxSensActLevel"_qs, kActiveLevelItems, this);
-    // Its items are long: the closed list takes the column's width, the drop-down
-    // shows them whole.
+    // Its items are long: the list shows the longest of them whole when the heading row
+    // has the room, and the drop-down always does.
     activeLevel_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    activeLevel_->setMinimumContentsLength(20);
+    activeLevel_->setMinimumContentsLength(30);
     activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(kActiveLevelItems[0]) + 24);
 
     hiBarrier_ = Barrier(u"TrackBarHiBarrier"_qs, this);
@@ -310,18 +310,18 @@ void InputPanel::buildControls()
     multiplier_ = new MultiplierEdit(input::kMultiplierMin, input::kMultiplierMax, this);
     multiplier_->setObjectName(u"EditCorMult"_qs);
     multiplier_->setMaxLength(5);
-    multiplier_->setMinimumWidth(64);
+    multiplier_->setFixedWidth(70);
     midPoint_ = new QCheckBox(u"Со средней точкой"_qs, this);
     midPoint_->setObjectName(u"CheckBoxSigned"_qs);
 
     alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMaxSeconds, this);
     alarmDelay_->setObjectName(u"EditAlarmDelay"_qs);
     alarmDelay_->setMaxLength(3);
-    alarmDelay_->setMinimumWidth(64);
+    alarmDelay_->setFixedWidth(70);
     recoveryTime_ = new SpinnerEdit(0, input::kRecoveryMaxMinutes, this);
     recoveryTime_->setObjectName(u"EditRecoveryTime"_qs);
     recoveryTime_->setMaxLength(2);
-    recoveryTime_->setMinimumWidth(64);
+    recoveryTime_->setFixedWidth(70);
     alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, kAlarmLimitItems, this);
 
     alwaysGuarded_ = new QCheckBox(u"Всегда контролировать этот вход (24 часа в сутки)"_qs, this);
@@ -340,14 +340,15 @@ void InputPanel::buildControls()
 
 void InputPanel::buildLayout()
 {
-    // Two columns of about 340 pixels each for the panel area of about 713 x 500;
-    // the longer captions wrap within their column.
+    // The panel area is about 711 x 500. The active-level items are the longest texts
+    // of the panel, so their list takes the heading row, where it can show them whole;
+    // below it two columns, and the three flags across the whole width at the bottom.
     auto* texts = new QGridLayout;
     const std::array<std::pair<QString, QWidget*>, 4> rows{{
+        {u"Тип входа"_qs, type_},
         {u"Название входа"_qs, name_},
-        {u"Название активного\nсостояния входа"_qs, activeText_},
-        {u"Название пассивного\nсостояния входа"_qs, passiveText_},
-        {u"Время усреднения\nвходного сгнала"_qs, averageTime_},
+        {u"Название\nактивного\nсостояния входа"_qs, activeText_},
+        {u"Название\nпассивного\nсостояния входа"_qs, passiveText_},
     }};
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const auto& [caption, control] = rows[static_cast<std::size_t>(row)];
@@ -355,10 +356,6 @@ void InputPanel::buildLayout()
         texts->addWidget(control, row, 1);
     }
     texts->setColumnStretch(0, 1);
-
-    auto* levelBox = Group(u" Активный входной уровень "_qs, this);
-    auto* levelLayout = new QVBoxLayout(levelBox);
-    levelLayout->addWidget(activeLevel_);
 
     // Each barrier and the reading: caption and value in the input's units above the
     // bar, so the bars get the column's whole width.
@@ -388,12 +385,12 @@ void InputPanel::buildLayout()
 
     auto* left = new QVBoxLayout;
     left->addLayout(texts);
-    left->addWidget(levelBox);
     left->addWidget(barrierBox);
     left->addStretch(1);
 
     auto* timingBox = Group(QString(), this);
     auto* timing = new QGridLayout(timingBox);
+    timing->setVerticalSpacing(3);
     timing->addWidget(
         Caption(u"Задержка выдачи сигнального\nсообщения и управления выходами\nпри активизации входа, С"_qs, this), 0,
         0);
@@ -402,6 +399,8 @@ void InputPanel::buildLayout()
     timing->addWidget(recoveryTime_, 1, 1);
     timing->addWidget(Caption(u"В одной охранной сессии\nформировать тревожные сообщения"_qs, this), 2, 0);
     timing->addWidget(alarmLimit_, 2, 1);
+    timing->addWidget(Caption(u"Время усреднения\nвходного сгнала"_qs, this), 3, 0);
+    timing->addWidget(averageTime_, 3, 1);
     timing->setColumnStretch(0, 1);
 
     // The output captions stand once, in the first group; the second group's lists
@@ -418,9 +417,28 @@ void InputPanel::buildLayout()
         activeGrid->addWidget(activeReaction_[i], out, 1);
         passiveGrid->addWidget(passiveReaction_[i], out, 0);
     }
+    activeGrid->setColumnStretch(2, 1);
+    passiveGrid->setColumnStretch(1, 1);
     auto* reactions = new QHBoxLayout;
+    reactions->setSpacing(4);
     reactions->addWidget(activeBox, 1);
-    reactions->addWidget(passiveBox);
+    reactions->addWidget(passiveBox, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(timingBox);
+    right->addLayout(reactions);
+    right->addStretch(1);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(6);
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading_);
+    top->addSpacing(24);
+    top->addWidget(Caption(u"Активный входной уровень"_qs, this));
+    top->addWidget(activeLevel_, 1);
 
     auto* flags = new QVBoxLayout;
     flags->setSpacing(2);
@@ -428,29 +446,13 @@ void InputPanel::buildLayout()
     flags->addWidget(allOutputsOnAlarm_);
     flags->addWidget(voiceCall_);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(timingBox);
-    right->addLayout(reactions);
-    right->addLayout(flags);
-    right->addStretch(1);
-
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(4);
-    columns->addLayout(right);
-
-    // The type decides what the rest of the panel means, so it stands by the heading.
-    auto* top = new QHBoxLayout;
-    top->addWidget(heading_);
-    top->addSpacing(40);
-    top->addWidget(Caption(u"Тип входа"_qs, this));
-    top->addWidget(type_);
-    top->addStretch(1);
-
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(6, 6, 6, 6);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->setSpacing(4);
     page->addLayout(top);
+    page->addSpacing(2);
     page->addLayout(columns);
+    page->addLayout(flags);
     page->addStretch(1);
 }
 
