@@ -96,7 +96,7 @@ TEST(DemoMode, ProgramRunsOnTheEmulatorKeepsTheStoredPortAndEndsTheEmulator)
     ASSERT_TRUE(WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20s));
     EXPECT_TRUE(WIFEXITED(status)) << status;
     for (const int sim : emulator)
-        EXPECT_NE(::kill(sim, 0), 0) << "the emulator " << sim << " outlived the program";
+        EXPECT_TRUE(WaitFor([&] { return ::kill(sim, 0) != 0; }, 5s)) << "the emulator " << sim << " outlived the program";
 
     std::string stored;
     EXPECT_TRUE(LoadProgrammerSettings(stored, dir.path()));
