@@ -4,6 +4,7 @@
 #include "editor/MaskEdit.h"
 #include "monitor/MonitorRequests.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -113,6 +114,12 @@ void ClockPanel::buildControls()
         days->setObjectName(Numbered("ComboBoxTestTime", n));
         days->addItems(DayPatterns());
         days->setCurrentIndex(-1);
+        // The list takes the row's spare width; it does not claim its longest item's
+        // width as its minimum, so the row still fits with a wider font. The drop-down
+        // shows every item whole.
+        days->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        days->setMinimumContentsLength(18);
+        days->view()->setMinimumWidth(days->fontMetrics().horizontalAdvance(DayPatterns()[2]) + 24);
         ComboBoxTestTime[static_cast<std::size_t>(j)] = days;
         pointsGrid->addWidget(days, j, 2);
         CheckBoxTest[static_cast<std::size_t>(j)] =

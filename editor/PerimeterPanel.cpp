@@ -433,6 +433,9 @@ void PerimeterPanel::buildControls()
     CheckBoxRedirectToOut->hide();
     Label22 = new QLabel(QStringLiteral("Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM"), this);
     Label22->setObjectName(QStringLiteral("Label22"));
+    // The label and the box take turns in one place: the same height keeps the rest of
+    // the panel still when perimeter 1 gives way to another.
+    Label22->setFixedHeight(CheckBoxRedirectToOut->sizeHint().height());
 
     const QStringList outputs{QStringLiteral("Реле 1"),  QStringLiteral("Реле 2"),  QStringLiteral("Выход 1"),
                               QStringLiteral("Выход 2"), QStringLiteral("Выход 3"), QStringLiteral("Выход 4"),
