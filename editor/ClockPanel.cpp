@@ -81,7 +81,8 @@ void ClockPanel::buildControls()
     MaskEditPCCurTime->setReadOnly(true);
     MaskEditPCCurTime->setMaskedText(kEmptyComputerClock);
     // Fixed pitch keeps the blank positions of the clock texts visible and aligned.
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(font().pointSizeF());
     for (MaskEdit* edit : {MaskEditContrCurTime, MaskEditPCCurTime}) {
         edit->setFont(fixed);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00:00")) + 16);

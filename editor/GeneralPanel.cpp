@@ -134,8 +134,13 @@ void GeneralPanel::buildControls()
 
 void GeneralPanel::buildLayout()
 {
+    // Room for the given number of the widest letters the field may hold (Cyrillic
+    // capitals are wider than 'W' in many fonts), plus the frame.
     auto fixedWidth = [](QWidget* w, int characters) {
-        w->setFixedWidth(w->fontMetrics().horizontalAdvance(QString(characters, u'W')) + 12);
+        int widest = 0;
+        for (QChar c : QStringLiteral("WMЖШЩЮ"))
+            widest = std::max(widest, w->fontMetrics().horizontalAdvance(c));
+        w->setFixedWidth(widest * characters + 14);
     };
     fixedWidth(MaskEditDTMFPass, 4);
     fixedWidth(MaskEditPassword, 8);

@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnex::editor {
 
 namespace {
@@ -68,7 +70,11 @@ void OutputPanel::buildControls()
                                 QStringLiteral("LAMP"), QStringLiteral("LOCK"), QStringLiteral("MOTOR")});
     ComboBoxReleName->lineEdit()->setMaxLength(8);
     ComboBoxReleName->setCurrentIndex(-1);
-    ComboBoxReleName->setMinimumWidth(140);
+    // Room for 8 of the widest letters and the arrow.
+    int widest = 0;
+    for (QChar c : QStringLiteral("WMЖШЩЮ"))
+        widest = std::max(widest, ComboBoxReleName->fontMetrics().horizontalAdvance(c));
+    ComboBoxReleName->setMinimumWidth(8 * widest + 40);
 
     auto* general = new QFormLayout;
     general->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,25 @@ QComboBox* NewList(const QString& name, const QStringList& items, QWidget* paren
     list->addItems(items);
     list->setCurrentIndex(-1);
     return list;
+}
+
+// Key codes in fixed pitch at the grid's size: sixteen hex digits fit the code column
+// in any common font and read in columns.
+QFont KeyCodeFont(const QFont& gridFont)
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (gridFont.pointSizeF() > 0)
+        fixed.setPointSizeF(gridFont.pointSizeF());
+    return fixed;
+}
+
+// An editable name list wide enough for 8 of the widest letters and its arrow.
+int NameListWidth(const QComboBox* list)
+{
+    int widest = 0;
+    for (QChar c : QStringLiteral("WMЖШЩЮ"))
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(c));
+    return 8 * widest + 40;
 }
 
 // Linked-input code: 0 not linked (cleared box), 1 grayed, 2 checked; 3 reads as cleared.
@@ -78,6 +98,8 @@ QWidget* KeyGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto* edit = new MaskEdit(mask, parent);
     edit->setFrame(false);
+    if (index.column() == KeyGrid::kColumnCode)
+        edit->setFont(KeyCodeFont(option.font));
     editor_ = edit;
     return edit;
 }
@@ -162,7 +184,9 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows, 4, parent), delegate_
         mark->setTextAlignment(Qt::AlignCenter);
         mark->setData(kMembershipRole, 0u);
         setItem(r, kColumnMark, mark);
-        setItem(r, kColumnCode, new QTableWidgetItem(QString(kCodeLength, u' ')));
+        auto* code = new QTableWidgetItem(QString(kCodeLength, u' '));
+        code->setFont(KeyCodeFont(font()));
+        setItem(r, kColumnCode, code);
         setItem(r, kColumnName, new QTableWidgetItem);
     }
     connect(this, &QTableWidget::cellDoubleClicked, this, &KeyGrid::toggleMark);
@@ -402,7 +426,7 @@ void PerimeterPanel::buildControls()
     ComboBoxPerimetrName->setEditable(true);
     ComboBoxPerimetrName->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxPerimetrName->lineEdit()->setMaxLength(8);
-    ComboBoxPerimetrName->setFixedWidth(110);
+    ComboBoxPerimetrName->setFixedWidth(NameListWidth(ComboBoxPerimetrName));
 
     EditDelayARM = new SpinnerEdit(0, perimeter::kArmDelayMax, this);
     EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
