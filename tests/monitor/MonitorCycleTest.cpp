@@ -237,6 +237,19 @@ TEST_F(MonitorFixture, ClockSetComesBeforeTheReadAndIgnoresTheFocus)
     EXPECT_FALSE(requests.ClockSetRequested());
 }
 
+TEST_F(MonitorFixture, ClockRequestPendingAcrossATransferKeepsItsText)
+{
+    // The request was raised while another node was shown; then a transfer replaced
+    // the monitor. The new monitor sends the time the operator asked for, not zeros.
+    line.replies[LinkCommand::SetClock] = FrameLine({0x31, 24, 6, 15, 8, 30});
+    requests.RequestClockSet("15.06.24 08:30:00");
+    cycleAt(0);
+    monitor = std::make_unique<TMainPanelControl>(line, requests, view, dispatcher);
+    cycleAt(10);
+    EXPECT_EQ(line.written().back(), FrameLine({0x31, 24, 6, 15, 8, 30}));
+    EXPECT_EQ(view.controllerClock, "15.06.24 08:30:00");
+}
+
 TEST_F(MonitorFixture, EmptyClockTextSendsZeros)
 {
     line.replies[LinkCommand::SetClock] = FrameLine({0x31, 0, 0, 0, 0, 0});
