@@ -31,6 +31,9 @@ SpinnerEdit::SpinnerEdit(int minimum, int maximum, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     connect(lineEdit(), &QLineEdit::textEdited, this, &SpinnerEdit::onTextEdited);
+    // A blank or a lone sign is left alone while the operator types; once the edit is
+    // left (or Enter pressed) it shows the position the image will receive.
+    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinnerEdit::showPosition);
     showPosition();
 }
 

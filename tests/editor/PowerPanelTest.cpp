@@ -131,6 +131,30 @@ TEST_F(PowerPanelTest, TypedDischargeLevelFollowsLeadingIntegerWithinRange)
     }
 }
 
+// While the operator is still typing, an empty edit or a lone sign stays as typed; once
+// the edit is left it shows the level that the next commit stores, not a blank.
+TEST_F(PowerPanelTest, LeftEditShowsTheLevelThatWillBeStored)
+{
+    auto* edit = discharge()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    for (const char* typed : {"", "-", "  "}) {
+        SCOPED_TRACE(typed);
+        main(135) = 0x80 | 20;
+        fill();
+        edit->setFocus();
+        edit->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(edit, &erase);
+        TypeInto(edit, QString::fromLatin1(typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(discharge(), &out);
+        EXPECT_EQ(discharge()->position(), 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("1"));
+        commit();
+        EXPECT_EQ(main(135), 0x81);
+    }
+}
+
 TEST_F(PowerPanelTest, IndicationBoxesOwnOnlyBitsZeroToTwoOf142)
 {
     for (const Byte before : {Byte{0x00}, Byte{0xFF}, Byte{0xA8}}) {
