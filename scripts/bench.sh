@@ -12,7 +12,7 @@ fi
 cmake --build "$build" -j "$(nproc)" >/dev/null
 shopt -s nullglob
 for b in "$build"/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" $smoke
 done
