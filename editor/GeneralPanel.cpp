@@ -223,11 +223,20 @@ void GeneralPanel::bindFields()
     using namespace general;
     // Commit order: SMS access code, digit fields, flag byte, balance request code,
     // key word, threshold.
+    // The mask takes letters and digits only; a stored code with other characters (from
+    // a file or a controller) is shown without them but written back whole unless the
+    // operator has typed into the edit since the fill.
     bindings_.custom(
-        [this](ConfigurationImage& img, int) { WritePaddedTextField(img, kSmsPassword, ToCp1251(MaskEditPassword->maskedText())); },
         [this](ConfigurationImage& img, int) {
+            const std::string code = MaskEditPassword->isModified() ? ToCp1251(MaskEditPassword->maskedText())
+                                                                    : filledPassword_;
+            WritePaddedTextField(img, kSmsPassword, code);
+        },
+        [this](ConfigurationImage& img, int) {
+            filledPassword_ = ReadFixedTextField(img, kSmsPassword);
             const QSignalBlocker block(MaskEditPassword);
-            MaskEditPassword->setMaskedText(FromCp1251(ReadFixedTextField(img, kSmsPassword)));
+            MaskEditPassword->setMaskedText(FromCp1251(filledPassword_));
+            MaskEditPassword->setModified(false);
         });
     bindings_.digits(MaskEditSMSCA, [](int) { return kSmsCentre; });
     bindings_.digits(MaskEditPIN, [](int) { return kPin; });

@@ -5,6 +5,8 @@
 #include "editor/Bindings.h"
 #include "editor/PanelFamily.h"
 
+#include <string>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,6 +59,8 @@ private:
 
     QLabel* heading_ = nullptr;
     FieldBindings bindings_;
+    // The SMS access code as the last fill read it (Windows-1251).
+    std::string filledPassword_;
 };
 
 // The balance threshold as the panel stores it: the text trimmed; not a whole number

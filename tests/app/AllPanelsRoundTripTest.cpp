@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTestSupport.h"
-#include "editor/Cp1251.h"
 #include "image/ClockFields.h"
 #include "image/ConfigFile.h"
 #include "image/ConnectionFields.h"
@@ -108,16 +107,9 @@ ConfigurationImage AfterVisitingEveryPanel(const ConfigurationImage& before)
 {
     ConfigurationImage x = before;
 
-    // General panel. The SMS access code edit takes letters and digits only; the code
-    // is stored closed up, then one 0x00, then 0xFF to the end.
-    {
-        const QString shown = editor::FromCp1251(ReadFixedTextField(before, general::kSmsPassword));
-        QString kept;
-        for (QChar c : shown)
-            if (c.isLetterOrNumber())
-                kept += c;
-        WritePaddedTextField(x, general::kSmsPassword, editor::ToCp1251(kept));
-    }
+    // General panel. The SMS access code is written back as it was read, also the
+    // characters its edit cannot show: closed up (no blanks), one 0x00, then 0xFF.
+    WritePaddedTextField(x, general::kSmsPassword, ReadFixedTextField(before, general::kSmsPassword));
     // Digit fields are stored again from the digits shown: the first empty nibble ends
     // the number, so anything after it becomes empty.
     for (BcdField f : {general::kSmsCentre, general::kPin, general::kDtmfPassword})
@@ -294,9 +286,8 @@ TEST_F(AllPanelsRoundTrip, PlantedValuesComeBackAsTheirCorrections)
     const ConfigurationImage& after = window->Image;
     auto main = [&](int at) { return int{after.MainEeprom[static_cast<std::size_t>(at)]}; };
 
-    EXPECT_EQ(ReadFixedTextField(after, general::kSmsPassword), "Abc9");
-    EXPECT_EQ(main(113 + 4), 0x00);
-    EXPECT_EQ(main(120), 0xFF);
+    EXPECT_EQ(ReadFixedTextField(after, general::kSmsPassword), "A.bc?9\x98");
+    EXPECT_EQ(main(120), 0x00);
     EXPECT_EQ(main(121), 0x1F);
     EXPECT_EQ(main(122), 0xFF);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after.MainEeprom[152]), 3), "100");

@@ -6,6 +6,7 @@
 #include "image/GeneralFields.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,13 +37,13 @@ struct Panel {
     }
 };
 
-// Empties the edit and types `text` into it from the first position.
+// Empties the edit as an operator does (select all, Delete) and types `text` into it
+// from the first position.
 void Retype(QLineEdit* edit, const QString& text)
 {
-    if (auto* masked = qobject_cast<MaskEdit*>(edit))
-        masked->setMaskedText(QString());
-    else
-        edit->clear();
+    edit->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(edit, &erase);
     edit->setCursorPosition(0);
     TypeInto(edit, text);
 }
@@ -233,4 +234,29 @@ TEST(GeneralPanel, PinButtonCommitsThenRaisesTheRequest)
     EXPECT_EQ(raised, 1);
     EXPECT_FALSE(p.panel.Button1->isVisibleTo(&p.panel));
     EXPECT_EQ(p.panel.Button1->text(), QStringLiteral("Установить"));
+}
+
+// The edit's mask takes letters and digits only, so a code loaded from a file or read
+// from a controller may hold characters it cannot show. Showing the panel and moving on
+// must not change the controller's access code; typing replaces it as usual.
+TEST(GeneralPanel, UntouchedSmsAccessCodeKeepsCharactersTheEditCannotShow)
+{
+    Panel p;
+    const std::string stored("PASS_1!\0", 8);
+    std::copy(stored.begin(), stored.end(), p.image.MainEeprom.begin() + 113);
+    p.panel.fill(0);
+    EXPECT_EQ(p.panel.MaskEditPassword->maskedText(), QStringLiteral("PASS1   "));
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'P', 'A', 'S', 'S', '_', '1', '!', 0x00}));
+
+    const std::string full = "A.B-C D?"; // no terminator; the blank is squeezed out
+    std::copy(full.begin(), full.end(), p.image.MainEeprom.begin() + 113);
+    p.panel.fill(0);
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'A', '.', 'B', '-', 'C', 'D', '?', 0x00}));
+
+    p.panel.fill(0);
+    Retype(p.panel.MaskEditPassword, QStringLiteral("NEW2"));
+    p.panel.commit(0);
+    EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'N', 'E', 'W', '2', 0x00, 0xFF, 0xFF, 0xFF}));
 }
