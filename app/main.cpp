@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <string_view>
 
 using namespace tarnex::app;
 
@@ -91,6 +92,18 @@ void CloseFromOutside(TForm1& form)
 int main(int argc, char** argv)
 {
     const auto start = std::chrono::steady_clock::now();
+    // --help and --version answer without a display.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--help" || word == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (word == "--version") {
+            std::printf("tarnex %s (controller %s)\n", kProgramVersion, kSupportedControllerVersion);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
