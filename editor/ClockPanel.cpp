@@ -67,7 +67,7 @@ void ClockPanel::buildControls()
     auto* title = new QLabel(QStringLiteral("Часы, тестовые и информационные сообщения"), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     title->setFont(titleFont);
 
     auto* clockGroup = new QGroupBox(QStringLiteral(" Текущее время и дата "), this);

@@ -72,7 +72,7 @@ void ConnectionPanel::buildControls()
     heading_->setObjectName(QStringLiteral("Label74"));
     QFont font = heading_->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
     heading_->setFont(font);
 
     phone_ = new MaskEdit(QStringLiteral("#99999999999999999;1; "), this);

@@ -268,7 +268,7 @@ void InputPanel::buildControls()
     heading_->setObjectName(u"Label10"_qs);
     QFont bold = heading_->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    bold.setPointSizeF(bold.pointSizeF() * 1.25);
     heading_->setFont(bold);
 
     type_ = FixedList(u"ComboBoxSensType"_qs, kTypeItems, this);

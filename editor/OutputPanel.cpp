@@ -55,7 +55,7 @@ void OutputPanel::buildControls()
     Label6->setObjectName(QStringLiteral("Label6"));
     QFont titleFont = Label6->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     Label6->setFont(titleFont);
 
     CheckBoxReleEn = NewCheckBox("CheckBoxReleEn", EnabledCaption(0), this);

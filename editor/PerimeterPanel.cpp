@@ -417,7 +417,7 @@ void PerimeterPanel::buildControls()
     Label21->setObjectName(QStringLiteral("Label21"));
     QFont titleFont = Label21->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     Label21->setFont(titleFont);
 
     ComboBoxPerimetrName = NewList(QStringLiteral("ComboBoxPerimetrName"),

@@ -45,7 +45,7 @@ void PowerPanel::buildControls()
     auto* title = new QLabel(QStringLiteral("Питание, индикация"), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     title->setFont(titleFont);
 
     auto* powerGroup = new QGroupBox(QStringLiteral(" Внешнее питание "), this);
