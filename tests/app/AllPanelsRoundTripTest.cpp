@@ -204,12 +204,6 @@ protected:
         window = std::make_unique<TForm1>(options);
         window->show();
     }
-    ~AllPanelsRoundTrip() override
-    {
-        dialogs->yesNoAnswers.clear();
-        window.reset();
-    }
-
     // Through the window's own "open file" action, as an operator loads a configuration.
     void Load(const ConfigurationImage& image)
     {
@@ -277,9 +271,8 @@ TEST_F(AllPanelsRoundTrip, WalkingEveryPanelChangesOnlyTheCorrectedBitsAndASecon
 
 TEST_F(AllPanelsRoundTrip, PlantedValuesComeBackAsTheirCorrections)
 {
-    ConfigurationImage before;
     std::mt19937 random(7);
-    before = RandomImage(random);
+    ConfigurationImage before = RandomImage(random);
     PlantEdgeCases(before);
     Load(before);
     WalkTheTree();
