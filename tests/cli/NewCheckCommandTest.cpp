@@ -1,73 +1,27 @@
 #include "image/ConfigFile.h"
 
+#include "support/RunProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace tarnex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ProcessRun;
+using test::ReadWhole;
+using test::RunCli;
 using test::TempDir;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Runs tarnex-cli with the words given, its output and errors caught in files.
-CliRun RunCli(const std::vector<std::string>& words)
-{
-    TempDir capture;
-    const auto outPath = capture.file("out");
-    const auto errPath = capture.file("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-    std::vector<std::string> all{TARNEX_CLI_PATH};
-    all.insert(all.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (auto& w : all)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, TARNEX_CLI_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return run;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadWhole(outPath);
-    run.err = ReadWhole(errPath);
-    return run;
-}
 
 TEST(CliNew, WritesAFileWithAllDefaults)
 {
     TempDir dir;
     const auto path = dir.file("fresh.cnt").string();
-    const CliRun run = RunCli({"new", path});
+    const ProcessRun run = RunCli({"new", path});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(fs::file_size(path), kConfigFileSize);
 
@@ -87,7 +41,7 @@ TEST(CliNew, UnwritablePathIsExit1WithAMessage)
     TempDir dir;
     fs::create_directory(dir.file("taken.cnt"));
     for (const fs::path& path : {dir.file("taken.cnt"), dir.file("missing/x.cnt")}) {
-        const CliRun run = RunCli({"new", path.string()});
+        const ProcessRun run = RunCli({"new", path.string()});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(path.string() + ": cannot be written"), std::string::npos) << run.err;
     }
@@ -123,7 +77,7 @@ TEST(CliCheck, ReportsEachStatusInWordsAndAsExitCode)
         {badCheck, 2, "a check byte differs (status 2)"},
     };
     for (const auto& c : cases) {
-        const CliRun run = RunCli({"check", c.path});
+        const ProcessRun run = RunCli({"check", c.path});
         EXPECT_EQ(run.exitCode, c.status) << c.path;
         EXPECT_EQ(run.out, c.path + ": " + c.words + "\n");
     }
@@ -137,11 +91,11 @@ TEST(Cli, WrongArgumentsAreUsageErrors)
         {"no-such-command"}, {},
     };
     for (const auto& words : cases) {
-        const CliRun run = RunCli(words);
+        const ProcessRun run = RunCli(words);
         EXPECT_EQ(run.exitCode, 64) << (words.empty() ? "" : words[0]);
         EXPECT_FALSE(run.err.empty());
     }
-    const CliRun help = RunCli({"--help"});
+    const ProcessRun help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("new FILE"), std::string::npos);
     EXPECT_NE(help.out.find("check FILE"), std::string::npos);

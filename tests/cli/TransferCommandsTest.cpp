@@ -4,69 +4,24 @@
 #include "image/ConnectionFields.h"
 #include "link/LinkFrameCodec.h"
 
+#include "support/RunProcess.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace tarnex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ProcessRun;
+using test::ReadWhole;
+using test::RunCli;
 using test::SimProcess;
 using test::TempDir;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Runs tarnex-cli with the words given; stdout and stderr are files, not terminals.
-CliRun RunCli(const std::vector<std::string>& words)
-{
-    TempDir capture;
-    const auto outPath = capture.file("out");
-    const auto errPath = capture.file("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{TARNEX_CLI_PATH};
-    all.insert(all.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (auto& w : all)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, TARNEX_CLI_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return run;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadWhole(outPath);
-    run.err = ReadWhole(errPath);
-    return run;
-}
 
 std::string Hex(std::span<const Byte> bytes)
 {
@@ -121,7 +76,7 @@ TEST_F(CliTransferTest, ProgramWritesTheFileAsTheWindowWouldAndSaysSoOnStdout)
 
     // An installer programs one controller after another from the same file.
     for (int controller = 0; controller < 2; ++controller) {
-        const CliRun run = RunCli({"program", file, "--port", sim.device()});
+        const ProcessRun run = RunCli({"program", file, "--port", sim.device()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "Программирование завершено успешно\n");
         // Not a terminal: plain step lines, no bar redrawn with carriage returns.
@@ -147,7 +102,7 @@ TEST_F(CliTransferTest, ProgramFailureIsRedOnStderrAndExit1)
 {
     const auto file = Save(InstallerImage(), "install.cnt");
     sim.control("fault write-status=7 1 write");
-    const CliRun run = RunCli({"program", file, "--port", sim.device()});
+    const ProcessRun run = RunCli({"program", file, "--port", sim.device()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Contains(run.err, "Ошибка передачи данных, код ошибки 7\n")) << run.err;
@@ -171,7 +126,7 @@ TEST_F(CliTransferTest, FileThatDoesNotLoadIsRefusedBeforeAnythingIsSent)
     };
     for (const auto& c : cases) {
         for (const char* command : {"program", "compare"}) {
-            const CliRun run = RunCli({command, c.path, "--port", sim.device()});
+            const ProcessRun run = RunCli({command, c.path, "--port", sim.device()});
             EXPECT_EQ(run.exitCode, 2) << command;
             EXPECT_TRUE(Contains(run.err, c.path + ": " + c.message)) << run.err;
         }
@@ -182,7 +137,7 @@ TEST_F(CliTransferTest, FileThatDoesNotLoadIsRefusedBeforeAnythingIsSent)
 TEST_F(CliTransferTest, ReadWritesTheFileOnlyWhenAllBlocksCame)
 {
     const auto file = dir.file("read.cnt").string();
-    const CliRun run = RunCli({"read", file, "--port", sim.device()});
+    const ProcessRun run = RunCli({"read", file, "--port", sim.device()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Конфигурация считана\n");
     ConfigurationImage read;
@@ -194,7 +149,7 @@ TEST_F(CliTransferTest, ReadWritesTheFileOnlyWhenAllBlocksCame)
     const std::string earlier = ReadWhole(file);
     sim.control("poke 300 77");
     sim.control("fault hangup-after=6 read");
-    const CliRun broken = RunCli({"read", file, "--port", sim.device()});
+    const ProcessRun broken = RunCli({"read", file, "--port", sim.device()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(Contains(broken.err, "Ошибка передачи данных\n")) << broken.err;
     EXPECT_EQ(ReadWhole(file), earlier);
@@ -208,31 +163,31 @@ TEST_F(CliTransferTest, CompareExitCodeTellsEqualFromDifferent)
     ASSERT_EQ(RunCli({"program", file, "--port", sim.device()}).exitCode, 0);
     sim.control("set runtime 4660"); // the controller's clock word moves on
 
-    const CliRun equal = RunCli({"compare", file, "--port", sim.device()});
+    const ProcessRun equal = RunCli({"compare", file, "--port", sim.device()});
     EXPECT_EQ(equal.exitCode, 0) << equal.err;
     EXPECT_EQ(equal.out, "Конфигурация контроллера соответствует текущей\n");
 
     sim.control("poke 1847 00");
-    const CliRun different = RunCli({"compare", file, "--port", sim.device()});
+    const ProcessRun different = RunCli({"compare", file, "--port", sim.device()});
     EXPECT_EQ(different.exitCode, 1);
     EXPECT_TRUE(Contains(different.err, "Конфигурация контроллера отличается от текущей\n")) << different.err;
 }
 
 TEST_F(CliTransferTest, ImeiPrintsTheTwentyCharacters)
 {
-    const CliRun run = RunCli({"imei", "--port", sim.device()});
+    const ProcessRun run = RunCli({"imei", "--port", sim.device()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "IMEI 352099001761481\n");
 
     sim.control("set version QK.05.05");
-    const CliRun refused = RunCli({"imei", "--port", sim.device()});
+    const ProcessRun refused = RunCli({"imei", "--port", sim.device()});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(Contains(refused.err, "Контроллер версии QK.05.05 не поддерживается\n")) << refused.err;
 }
 
 TEST(CliTransfer, MissingPortIsTheRedPortMessage)
 {
-    const CliRun run = RunCli({"imei", "--port", "/dev/no-such-port"});
+    const ProcessRun run = RunCli({"imei", "--port", "/dev/no-such-port"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, "/dev/no-such-port: Unable to open com port")) << run.err;
     EXPECT_TRUE(Contains(run.err, "Указанный COM порт не найден\n")) << run.err;
@@ -246,7 +201,7 @@ TEST(CliTransfer, WrongArgumentsAreUsageErrors)
         {"imei"}, {"imei", "a.cnt", "--port", "/dev/x"},
     };
     for (const auto& words : cases) {
-        const CliRun run = RunCli(words);
+        const ProcessRun run = RunCli(words);
         EXPECT_EQ(run.exitCode, 64) << words[0] << " " << words.size();
         EXPECT_TRUE(Contains(run.err, "usage: tarnex-cli " + words[0])) << run.err;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh temporary folder per test, removed with everything in it when the test ends.
+// A fresh temporary folder per test, removed with everything in it when the test ends,
+// and reading back what landed in it.
 #include <filesystem>
 #include <string>
 
@@ -18,5 +19,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole content of a file, bytes as they are; empty if it cannot be read.
+std::string ReadWhole(const std::filesystem::path& path);
 
 } // namespace tarnex::test
