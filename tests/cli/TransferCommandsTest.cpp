@@ -2,9 +2,9 @@
 // the texts on stdout and stderr, what lands in the controller and in the file.
 #include "image/ConfigFile.h"
 #include "image/ConnectionFields.h"
-#include "link/LinkFrameCodec.h"
 
 #include "support/RunProcess.h"
+#include "support/SimMemory.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
@@ -17,21 +17,13 @@ namespace tarnex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AreaHex;
 using test::ProcessRun;
 using test::ReadWhole;
 using test::RunCli;
+using test::SimAreaHex;
 using test::SimProcess;
 using test::TempDir;
-
-std::string Hex(std::span<const Byte> bytes)
-{
-    std::string out;
-    for (Byte b : bytes) {
-        out += LinkFrameCodec::HexDigitOf(b >> 4);
-        out += LinkFrameCodec::HexDigitOf(b);
-    }
-    return out;
-}
 
 // Defaults with every connection set to the modem type and a run-time word: what the
 // controller must get is the same with both undone.
@@ -56,13 +48,6 @@ protected:
         const auto path = dir.file(name).string();
         EXPECT_EQ(SaveConfigFile(image, path), 0);
         return path;
-    }
-    std::string SimBlockHex(AreaId id)
-    {
-        for (const auto& block : kTransferBlocks)
-            if (block.id == id)
-                return sim.peek(block.controllerAddress, static_cast<unsigned>(block.size));
-        return {};
     }
 
     TempDir dir;
@@ -90,7 +75,7 @@ TEST_F(CliTransferTest, ProgramWritesTheFileAsTheWindowWouldAndSaysSoOnStdout)
     ResetConnectionsToVoice(expected);
     NormaliseFlashSaveArea(expected.FlashSaveArea);
     for (const auto& block : kTransferBlocks)
-        EXPECT_EQ(SimBlockHex(block.id), Hex(expected.area(block.id))) << block.transferBlock;
+        EXPECT_EQ(SimAreaHex(sim, block.id), AreaHex(expected, block.id)) << block.transferBlock;
     EXPECT_TRUE(sim.waitForCount("end", 2));
     // The file itself is left as it was.
     ConfigurationImage reloaded;
@@ -143,7 +128,7 @@ TEST_F(CliTransferTest, ReadWritesTheFileOnlyWhenAllBlocksCame)
     ConfigurationImage read;
     ASSERT_EQ(LoadConfigFile(read, file), kConfigLoaded);
     for (const auto& block : kTransferBlocks)
-        EXPECT_EQ(Hex(read.area(block.id)), SimBlockHex(block.id));
+        EXPECT_EQ(AreaHex(read, block.id), SimAreaHex(sim, block.id));
 
     // A read that breaks off in block 4 leaves the earlier file as it was.
     const std::string earlier = ReadWhole(file);

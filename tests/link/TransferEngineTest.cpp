@@ -7,6 +7,7 @@
 #include "link/LinkFrameCodec.h"
 #include "serial/ComPort.h"
 
+#include "support/SimMemory.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
@@ -19,6 +20,8 @@
 namespace tarnex {
 namespace {
 
+using test::AreaHex;
+using test::SimAreaHex;
 using test::SimProcess;
 
 struct Event {
@@ -129,26 +132,6 @@ std::vector<Chunk> ChunksOf(const std::vector<std::string>& writes, Byte command
             out.push_back({static_cast<std::uint32_t>(frame[1] | (frame[2] << 8) | (frame[3] << 16)), frame[4]});
     }
     return out;
-}
-
-std::string Hex(std::span<const Byte> bytes)
-{
-    std::string out;
-    for (Byte b : bytes) {
-        out += LinkFrameCodec::HexDigitOf(b >> 4);
-        out += LinkFrameCodec::HexDigitOf(b);
-    }
-    return out;
-}
-
-std::string AreaHex(const ConfigurationImage& image, AreaId id) { return Hex(image.area(id)); }
-
-std::string SimAreaHex(SimProcess& sim, AreaId id)
-{
-    for (const auto& block : kTransferBlocks)
-        if (block.id == id)
-            return sim.peek(block.controllerAddress, static_cast<unsigned>(block.size));
-    return {};
 }
 
 // An image that differs from the emulator's defaults in every block, with a run-time
