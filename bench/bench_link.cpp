@@ -3,30 +3,16 @@
 // Prints the measured time against the line-time model of the same characters (target
 // ratio <= 1.02) and the CPU time of the exchanging thread as a share of wall time
 // (target < 2 %). --smoke: identification and a handful of frames only.
-#include "image/ConfigurationImage.h"
+#include "BenchSupport.h"
 #include "link/LinkCommands.h"
-#include "serial/ComPort.h"
-#include "sim/ControllerSim.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <sys/resource.h>
-#include <thread>
 
 using namespace tarnex;
-using Clock = std::chrono::steady_clock;
+using namespace tarnex::bench;
 
 namespace {
-
-double CpuSeconds(int who)
-{
-    rusage usage{};
-    ::getrusage(who, &usage);
-    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return secs(usage.ru_utime) + secs(usage.ru_stime);
-}
 
 struct Tally {
     int writes = 0;
@@ -51,24 +37,14 @@ bool Exchange(TComPort& port, const LinkRequest& request, LinkReply& reply, Tall
 
 int main(int argc, char** argv)
 {
-    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
-
-    sim::SimSettings settings;
-    settings.quiet = true;
-    sim::ControllerSim controller(settings);
-    TComPort port;
-    port.SetPort(controller.OpenPty());
-    std::thread line([&] { controller.Run(); });
-    port.Open();
-
-    ConfigurationImage image;
-    ApplyDefaults(image);
-    for (std::size_t i = 0; i < image.TouchKeyEeprom.size(); ++i)
-        image.TouchKeyEeprom[i] = static_cast<Byte>(i * 7 + 3);
+    const bool smoke = SmokeRun(argc, argv);
+    PacedEmulator emulator;
+    TComPort& port = emulator.port();
+    const ConfigurationImage image = PatternImage();
 
     Tally tally;
     LinkReply reply;
-    const double cpuBefore = CpuSeconds(RUSAGE_THREAD);
+    const double cpuBefore = ThreadCpuSeconds();
     const auto start = Clock::now();
     bool verified = true;
     for (const auto& block : kTransferBlocks) {
@@ -89,15 +65,13 @@ int main(int argc, char** argv)
         if (smoke)
             break;
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpuClient = CpuSeconds(RUSAGE_THREAD) - cpuBefore;
+    const double wall = SecondsBetween(start, Clock::now());
+    const double cpuClient = ThreadCpuSeconds() - cpuBefore;
 
-    port.Close();
-    controller.Stop();
-    line.join();
-    const double cpuProcess = CpuSeconds(RUSAGE_SELF);
+    emulator.Stop();
+    const double cpuProcess = ProcessCpuSeconds();
 
-    const double model = static_cast<double>(tally.characters) * 10.0 / 4800.0;
+    const double model = LineSeconds(tally.characters);
     std::printf("bench_link%s: %d WriteMemory + %d ReadMemory exchanges, %lld characters\n", smoke ? " (smoke)" : "",
                 tally.writes, tally.reads, tally.characters);
     std::printf("  line-time model %.3f s, measured %.3f s, ratio %.4f (target <= 1.02)\n", model, wall, wall / model);

@@ -4,32 +4,19 @@
 // cycle's exchanges; target ratio >= 0.97), and the monitor thread's CPU time as a share
 // of one core while it polls and while the port is closed (target < 1 % each).
 // --smoke: one node for two seconds and a short closed-port run.
+#include "BenchSupport.h"
 #include "monitor/MainPanelControl.h"
-#include "serial/ComPort.h"
-#include "sim/ControllerSim.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using namespace tarnex;
-using Clock = std::chrono::steady_clock;
+using namespace tarnex::bench;
 
 namespace {
 
-constexpr double kCharMs = 10.0 * 1000.0 / 4800.0; // start, 8 data, stop bits
-constexpr double kPacingReadMs = 300.0 + 5.0;       // one character: constant + multiplier
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+constexpr double kPacingReadMs = 300.0 + 5.0; // one character: constant + multiplier
 
 // Effects run on the monitor's own thread, so each status line marks the end of one
 // cycle's identification with the wall time and the thread's CPU time.
@@ -91,7 +78,7 @@ Run Measure(SerialLine& line, int node, std::chrono::milliseconds length)
     if (view.marks.size() >= 3) {
         const auto& first = view.marks[1];
         const auto& last = view.marks.back();
-        const double seconds = std::chrono::duration<double>(last.at - first.at).count();
+        const double seconds = SecondsBetween(first.at, last.at);
         run.cycles = static_cast<int>(view.marks.size()) - 2;
         run.cyclesPerSecond = run.cycles / seconds;
         run.cpuShare = (last.cpu - first.cpu) / seconds;
@@ -109,16 +96,11 @@ struct NodeCase {
 
 int main(int argc, char** argv)
 {
-    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const bool smoke = SmokeRun(argc, argv);
     const auto length = smoke ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(8000);
 
-    sim::SimSettings settings;
-    settings.quiet = true; // paced: the real line rate
-    sim::ControllerSim controller(settings);
-    TComPort port;
-    port.SetPort(controller.OpenPty());
-    std::thread line([&] { controller.Run(); });
-    port.Open();
+    PacedEmulator emulator;
+    TComPort& port = emulator.port();
 
     const std::vector<NodeCase> all{
         {0, "identification only", 0},
@@ -155,7 +137,6 @@ int main(int argc, char** argv)
     std::printf("cpu with the port closed: %.3f %% of one core over %d idle cycles (%.1f a second; target < 1 %%)\n",
                 100 * closed.cpuShare, closed.cycles, closed.cyclesPerSecond);
 
-    controller.Stop();
-    line.join();
+    emulator.Stop();
     return status;
 }
