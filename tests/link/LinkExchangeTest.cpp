@@ -3,25 +3,13 @@
 #include "link/LinkCommands.h"
 #include "serial/ComPort.h"
 
-#include "support/PtyPair.h"
-#include "support/SimProcess.h"
+#include "support/OpenPort.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarnex;
-using tarnex::test::SimProcess;
 
 namespace {
-
-struct SimLine {
-    SimProcess sim;
-    TComPort port;
-    explicit SimLine(std::vector<std::string> args = {"--fast"}) : sim(args)
-    {
-        port.SetPort(sim.device());
-        port.Open();
-    }
-};
 
 const Byte kData[3] = {0x01, 0x02, 0x03};
 
@@ -48,7 +36,7 @@ TEST(LinkExchangeTest, RetriesOnlyOnAWrongLength)
         {"write-status=7", "write", ReplyFailure::DeviceError, 1},
         {"wrong-echo", "read", ReplyFailure::BadEcho, 1},
     };
-    SimLine line;
+    test::SimPort line;
     for (const auto& c : cases) {
         line.sim.control("fault none");
         line.sim.control("reset-stats");
@@ -72,7 +60,7 @@ TEST(LinkExchangeTest, RetriesOnlyOnAWrongLength)
 
 TEST(LinkExchangeTest, RefusedWriteStoresNothingAndAcceptedWriteReadsBack)
 {
-    SimLine line;
+    test::SimPort line;
     LinkReply reply;
     line.sim.control("fault write-status=5 1");
     EXPECT_EQ(Transact(line.port, MakeWriteMemory(0x208, kData, 3), reply).status, 5);
@@ -93,7 +81,7 @@ TEST(LinkExchangeTest, RefusedWriteStoresNothingAndAcceptedWriteReadsBack)
 
 TEST(LinkExchangeTest, ImeiExchangeAndEndProgramming)
 {
-    SimLine line({"--fast", "--imei", "35209900176148100000"});
+    test::SimPort line({"--fast", "--imei", "35209900176148100000"});
     LinkReply reply;
     ASSERT_TRUE(Transact(line.port, MakeImeiRequest(), reply).ok());
     EXPECT_EQ(std::string(reply.line.data(), 20), "35209900176148100000");
@@ -107,7 +95,7 @@ TEST(LinkExchangeTest, ImeiExchangeAndEndProgramming)
 
 TEST(IdentifyControllerTest, OutcomesAndTheirTexts)
 {
-    SimLine line({"--fast", "--network", "5"});
+    test::SimPort line({"--fast", "--network", "5"});
     Identification id = IdentifyController(line.port, "COM2");
     EXPECT_TRUE(id.supported());
     EXPECT_EQ(id.version, "QK.05.06");
@@ -133,20 +121,17 @@ TEST(IdentifyControllerTest, OutcomesAndTheirTexts)
 
 TEST(IdentifyControllerTest, SilentLineIsNotFoundAfterThreeAttempts)
 {
-    tarnex::test::PtyPair pty;
-    TComPort port;
-    port.SetPort(pty.slavePath());
-    port.Open();
-    const Identification id = IdentifyController(port, "ttyUSB0");
+    tarnex::test::PtyPort line;
+    const Identification id = IdentifyController(line.port, "ttyUSB0");
     EXPECT_EQ(id.outcome, IdentifyOutcome::NotFound);
     EXPECT_EQ(id.message, "Контроллер не найден на ttyUSB0");
     EXPECT_EQ(id.networkState, -1);
-    EXPECT_EQ(pty.receive(100, 500), "21DF\r21DF\r21DF\r");
+    EXPECT_EQ(line.pty.receive(100, 500), "21DF\r21DF\r21DF\r");
 }
 
 TEST(LinkExchangeTest, HangUpOnTheLineRaisesEComPort)
 {
-    SimLine line({"--fast", "--fault", "hangup-after=1"});
+    test::SimPort line({"--fast", "--fault", "hangup-after=1"});
     LinkReply reply;
     EXPECT_TRUE(Transact(line.port, MakeIdentify(), reply).ok());
     try {

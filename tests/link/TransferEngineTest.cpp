@@ -6,7 +6,9 @@
 #include "image/ConfigFile.h"
 #include "link/LinkFrameCodec.h"
 #include "serial/ComPort.h"
+#include "serial/ForwardingLine.h"
 
+#include "support/OpenPort.h"
 #include "support/SimMemory.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -22,6 +24,7 @@ namespace {
 
 using test::AreaHex;
 using test::SimAreaHex;
+using test::SimPort;
 using test::SimProcess;
 
 struct Event {
@@ -44,14 +47,8 @@ public:
     }
     void ShowVersion(const std::string& text) override { events.push_back({Event::Version, text}); }
 
-    std::vector<std::string> labels() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : events)
-            if (e.kind == Event::Label)
-                out.push_back(e.text);
-        return out;
-    }
+    std::vector<std::string> labels() const { return textsOf(Event::Label); }
+    std::vector<std::string> versions() const { return textsOf(Event::Version); }
     const Event& lastLabel() const
     {
         for (auto it = events.rbegin(); it != events.rend(); ++it)
@@ -60,11 +57,11 @@ public:
         static const Event none{Event::Label, "(no label)"};
         return none;
     }
-    std::vector<std::string> versions() const
+    std::vector<std::string> textsOf(Event::Kind kind) const
     {
         std::vector<std::string> out;
         for (const auto& e : events)
-            if (e.kind == Event::Version)
+            if (e.kind == kind)
                 out.push_back(e.text);
         return out;
     }
@@ -87,32 +84,26 @@ public:
 
 // The port as the engine sees it, recording every request line and every purge, and
 // running a hook before a request goes out (to change the controller mid-transfer).
-class RecordingLine : public SerialLine {
+class RecordingLine : public ForwardingLine {
 public:
-    explicit RecordingLine(SerialLine& inner) : inner_(inner) {}
-    bool Connected() const override { return inner_.Connected(); }
-    std::string Port() const override { return inner_.Port(); }
-    int Read(void* buffer, int count) override { return inner_.Read(buffer, count); }
+    using ForwardingLine::ForwardingLine;
     int Write(const void* buffer, int count) override
     {
         const std::string request(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
         if (beforeWrite)
             beforeWrite(request);
         writes.push_back(request);
-        return inner_.Write(buffer, count);
+        return ForwardingLine::Write(buffer, count);
     }
     void ClearBuffer(bool input, bool output) override
     {
         ++purges;
-        inner_.ClearBuffer(input, output);
+        ForwardingLine::ClearBuffer(input, output);
     }
 
     std::function<void(const std::string&)> beforeWrite;
     std::vector<std::string> writes;
     int purges = 0;
-
-private:
-    SerialLine& inner_;
 };
 
 // Decoded request frames of one command byte, each as (address, count).
@@ -353,11 +344,9 @@ class TransferScenarioTest : public ::testing::TestWithParam<Scenario> {};
 TEST_P(TransferScenarioTest, ResultLabelLineAndImage)
 {
     const Scenario& s = GetParam();
-    SimProcess sim({"--fast", "--quiet"});
-    TComPort port;
-    port.SetPort(sim.device());
-    port.Open();
-    RecordingLine line(port);
+    SimPort open({"--fast", "--quiet"});
+    SimProcess& sim = open.sim;
+    RecordingLine line(open.port);
     ConfigurationImage image = DistinctImage();
     if (s.arrange)
         s.arrange(sim, line, image);
@@ -402,11 +391,8 @@ TEST(TransferEngineTest, PortNotOpenSendsNothing)
 
 TEST(TransferEngineTest, StopFlagEndsATransferBeforeItsNextRequest)
 {
-    SimProcess sim({"--fast", "--quiet"});
-    TComPort port;
-    port.SetPort(sim.device());
-    port.Open();
-    RecordingLine line(port);
+    SimPort open({"--fast", "--quiet"});
+    RecordingLine line(open.port);
     std::atomic<bool> stop{false};
     line.beforeWrite = [&](const std::string& request) {
         if (request.rfind("12", 0) == 0)

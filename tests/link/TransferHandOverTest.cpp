@@ -4,8 +4,9 @@
 #include "link/TransferEngine.h"
 #include "link/TransferHandOver.h"
 #include "serial/ComPort.h"
+#include "serial/ForwardingLine.h"
 
-#include "support/PtyPair.h"
+#include "support/OpenPort.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,16 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Counts the reads that reach the port underneath.
-class CountingLine : public SerialLine {
+class CountingLine : public ForwardingLine {
 public:
-    explicit CountingLine(SerialLine& inner) : inner_(inner) {}
-    bool Connected() const override { return inner_.Connected(); }
-    std::string Port() const override { return inner_.Port(); }
+    using ForwardingLine::ForwardingLine;
     int Read(void* buffer, int count) override
     {
         ++reads;
-        return inner_.Read(buffer, count);
+        return ForwardingLine::Read(buffer, count);
     }
-    int Write(const void* buffer, int count) override { return inner_.Write(buffer, count); }
-    void ClearBuffer(bool input, bool output) override { inner_.ClearBuffer(input, output); }
 
     std::atomic<int> reads{0};
-
-private:
-    SerialLine& inner_;
 };
 
 long long MsSince(Clock::time_point start)
@@ -62,18 +56,15 @@ TEST(TransferHandOverTest, ClosedPortWaitsForTheFlagWithoutTouchingThePort)
 
 TEST(TransferHandOverTest, OpenPortIsDrainedAndCloseIsSeenWithinOneReadTimeOut)
 {
-    test::PtyPair pty;
-    TComPort port;
-    port.SetPort(pty.slavePath());
-    port.Open();
-    CountingLine line(port);
+    test::PtyPort open;
+    CountingLine line(open.port);
     std::atomic<bool> closeRequested{false};
     std::atomic<long long> closeSeenAfter{-1};
 
     std::thread waiter([&] {
         DiscardUntilCloseRequested(line, closeRequested);
     });
-    pty.send("late traffic");
+    open.pty.send("late traffic");
     std::this_thread::sleep_for(milliseconds(400));
     const auto pressed = Clock::now();
     RequestClose(closeRequested);
@@ -85,22 +76,19 @@ TEST(TransferHandOverTest, OpenPortIsDrainedAndCloseIsSeenWithinOneReadTimeOut)
     EXPECT_GE(line.reads.load(), 4); // "late traffic" alone takes four reads
     // Nothing is left over for the next user of the port.
     char rest[16];
-    port.Timeouts.ReadTotalConstant = 50;
-    EXPECT_EQ(port.Read(rest, 16), 0);
+    open.port.Timeouts.ReadTotalConstant = 50;
+    EXPECT_EQ(open.port.Read(rest, 16), 0);
 }
 
 TEST(TransferHandOverTest, VanishedLineStopsTheReadsAndWaitsForTheFlag)
 {
-    test::PtyPair pty;
-    TComPort port;
-    port.SetPort(pty.slavePath());
-    port.Open();
-    CountingLine line(port);
+    test::PtyPort open;
+    CountingLine line(open.port);
     std::atomic<bool> closeRequested{false};
 
     std::thread waiter([&] { DiscardUntilCloseRequested(line, closeRequested); });
     std::this_thread::sleep_for(milliseconds(50));
-    pty.closeMaster(); // the adapter is pulled
+    open.pty.closeMaster(); // the adapter is pulled
     std::this_thread::sleep_for(milliseconds(400));
     const int readsAfterHangUp = line.reads.load();
     std::this_thread::sleep_for(milliseconds(300));

@@ -3,7 +3,7 @@
 #include "monitor/MainPanelControl.h"
 
 #include "MonitorFakes.h"
-#include "support/SimProcess.h"
+#include "support/OpenPort.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,13 @@ using Cycle = TMainPanelControl::Cycle;
 namespace {
 
 struct SimMonitor : ::testing::Test {
-    SimProcess sim{{"--fast", "--quiet"}};
-    TComPort port;
+    SimPort line{{"--fast", "--quiet"}};
+    SimProcess& sim = line.sim;
+    TComPort& port = line.port;
     MonitorRequests requests;
     RecordingView view;
     InlineDispatcher dispatcher;
     TMainPanelControl monitor{port, requests, view, dispatcher};
-
-    void SetUp() override
-    {
-        port.SetPort(sim.device());
-        port.Open();
-    }
 
     Cycle cycleAt(int node)
     {

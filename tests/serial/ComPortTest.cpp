@@ -1,5 +1,6 @@
 #include "serial/ComPort.h"
 
+#include "support/OpenPort.h"
 #include "support/PtyPair.h"
 #include "support/TempDir.h"
 
@@ -24,15 +25,7 @@ long long MsSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-struct OpenPort {
-    PtyPair pty;
-    TComPort port;
-    OpenPort()
-    {
-        port.SetPort(pty.slavePath());
-        port.Open();
-    }
-};
+using OpenPort = tarnex::test::PtyPort;
 
 // Lets bytes the far end has written settle in the port's input queue.
 void LetLineSettle()
