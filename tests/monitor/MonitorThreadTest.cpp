@@ -5,14 +5,13 @@
 
 #include "MonitorFakes.h"
 #include "link/LinkCommands.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
+#include <deque>
 #include <thread>
 
 using namespace tarnex;
@@ -20,37 +19,6 @@ using namespace tarnex::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs `action` and ends the whole test program if it has not returned within
-// `limit`: a dead-lock must fail, not hang the run.
-template <class Action>
-void MustFinishWithin(std::chrono::milliseconds limit, Action action)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    std::thread runner([done, &action] {
-        action();
-        done->set_value();
-    });
-    if (finished.wait_for(limit) != std::future_status::ready) {
-        std::fprintf(stderr, "dead-lock: the action did not finish within %lld ms\n",
-                     static_cast<long long>(limit.count()));
-        std::_Exit(1);
-    }
-    runner.join();
-}
-
-template <class Predicate>
-bool WaitUntil(Predicate predicate, std::chrono::milliseconds limit = 5000ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 // A window thread of its own that runs posted tasks in order.
 class WindowThread : public MonitorDispatcher {
@@ -100,35 +68,45 @@ private:
     std::thread thread_;
 };
 
-// A duplicate-key warning that stays open until the test closes it.
-class BlockingWarningView : public RecordingView {
+// Holds every thread that comes to it until the test opens it.
+class Gate {
 public:
-    void ShowWarning(const std::string& caption, const std::string& text) override
+    // Called by the thread to be held.
+    void pass()
     {
         std::unique_lock lock(mutex_);
-        open_ = true;
-        opened_.notify_all();
-        closed_.wait(lock, [this] { return closeIt_; });
-        open_ = false;
-        RecordingView::ShowWarning(caption, text);
+        arrived_ = true;
+        arrivedSignal_.notify_all();
+        openedSignal_.wait(lock, [this] { return open_; });
     }
-    bool waitOpen()
+    bool waitArrived()
     {
         std::unique_lock lock(mutex_);
-        return opened_.wait_for(lock, 5s, [this] { return open_; });
+        return arrivedSignal_.wait_for(lock, 5s, [this] { return arrived_; });
     }
-    void close()
+    void open()
     {
         std::lock_guard lock(mutex_);
-        closeIt_ = true;
-        closed_.notify_all();
+        open_ = true;
+        openedSignal_.notify_all();
     }
 
 private:
     std::mutex mutex_;
-    std::condition_variable opened_, closed_;
+    std::condition_variable arrivedSignal_, openedSignal_;
+    bool arrived_ = false;
     bool open_ = false;
-    bool closeIt_ = false;
+};
+
+// A duplicate-key warning that stays open until the test closes it (opens the gate).
+class BlockingWarningView : public RecordingView {
+public:
+    void ShowWarning(const std::string& caption, const std::string& text) override
+    {
+        closed.pass();
+        RecordingView::ShowWarning(caption, text);
+    }
+    Gate closed;
 };
 
 TEST(MonitorThread, StopWhileAHandOverIsQueuedReturnsAndTheTaskTouchesNothing)
@@ -182,12 +160,12 @@ TEST(MonitorThread, StopWhileTheDuplicateMessageIsOpenDoesNotWaitForIt)
         WindowThread window;
         TMainPanelControl monitor(line, requests, view, window);
         monitor.Start();
-        ASSERT_TRUE(view.waitOpen());
+        ASSERT_TRUE(view.closed.waitArrived());
         MustFinishWithin(5000ms, [&] {
             monitor.Terminate();
             monitor.WaitFor();
         });
-        view.close(); // the operator closes it after the monitor has gone
+        view.closed.open(); // the operator closes it after the monitor has gone
     }
     EXPECT_EQ(view.warnings.size(), 1u);
 }
@@ -256,31 +234,10 @@ class HeldLine : public ScriptedLine {
 public:
     int Write(const void* buffer, int count) override
     {
-        {
-            std::unique_lock lock(mutex_);
-            inWrite_ = true;
-            entered_.notify_all();
-            released_.wait(lock, [this] { return release_; });
-        }
+        released.pass();
         return ScriptedLine::Write(buffer, count);
     }
-    bool waitInWrite()
-    {
-        std::unique_lock lock(mutex_);
-        return entered_.wait_for(lock, 5s, [this] { return inWrite_; });
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        release_ = true;
-        released_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable entered_, released_;
-    bool inWrite_ = false;
-    bool release_ = false;
+    Gate released;
 };
 
 TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
@@ -293,7 +250,7 @@ TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
     InlineDispatcher window;
     TMainPanelControl monitor(line, requests, view, window);
     monitor.Start();
-    ASSERT_TRUE(line.waitInWrite());
+    ASSERT_TRUE(line.released.waitArrived());
 
     std::atomic<bool> taken{false};
     std::thread portDialog([&] {
@@ -303,7 +260,7 @@ TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
     });
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(taken.load());
-    line.release();
+    line.released.open();
     EXPECT_TRUE(WaitUntil([&] { return taken.load(); }));
     portDialog.join();
     // The next cycle begins with the dialog open.

@@ -1,5 +1,7 @@
 #include "support/SimProcess.h"
 
+#include "support/Waiting.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -137,13 +139,8 @@ int SimProcess::count(const std::string& command)
 
 bool SimProcess::waitForCount(const std::string& command, int atLeast, int timeoutMs)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (count(command) < atLeast) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return WaitUntil([&] { return count(command) >= atLeast; }, std::chrono::milliseconds(timeoutMs),
+                     std::chrono::milliseconds(10));
 }
 
 std::string SimProcess::peek(unsigned address, unsigned count)

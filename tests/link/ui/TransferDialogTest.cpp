@@ -10,7 +10,7 @@
 #include "serial/ComPort.h"
 
 #include "link/ui/TransferDialogDriver.h"
-#include "support/SimProcess.h"
+#include "support/OpenPort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,8 +31,6 @@
 
 namespace tarnex::ui {
 namespace {
-
-using test::SimProcess;
 
 // The window side of a launch: the hooks record their calls, in order.
 struct Harness {
@@ -75,15 +73,9 @@ bool Bit6ClearInAllConnections(const ConfigurationImage& image)
     return true;
 }
 
-class OpenSim {
-public:
-    explicit OpenSim(std::vector<std::string> args = {"--fast", "--quiet"}) : sim(std::move(args))
-    {
-        port.SetPort(sim.device());
-        port.Open();
-    }
-    SimProcess sim;
-    TComPort port;
+// The emulator, unpaced and without its frame log, with a port open on it.
+struct OpenSim : test::SimPort {
+    explicit OpenSim(const std::vector<std::string>& args = {"--fast", "--quiet"}) : SimPort(args) {}
 };
 
 TEST(TransferDialogTest, LayoutAndInitialState)

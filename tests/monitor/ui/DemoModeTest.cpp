@@ -5,6 +5,7 @@
 
 #include "serial/ProgrammerSettings.h"
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,11 @@ std::vector<int> ChildrenNamed(int parent, const std::string& name)
     return found;
 }
 
+// Polls a condition; each look at /proc is a few hundred reads, so not too often.
 template <class Predicate>
 bool WaitFor(Predicate predicate, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return test::WaitUntil(predicate, limit, 20ms);
 }
 
 TEST(DemoMode, ProgramRunsOnTheEmulatorKeepsTheStoredPortAndEndsTheEmulator)

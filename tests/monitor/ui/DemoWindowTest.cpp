@@ -9,32 +9,17 @@
 #include "link/ui/TransferDialogDriver.h"
 #include "link/ui/TransferLauncher.h"
 #include "monitor/ui/LiveMonitor.h"
+#include "support/QtWaiting.h"
 #include "support/SimProcess.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 using namespace tarnex;
+using tarnex::test::ProcessUntil;
 
 namespace {
-
-template <class Predicate>
-bool ProcessUntil(Predicate predicate, int limitMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 TEST(DemoWindow, NewcomerReadsComparesProgramsAndReadsTheImeiWhileTheMonitorRuns)
 {

@@ -10,7 +10,9 @@
 #include "editor/MaskEdit.h"
 #include "editor/PerimeterPanel.h"
 #include "serial/ui/ComPortConfigDialog.h"
+#include "support/QtWaiting.h"
 #include "support/SimProcess.h"
+#include "support/Waiting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,61 +24,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
-
 using namespace tarnex;
 using namespace tarnex::app;
 using namespace tarnex::test;
+using namespace std::chrono_literals;
 
 namespace {
-
-template <class Predicate>
-bool ProcessUntil(Predicate predicate, int limitMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Ends the test program if the window's thread is still busy after `limitMs`: a
-// dead-lock must fail the run, not hang it.
-class Watchdog {
-public:
-    explicit Watchdog(int limitMs)
-        : thread_([this, limitMs] {
-              std::unique_lock lock(mutex_);
-              if (!wake_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return done_; })) {
-                  std::fprintf(stderr, "dead-lock: the window's thread did not come back\n");
-                  std::_Exit(1);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 struct LiveWindow : ::testing::Test {
     WorkingFolder folder;
@@ -97,7 +50,7 @@ struct LiveWindow : ::testing::Test {
     }
     void TearDown() override
     {
-        Watchdog watchdog(10000);
+        Watchdog watchdog(10s);
         form.reset();
     }
 
@@ -191,7 +144,7 @@ TEST_F(LiveWindow, TransferHooksStopAndRestartTheMonitor)
 {
     ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
     {
-        Watchdog watchdog(5000);
+        Watchdog watchdog(5s);
         form->StopLiveMonitor();
     }
     EXPECT_FALSE(monitor->Running());
@@ -212,7 +165,7 @@ TEST_F(LiveWindow, StoppingWhileAHandOverWaitsForTheBusyWindowReturns)
     // The window's thread is busy: the monitor's next effect waits in the queue.
     QThread::msleep(800);
     {
-        Watchdog watchdog(5000);
+        Watchdog watchdog(5s);
         form->StopLiveMonitor();
     }
     form->SetStatusText(3, QStringLiteral("after"));
@@ -233,7 +186,7 @@ TEST_F(LiveWindow, StoppingFromInsideTheDuplicateMessageReturns)
             return;
         // The message is open (the monitor waits for it) and the window stops it, as
         // closing the program or starting a transfer would.
-        Watchdog watchdog(5000);
+        Watchdog watchdog(5s);
         form->StopLiveMonitor();
         stopped = true;
     };
@@ -245,7 +198,7 @@ TEST_F(LiveWindow, DestroyingTheWindowWithTheMonitorRunningReturns)
 {
     ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
     QThread::msleep(400); // an effect is likely queued now
-    Watchdog watchdog(5000);
+    Watchdog watchdog(5s);
     form.reset();
     QCoreApplication::processEvents();
 }
@@ -265,7 +218,7 @@ TEST_F(LiveWindow, PortDialogStopsThePollingAndItsOkReopensThePort)
         form->ComPort1.Close(); // so that OK has something to reopen
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
         {
-            Watchdog watchdog(5000);
+            Watchdog watchdog(5s);
             ok->click();
         }
         return dialog.result();
