@@ -103,6 +103,8 @@ void ClockPanel::buildControls()
     auto* pointsGroup =
         new QGroupBox(QStringLiteral(" Точки выдачи тестового и инф-го сообщений,  ЧЧ:ММ - Ч "), this);
     auto* pointsGrid = new QGridLayout(pointsGroup);
+    // Tight columns leave the day list room for its longest item.
+    pointsGrid->setHorizontalSpacing(4);
     for (int j = 0; j < clocks::kTimePointCount; ++j) {
         const int n = j + 1;
         pointsGrid->addWidget(new QLabel(QStringLiteral("Точка ") + QString::number(n), pointsGroup), j, 0);
@@ -148,6 +150,7 @@ void ClockPanel::buildControls()
     }
 
     auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
     page->addWidget(title);
     page->addWidget(clockGroup);
     page->addWidget(pointsGroup);

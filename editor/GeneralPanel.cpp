@@ -175,6 +175,8 @@ void GeneralPanel::buildLayout()
     ComboBoxDialPriority->view()->setMinimumWidth(widest + 32);
     auto* priority = new QGroupBox(QStringLiteral(" Принцип чередования соединений при дозвоне "), this);
     auto* priorityBox = new QVBoxLayout(priority);
+    // Narrow margins leave the closed list room for its longest item.
+    priorityBox->setContentsMargins(6, 6, 6, 6);
     priorityBox->addWidget(ComboBoxDialPriority);
 
     auto* right = new QVBoxLayout;
@@ -209,7 +211,7 @@ void GeneralPanel::buildLayout()
     balanceGrid->setHorizontalSpacing(12);
 
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(12, 8, 12, 8);
+    page->setContentsMargins(8, 8, 8, 8);
     page->addWidget(heading_);
     page->addSpacing(2);
     page->addLayout(top);
