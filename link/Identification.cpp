@@ -17,6 +17,19 @@ std::string NetworkStateText(int state)
     }
 }
 
+std::string ControllerNotFoundText(const std::string& port)
+{
+    return "Контроллер не найден на " + port;
+}
+
+std::string IdentifyReplyVersion(const Byte* frame)
+{
+    std::string version;
+    for (int i = 2; i <= 9 && frame[i] != 0; ++i)
+        version += static_cast<char>(frame[i]);
+    return version;
+}
+
 Identification IdentifyController(SerialLine& line, const std::string& portName)
 {
     Identification result;
@@ -27,12 +40,11 @@ Identification IdentifyController(SerialLine& line, const std::string& portName)
     if (check.failure == ReplyFailure::NoReply || check.failure == ReplyFailure::BadChecksum ||
         check.failure == ReplyFailure::BadEcho) {
         result.outcome = IdentifyOutcome::NotFound;
-        result.message = "Контроллер не найден на " + portName;
+        result.message = ControllerNotFoundText(portName);
         return result;
     }
     result.networkState = reply.frame[1];
-    for (int i = 2; i <= 9 && reply.frame[static_cast<std::size_t>(i)] != 0; ++i)
-        result.version += static_cast<char>(reply.frame[static_cast<std::size_t>(i)]);
+    result.version = IdentifyReplyVersion(reply.frame.data());
     if (result.version != kSupportedVersion) {
         result.outcome = IdentifyOutcome::Unsupported;
         result.message = "Контроллер версии " + result.version + " не поддерживается";

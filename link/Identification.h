@@ -2,6 +2,7 @@
 // Identification of the controller before a transfer: one Identify exchange (three
 // attempts on a wrong length), then the version check. The texts are those the transfer
 // dialog shows in red.
+#include "link/LinkFrameCodec.h"
 #include "serial/SerialLine.h"
 
 #include <string>
@@ -22,6 +23,12 @@ enum class NetworkState : int {
 
 // The status bar text for a state byte; any value outside 0-5 is "Неизвестное состояние".
 std::string NetworkStateText(int state);
+
+// "Контроллер не найден на " + port: no reply, or not our controller.
+std::string ControllerNotFoundText(const std::string& port);
+
+// The version text of a decoded Identify reply: bytes 2-9, ending early at a zero byte.
+std::string IdentifyReplyVersion(const LinkFrameCodec::Byte* frame);
 
 enum class IdentifyOutcome {
     Supported,   // the version is kSupportedVersion

@@ -131,10 +131,10 @@ LinkRequest MakeImeiRequest()
 }
 
 int LinkExchange(SerialLine& line, const char* request, int requestLength, int expectedLength,
-                 char* reply)
+                 char* reply, int attempts)
 {
     int received = 0;
-    for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         line.ClearBuffer(true, true);
         line.Write(request, requestLength);
         received = line.Read(reply, expectedLength);
@@ -183,10 +183,10 @@ ReplyCheck CheckReply(const LinkRequest& request, const char* reply, int receive
     return check;
 }
 
-ReplyCheck Transact(SerialLine& line, const LinkRequest& request, LinkReply& reply)
+ReplyCheck Transact(SerialLine& line, const LinkRequest& request, LinkReply& reply, int attempts)
 {
     reply.received = LinkExchange(line, request.line.data(), request.length, request.replyLength,
-                                  reply.line.data());
+                                  reply.line.data(), attempts);
     if (request.replyLength == 0)
         return {};
     return CheckReply(request, reply.line.data(), reply.received, reply.frame.data());

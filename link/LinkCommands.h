@@ -65,11 +65,11 @@ constexpr int ReadMemoryReplyLength(int count) { return 2 * count + 13; }
 constexpr int kImeiReplyLength = 22;
 constexpr int kImeiTextLength = 20;
 
-// Up to three attempts of: purge both queues, write the whole request, read up to
-// `expectedLength` characters. Only a wrong count is retried. Returns the count of the
-// last read. EComPort from the port passes through.
+// Up to `attempts` (three unless told) of: purge both queues, write the whole request,
+// read up to `expectedLength` characters. Only a wrong count is retried. Returns the
+// count of the last read. EComPort from the port passes through.
 int LinkExchange(SerialLine& line, const char* request, int requestLength, int expectedLength,
-                 char* reply);
+                 char* reply, int attempts = kExchangeAttempts);
 
 enum class ReplyFailure { None, NoReply, BadChecksum, BadEcho, DeviceError };
 
@@ -94,7 +94,9 @@ struct LinkReply {
     int received = 0;
     std::array<Byte, kMaxReplyFrame> frame{};
 };
-ReplyCheck Transact(SerialLine& line, const LinkRequest& request, LinkReply& reply);
+// The live monitor makes a single attempt (`attempts` 1) where a transfer makes three.
+ReplyCheck Transact(SerialLine& line, const LinkRequest& request, LinkReply& reply,
+                    int attempts = kExchangeAttempts);
 
 const char* ReplyFailureName(ReplyFailure failure);
 

@@ -14,7 +14,6 @@ namespace {
 
 const char kPortNotFound[] = "Указанный COM порт не найден";
 const char kIdentifying[] = "Идентификация...";
-const char kControllerNotFoundOn[] = "Контроллер не найден на ";
 const char kTransferError[] = "Ошибка передачи данных";
 const char kTransferErrorCode[] = "Ошибка передачи данных, код ошибки ";
 const char kVerifyError[] = "Ошибка в конфигурации контроллера";
@@ -232,7 +231,7 @@ bool TransferEngine::ReadBlock(std::uint32_t address, std::span<Byte> destinatio
 bool TransferEngine::RequestImei()
 {
     if (!Transact(MakeImeiRequest()).ok()) {
-        Fail(kControllerNotFoundOn + line_.Port());
+        Fail(ControllerNotFoundText(line_.Port()));
         return false;
     }
     Progress(progressMaximum_, progressMaximum_);

@@ -38,11 +38,6 @@ std::string PortNotFoundText(const std::string& port)
     return " " + port + " не найден.";
 }
 
-std::string ControllerNotFoundText(const std::string& port)
-{
-    return "Контроллер не найден на " + port;
-}
-
 std::string UnsupportedVersionText(const std::string& version)
 {
     return "Версия " + version + " не поддерживается";
@@ -268,10 +263,7 @@ bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional
 
 ReplyCheck TMainPanelControl::ExchangeOnce(const LinkRequest& request, LinkReply& reply)
 {
-    port_.ClearBuffer(true, true);
-    port_.Write(request.line.data(), request.length);
-    reply.received = port_.Read(reply.line.data(), request.replyLength);
-    return CheckReply(request, reply.line.data(), reply.received, reply.frame.data());
+    return Transact(port_, request, reply, 1);
 }
 
 std::optional<int> TMainPanelControl::PollIdentity()
@@ -296,9 +288,7 @@ std::optional<int> TMainPanelControl::PollIdentity()
         ShowStatus(ControllerNotFoundText(port_.Port()), std::string());
         return std::nullopt;
     }
-    std::string version;
-    for (std::size_t i = 2; i <= 9 && reply.frame[i] != 0; ++i)
-        version += static_cast<char>(reply.frame[i]);
+    const std::string version = IdentifyReplyVersion(reply.frame.data());
     if (version != kSupportedVersion) {
         ShowStatus(UnsupportedVersionText(version), version);
         return std::nullopt;

@@ -34,10 +34,10 @@ constexpr int LastInput = 24;
 } // namespace MonitorNode
 
 // The texts of the monitor. The status line for an open port dialog, a closed or
-// failed port, a controller that does not answer, and an unsupported version.
+// failed port, and an unsupported version; a controller that does not answer gets the
+// link's ControllerNotFoundText.
 inline constexpr char kPortDialogText[] = "Настройка COM порта...";
 std::string PortNotFoundText(const std::string& port);   // " " + port + " не найден."
-std::string ControllerNotFoundText(const std::string& port); // "Контроллер не найден на " + port
 std::string UnsupportedVersionText(const std::string& version);
 inline constexpr char kKeyCaption[] = "Регистрация ключей Touch Memory";
 std::string DuplicateKeyText(const std::string& key);

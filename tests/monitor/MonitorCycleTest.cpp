@@ -392,6 +392,22 @@ TEST_F(MonitorFixture, ReadingIsNotShownOnAnotherInputsPanel)
     EXPECT_TRUE(view.readings.empty());
 }
 
+TEST_F(MonitorFixture, NodeExchangeIsASingleAttemptOnASilentLine)
+{
+    // Identify answers, the node's request does not: the next cycle asks again, so a
+    // retry would only slow the monitor down.
+    const std::pair<int, Byte> cases[] = {
+        {MonitorNode::Clock, LinkCommand::ReadClock},
+        {MonitorNode::FirstPerimeter, LinkCommand::ReadTouchKey},
+        {MonitorNode::FirstInput, LinkCommand::ReadInput},
+    };
+    for (const auto& [node, command] : cases) {
+        line.clearWritten();
+        EXPECT_EQ(cycleAt(node), Cycle::Done) << node;
+        EXPECT_EQ(line.count(command), 1) << node;
+    }
+}
+
 TEST_F(MonitorFixture, OtherNodesOnlyIdentify)
 {
     for (int node : {0, 2, 9, 11, 16, 25, 32}) {
