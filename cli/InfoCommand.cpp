@@ -51,7 +51,7 @@ int RunInfo(const Args& given)
         }
         return 0;
     } catch (const EComPort& e) {
-        std::cerr << "Контроллер не найден на " << device << "\n" << "tarnex-cli: " << e.what() << "\n";
+        std::cerr << ControllerNotFoundText(device) << "\n" << "tarnex-cli: " << e.what() << "\n";
         return kNotIdentified;
     }
 }
