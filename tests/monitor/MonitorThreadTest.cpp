@@ -170,6 +170,19 @@ TEST(MonitorThread, StopWhileTheDuplicateMessageIsOpenDoesNotWaitForIt)
     EXPECT_EQ(view.warnings.size(), 1u);
 }
 
+// The cycles a monitor on its own thread makes in 450 ms. A 150 ms pause gives about
+// 3; spinning would give thousands.
+std::uint64_t CyclesIn450Ms(SerialLine& line, MonitorRequests& requests, MonitorView& view)
+{
+    InlineDispatcher window;
+    TMainPanelControl monitor(line, requests, view, window);
+    monitor.Start();
+    std::this_thread::sleep_for(450ms);
+    monitor.Terminate();
+    monitor.WaitFor();
+    return monitor.Cycles();
+}
+
 TEST(MonitorThread, IdleStatesPauseInsteadOfSpinning)
 {
     for (bool dialogOpen : {false, true}) {
@@ -178,15 +191,9 @@ TEST(MonitorThread, IdleStatesPauseInsteadOfSpinning)
         MonitorRequests requests;
         requests.PortDialogOpen = dialogOpen;
         RecordingView view;
-        InlineDispatcher window;
-        TMainPanelControl monitor(line, requests, view, window);
-        monitor.Start();
-        std::this_thread::sleep_for(450ms);
-        monitor.Terminate();
-        monitor.WaitFor();
-        // A 150 ms pause gives about 3 cycles; spinning would give thousands.
-        EXPECT_GE(monitor.Cycles(), 1u);
-        EXPECT_LE(monitor.Cycles(), 20u);
+        const std::uint64_t cycles = CyclesIn450Ms(line, requests, view);
+        EXPECT_GE(cycles, 1u);
+        EXPECT_LE(cycles, 20u);
         EXPECT_TRUE(line.written().empty());
     }
 }
@@ -199,13 +206,7 @@ TEST(MonitorThread, ALineThatFailsAtOnceDoesNotSpin)
     MonitorRequests requests;
     requests.SelectedNode = 0;
     RecordingView view;
-    InlineDispatcher window;
-    TMainPanelControl monitor(line, requests, view, window);
-    monitor.Start();
-    std::this_thread::sleep_for(450ms);
-    monitor.Terminate();
-    monitor.WaitFor();
-    EXPECT_LE(monitor.Cycles(), 20u);
+    EXPECT_LE(CyclesIn450Ms(line, requests, view), 20u);
     EXPECT_EQ(view.status[3], "Контроллер не найден на COM2");
 }
 

@@ -11,6 +11,15 @@ extern char** environ;
 
 namespace tarnex::test {
 
+std::vector<char*> ArgvOf(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args)
 {
     TempDir capture;
@@ -23,10 +32,7 @@ ProcessRun RunProcess(const std::string& program, const std::vector<std::string>
 
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : all)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(all);
 
     ProcessRun run;
     pid_t pid = 0;

@@ -19,6 +19,10 @@ struct ProcessRun {
 
 ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args);
 
+// The argument vector of exec for `words`: pointers into them (so they must outlive it),
+// then the closing null.
+std::vector<char*> ArgvOf(std::vector<std::string>& words);
+
 // tarnex-cli of this build with the words given.
 inline ProcessRun RunCli(const std::vector<std::string>& words) { return RunProcess(TARNEX_CLI_PATH, words); }
 

@@ -1,5 +1,6 @@
 #include "support/SimProcess.h"
 
+#include "support/RunProcess.h"
 #include "support/Waiting.h"
 
 #include <cerrno>
@@ -34,10 +35,7 @@ SimProcess::SimProcess(const std::vector<std::string>& args)
     // Everything the child needs is prepared before fork: after it only async-signal-safe calls.
     std::vector<std::string> all{TARNEX_SIM_PATH};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(all);
 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
