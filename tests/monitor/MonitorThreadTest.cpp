@@ -109,6 +109,23 @@ public:
     Gate closed;
 };
 
+// A monitor started at node 0, on a line where the controller answers Identify.
+template <class Line, class Window>
+struct StartedMonitor {
+    StartedMonitor()
+    {
+        line.replies[LinkCommand::Identify] = IdentifyReply(4);
+        requests.SelectedNode = 0;
+        monitor = std::make_unique<TMainPanelControl>(line, requests, view, window);
+        monitor->Start();
+    }
+    Line line;
+    MonitorRequests requests;
+    RecordingView view;
+    Window window;
+    std::unique_ptr<TMainPanelControl> monitor;
+};
+
 TEST(MonitorThread, StopWhileAHandOverIsQueuedReturnsAndTheTaskTouchesNothing)
 {
     ScriptedLine line;
@@ -132,18 +149,11 @@ TEST(MonitorThread, StopWhileAHandOverIsQueuedReturnsAndTheTaskTouchesNothing)
 
 TEST(MonitorThread, DestroyingTheMonitorAbandonsItsPendingHandOver)
 {
-    ScriptedLine line;
-    line.replies[LinkCommand::Identify] = IdentifyReply(4);
-    MonitorRequests requests;
-    requests.SelectedNode = 0;
-    RecordingView view;
-    QueueDispatcher window;
-    auto monitor = std::make_unique<TMainPanelControl>(line, requests, view, window);
-    monitor->Start();
-    ASSERT_TRUE(WaitUntil([&] { return window.queued() == 1; }));
-    MustFinishWithin(5000ms, [&] { monitor.reset(); });
-    window.runAll();
-    EXPECT_EQ(view.effects, 0);
+    StartedMonitor<ScriptedLine, QueueDispatcher> m;
+    ASSERT_TRUE(WaitUntil([&] { return m.window.queued() == 1; }));
+    MustFinishWithin(5000ms, [&] { m.monitor.reset(); });
+    m.window.runAll();
+    EXPECT_EQ(m.view.effects, 0);
 }
 
 TEST(MonitorThread, StopWhileTheDuplicateMessageIsOpenDoesNotWaitForIt)
@@ -212,22 +222,15 @@ TEST(MonitorThread, ALineThatFailsAtOnceDoesNotSpin)
 
 TEST(MonitorThread, WindowMayTakeThePortWhileTheMonitorWaitsForIt)
 {
-    ScriptedLine line;
-    line.replies[LinkCommand::Identify] = IdentifyReply(4);
-    MonitorRequests requests;
-    requests.SelectedNode = 0;
-    RecordingView view;
-    QueueDispatcher window;
-    TMainPanelControl monitor(line, requests, view, window);
-    monitor.Start();
-    ASSERT_TRUE(WaitUntil([&] { return window.queued() == 1; }));
+    StartedMonitor<ScriptedLine, QueueDispatcher> m;
+    ASSERT_TRUE(WaitUntil([&] { return m.window.queued() == 1; }));
     MustFinishWithin(5000ms, [&] {
-        auto port = requests.LockPort();
-        line.clearWritten(); // the window renames and reopens the port here
+        auto port = m.requests.LockPort();
+        m.line.clearWritten(); // the window renames and reopens the port here
     });
-    window.runAll();
-    monitor.Terminate();
-    MustFinishWithin(5000ms, [&] { monitor.WaitFor(); });
+    m.window.runAll();
+    m.monitor->Terminate();
+    MustFinishWithin(5000ms, [&] { m.monitor->WaitFor(); });
 }
 
 // A line whose writes hold until the test lets them go: an exchange in flight.
@@ -243,32 +246,25 @@ public:
 
 TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
 {
-    HeldLine line;
-    line.replies[LinkCommand::Identify] = IdentifyReply(4);
-    MonitorRequests requests;
-    requests.SelectedNode = 0;
-    RecordingView view;
-    InlineDispatcher window;
-    TMainPanelControl monitor(line, requests, view, window);
-    monitor.Start();
-    ASSERT_TRUE(line.released.waitArrived());
+    StartedMonitor<HeldLine, InlineDispatcher> m;
+    ASSERT_TRUE(m.line.released.waitArrived());
 
     std::atomic<bool> taken{false};
     std::thread portDialog([&] {
-        requests.PortDialogOpen = true;
-        auto port = requests.LockPort();
+        m.requests.PortDialogOpen = true;
+        auto port = m.requests.LockPort();
         taken = true;
     });
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(taken.load());
-    line.released.open();
+    m.line.released.open();
     EXPECT_TRUE(WaitUntil([&] { return taken.load(); }));
     portDialog.join();
     // The next cycle begins with the dialog open.
-    EXPECT_TRUE(WaitUntil([&] { return monitor.Cycles() >= 2; }));
-    monitor.Terminate();
-    MustFinishWithin(5000ms, [&] { monitor.WaitFor(); });
-    EXPECT_EQ(view.status[3], "Настройка COM порта...");
+    EXPECT_TRUE(WaitUntil([&] { return m.monitor->Cycles() >= 2; }));
+    m.monitor->Terminate();
+    MustFinishWithin(5000ms, [&] { m.monitor->WaitFor(); });
+    EXPECT_EQ(m.view.status[3], "Настройка COM порта...");
 }
 
 } // namespace
