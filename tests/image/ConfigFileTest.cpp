@@ -18,6 +18,7 @@ namespace tarnex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadWhole;
 using test::TempDir;
 
 // Offsets of the areas and their check bytes in a file.
@@ -30,12 +31,6 @@ constexpr FilePlace kPlaces[] = {
     {AreaId::Main, 39, 295},      {AreaId::Modem, 296, 552},      {AreaId::TouchKey, 553, 1369},
     {AreaId::Ext, 1370, 1626},    {AreaId::FlashSave, 1627, 1883},
 };
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteWhole(const fs::path& path, std::string_view data)
 {

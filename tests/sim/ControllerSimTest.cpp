@@ -6,13 +6,13 @@
 #include "image/ConfigFile.h"
 #include "link/LinkCommands.h"
 #include "serial/ComPort.h"
+#include "support/RunProcess.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 using namespace tarnex;
@@ -206,13 +206,9 @@ TEST(SimProcessTest, BadArgumentsAndUnreadableFilesStopTheStart)
 
 TEST(SimProcessTest, HelpListsFaultsAndControlCommands)
 {
-    FILE* help = ::popen((std::string(TARNEX_SIM_PATH) + " --help").c_str(), "r");
-    ASSERT_NE(help, nullptr);
-    std::string text;
-    char buf[512];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, help))
-        text.append(buf, n);
-    EXPECT_EQ(::pclose(help), 0);
+    const tarnex::test::ProcessRun help = tarnex::test::RunProcess(TARNEX_SIM_PATH, {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    const std::string& text = help.out;
     for (const char* word : {"--fast", "--link", "hangup-after=N", "corrupt-read=A-B", "set version", "stats"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
 }
