@@ -79,10 +79,7 @@ TEST(DemoMode, ProgramRunsOnTheEmulatorKeepsTheStoredPortAndEndsTheEmulator)
     ASSERT_GT(pid, 0);
     std::vector<int> emulator;
     const bool started = WaitFor([&] { return !(emulator = ChildrenNamed(pid, "tarnex-sim")).empty(); }, 20s);
-    auto errors = [&] {
-        std::ifstream in(dir.file("stderr"));
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
+    auto errors = [&] { return test::ReadWhole(dir.file("stderr")); };
     EXPECT_TRUE(started) << errors();
     EXPECT_TRUE(WaitFor([&] { return errors().find("demonstration mode, controller emulator on /dev/") != std::string::npos; }, 5s))
         << errors();
