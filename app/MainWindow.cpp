@@ -360,6 +360,9 @@ void TForm1::buildTreeAndPanels()
             Panels->addWidget(empty);
         }
     }
+    // The tree keeps its width and the panels take all the rest, whatever the panels'
+    // own size hints would ask of the splitter.
+    Splitter1->setSizes({kTreeWidth, kClientWidth});
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeView1Change(current); });
