@@ -14,8 +14,8 @@
 #include "image/OutputFields.h"
 #include "image/PerimeterFields.h"
 #include "image/PowerFields.h"
+#include "support/WindowTestSupport.h"
 
-#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -25,40 +25,12 @@
 
 using namespace tarnex;
 using namespace tarnex::app;
+using tarnex::test::Differences;
+using tarnex::test::RandomImage;
 using tarnex::test::ScriptedDialogs;
 using tarnex::test::WorkingFolder;
 
 namespace {
-
-constexpr const char* kAreaNames[] = {"Main", "Modem", "TouchKey", "Ext", "FlashSave"};
-
-// "Main 151: FF -> 00", one line per byte that differs.
-std::string Differences(const ConfigurationImage& from, const ConfigurationImage& to)
-{
-    std::string out;
-    char line[64];
-    for (AreaId id : kFileOrder) {
-        const auto a = from.area(id);
-        const auto b = to.area(id);
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) {
-                std::snprintf(line, sizeof line, "%s %zu: %02X -> %02X\n", kAreaNames[static_cast<int>(id)], i,
-                              unsigned{a[i]}, unsigned{b[i]});
-                out += line;
-            }
-    }
-    return out;
-}
-
-ConfigurationImage RandomImage(std::mt19937& random)
-{
-    ConfigurationImage image;
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (AreaId id : kFileOrder)
-        for (Byte& b : image.area(id))
-            b = static_cast<Byte>(byte(random));
-    return image;
-}
 
 // Values that set off every correction at least once, on top of a random image.
 void PlantEdgeCases(ConfigurationImage& image)
@@ -216,10 +188,7 @@ protected:
 
     void Press(int key)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(window->TreeView1, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(window->TreeView1, &release);
+        tarnex::test::StrikeKey(window->TreeView1, key);
     }
 
     // Down from node 0 to node 32, each panel in front in its turn, then Home to node 0

@@ -1,13 +1,10 @@
 #pragma once
-// Shared by the window tests: a scripted dialog seam, a working folder of its own, and
-// typing into controls as an operator does.
+// Shared by the window tests: a scripted dialog seam and a working folder of its own.
 #include "app/Dialogs.h"
 
 #include "support/TempDir.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QStringList>
 
 #include <deque>
@@ -87,19 +84,5 @@ private:
     TempDir dir_;
     std::filesystem::path previous_;
 };
-
-// Key presses with the given characters, as typed on a keyboard.
-inline void TypeInto(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        int key = Qt::Key_unknown;
-        if (c.unicode() < 0x80 && c.isPrint())
-            key = c.toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 } // namespace tarnex::test

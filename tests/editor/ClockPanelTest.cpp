@@ -2,12 +2,11 @@
 
 #include "editor/MaskEdit.h"
 #include "monitor/MonitorRequests.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -17,43 +16,10 @@
 namespace tarnex::editor {
 namespace {
 
-// "FlashSave 3: 24 -> 0" for every byte that differs.
-std::string Differences(const ConfigurationImage& a, const ConfigurationImage& b)
-{
-    static const char* names[] = {"Main", "Modem", "TouchKey", "Ext", "FlashSave"};
-    std::string out;
-    for (AreaId id : kFileOrder) {
-        const auto x = a.area(id);
-        const auto y = b.area(id);
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (x[i] != y[i])
-                out += std::string(names[static_cast<int>(id)]) + " " + std::to_string(i) + ": " +
-                       std::to_string(x[i]) + " -> " + std::to_string(y[i]) + "\n";
-    }
-    return out;
-}
-
-// An operator's typing into an emptied masked edit, from its first position.
-void TypeInto(MaskEdit* edit, const QString& keys)
-{
-    edit->setFocus();
-    edit->setMaskedText(QString());
-    edit->setCursorPosition(0);
-    for (const QChar c : keys) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
-
-void Mouse(QWidget* w, QEvent::Type type)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
+using test::Differences;
+using test::FillWithRandomBytes;
+using test::SendMouseAtCentre;
+using test::TypeIntoBlankMask;
 
 class ClockPanelTest : public ::testing::Test {
 protected:
@@ -70,9 +36,7 @@ protected:
     template <typename W>
     W* control(const QString& name)
     {
-        auto* w = panel.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return test::FindControl<W>(panel, name);
     }
     MaskEdit* time(int n) { return control<MaskEdit>(QStringLiteral("MaskEditTestTime%1").arg(n)); }
     QComboBox* days(int n) { return control<QComboBox>(QStringLiteral("ComboBoxTestTime%1").arg(n)); }
@@ -88,9 +52,9 @@ protected:
     }
     void pressSetButton()
     {
-        Mouse(panel.setClockButton(), QEvent::MouseButtonPress);
+        SendMouseAtCentre(panel.setClockButton(), QEvent::MouseButtonPress);
         pressedRequest = requests.ClockSetRequested();
-        Mouse(panel.setClockButton(), QEvent::MouseButtonRelease);
+        SendMouseAtCentre(panel.setClockButton(), QEvent::MouseButtonRelease);
     }
 
     ConfigurationImage image;
@@ -138,7 +102,7 @@ TEST_F(ClockPanelTest, TypedTimesAreCappedAndStoredWithTheDayPattern)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         panel.fill(0);
-        TypeInto(time(2), QString::fromLatin1(c.typed));
+        TypeIntoBlankMask(time(2), QString::fromLatin1(c.typed));
         days(2)->setCurrentIndex(c.pattern);
         panel.commit(0);
         EXPECT_EQ(flash(4), c.minuteByte);
@@ -215,9 +179,7 @@ TEST_F(ClockPanelTest, FillThenCommitChangesOnlyOutOfRangeTimes)
 {
     std::mt19937 random(1010);
     for (int round = 0; round < 200; ++round) {
-        for (AreaId id : kFileOrder)
-            for (Byte& b : image.area(id))
-                b = static_cast<Byte>(random());
+        FillWithRandomBytes(image, random, test::ByteDraw::LowBits);
         if (round % 2 == 0) // also times within range, half of the rounds
             for (int j = 0; j < 4; ++j) {
                 flash(2 + 2 * j) = static_cast<Byte>((flash(2 + 2 * j) & 0xC0) | random() % 60);
@@ -289,7 +251,7 @@ TEST_F(ClockPanelTest, RefusedClockTextIsStillStored)
 
 TEST_F(ClockPanelTest, TypedControllerClockHasFixedSeconds)
 {
-    TypeInto(panel.controllerClock(), "050309070459");
+    TypeIntoBlankMask(panel.controllerClock(), "050309070459");
     EXPECT_EQ(panel.controllerClockText(), "05.03.09 07:04:00");
     pressSetButton();
     EXPECT_EQ(clockText(), "05.03.09 07:04:00");

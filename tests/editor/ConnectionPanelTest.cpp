@@ -3,11 +3,11 @@
 #include "editor/MaskEdit.h"
 #include "editor/PanelEditor.h"
 #include "image/ConnectionFields.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 
 namespace tarnex::editor {
 namespace {
+
+using test::SelectAsOperator;
 
 constexpr int kRecordSize = ConnectionRecord::kSize;
 
@@ -27,9 +29,7 @@ protected:
     template <typename W>
     W* control(const char* name)
     {
-        auto* w = panel.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return test::FindControl<W>(panel, QString::fromLatin1(name));
     }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
     QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
@@ -39,11 +39,6 @@ protected:
     {
         for (int b = 0; b < kRecordSize; ++b)
             at(record, b) = value;
-    }
-    void selectAsOperator(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
     }
 };
 
@@ -112,7 +107,7 @@ TEST_F(ConnectionPanelTest, CallDurationCodeMapsToItsListItem)
     panel.fill(3);
     const std::pair<int, unsigned> chosen[] = {{1, 61}, {61, 60}, {0, 0}, {2, 1}};
     for (auto [index, code] : chosen) {
-        selectAsOperator(onLine, index);
+        SelectAsOperator(onLine, index);
         panel.commit(3);
         EXPECT_EQ(at(3, 15), 0x40 | code) << "item " << index;
     }
@@ -144,7 +139,7 @@ TEST_F(ConnectionPanelTest, ListsWriteTheirIndexIntoTheirOwnBits)
             at(2, 15) = static_cast<Byte>((at(2, 15) & 0xC0) | 5); // a valid duration
             const ConfigurationImage before = image;
             panel.fill(2);
-            selectAsOperator(list(c.name), c.index);
+            SelectAsOperator(list(c.name), c.index);
             panel.commit(2);
             const unsigned mask = ((1u << c.width) - 1u) << c.firstBit;
             const unsigned expected = (before.ModemEeprom[static_cast<std::size_t>(34 + c.byte)] & ~mask) |
@@ -216,7 +211,7 @@ TEST_F(ConnectionPanelTest, ConnectionTypeBitIsAlwaysWrittenZero)
         at(4, 9) = byte9;
         panel.fill(4);
         EXPECT_EQ(list("ComboBoxVoiceData")->currentIndex(), 0);
-        selectAsOperator(list("ComboBoxVoiceData"), 1);
+        SelectAsOperator(list("ComboBoxVoiceData"), 1);
         panel.commit(4);
         EXPECT_EQ(at(4, 9), byte9 & 0xBF);
     }
@@ -264,17 +259,9 @@ TEST_F(ConnectionPanelTest, PhoneNumberTypedWithBlanksIsStoredWithoutThem)
     MaskEdit* phone = panel.phoneEdit();
     phone->setFocus();
     phone->selectAll();
-    auto type = [phone](Qt::Key key, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(phone, &press);
-    };
-    type(Qt::Key_Delete, {});
+    test::PressKey(phone, Qt::Key_Delete);
     phone->home(false);
-    type(Qt::Key_Plus, "+");
-    type(Qt::Key_7, "7");
-    type(Qt::Key_Space, " ");
-    type(Qt::Key_9, "9");
-    type(Qt::Key_1, "1");
+    test::TypeInto(phone, "+7 91");
     EXPECT_EQ(phone->maskedText(), "+7 91" + QString(13, u' '));
     panel.commit(0);
     EXPECT_EQ(at(0, 0), 0xA7);
@@ -288,7 +275,7 @@ TEST_F(ConnectionPanelTest, LastConnectionStaysInsideItsRecord)
     const ConfigurationImage before = image;
     panel.fill(7);
     panel.phoneEdit()->setText("+79998887766");
-    selectAsOperator(list("ComboBoxGroupNum"), 2);
+    SelectAsOperator(list("ComboBoxGroupNum"), 2);
     box("CheckBoxMaskSInput8")->click();
     panel.commit(7);
     for (std::size_t i = 0; i < image.ModemEeprom.size(); ++i) {
@@ -309,7 +296,7 @@ TEST_F(ConnectionPanelTest, DispatchedByPanelNumbersTwoToNine)
     editor.FillPanel(9);
     EXPECT_EQ(panel.heading()->text(), "Соединение 8");
     EXPECT_EQ(panel.groupList()->currentIndex(), 7);
-    selectAsOperator(panel.groupList(), 0);
+    SelectAsOperator(panel.groupList(), 0);
     editor.CommitPanel(9);
     EXPECT_EQ(at(7, 12) & 0x70, 0x00);
     EXPECT_EQ(editor.familyFor(1), nullptr);
@@ -321,11 +308,8 @@ TEST_F(ConnectionPanelTest, DispatchedByPanelNumbersTwoToNine)
 TEST_F(ConnectionPanelTest, FillThenCommitChangesOnlyPrescribedBits)
 {
     std::mt19937 random(20240517);
-    std::uniform_int_distribution<int> byte(0, 255);
     for (int round = 0; round < 20; ++round) {
-        for (auto area : {AreaId::Main, AreaId::Modem, AreaId::TouchKey, AreaId::Ext, AreaId::FlashSave})
-            for (Byte& b : image.area(area))
-                b = static_cast<Byte>(byte(random));
+        test::FillWithRandomBytes(image, random);
         if (round == 0) // a well-formed image must come back unchanged
             ApplyDefaults(image);
         const ConfigurationImage before = image;

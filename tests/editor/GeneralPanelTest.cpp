@@ -1,12 +1,11 @@
 #include "editor/GeneralPanel.h"
 
-#include "app/AppTestSupport.h"
 #include "editor/Cp1251.h"
 #include "editor/MaskEdit.h"
 #include "image/GeneralFields.h"
+#include "support/WindowTestSupport.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 
 using namespace tarnex;
 using namespace tarnex::editor;
+using tarnex::test::RetypeFromStart;
 using tarnex::test::TypeInto;
 
 namespace {
@@ -36,17 +36,6 @@ struct Panel {
         return {image.MainEeprom.begin() + first, image.MainEeprom.begin() + first + count};
     }
 };
-
-// Empties the edit as an operator does (select all, Delete) and types `text` into it
-// from the first position.
-void Retype(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(edit, &erase);
-    edit->setCursorPosition(0);
-    TypeInto(edit, text);
-}
 
 std::vector<Byte> Cp1251Bytes(const QString& text)
 {
@@ -73,7 +62,7 @@ TEST(GeneralPanel, SmsAccessCodeClosesUpBlanksAndPadsWithZeroThenFF)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Panel p;
-        Retype(p.panel.MaskEditPassword, QString::fromUtf8(c.typed));
+        RetypeFromStart(p.panel.MaskEditPassword, QString::fromUtf8(c.typed));
         p.panel.commit(0);
         EXPECT_EQ(p.bytes(113, 8), c.stored);
         p.panel.fill(0);
@@ -84,9 +73,9 @@ TEST(GeneralPanel, SmsAccessCodeClosesUpBlanksAndPadsWithZeroThenFF)
 TEST(GeneralPanel, DigitFieldsPackTypedDigitsAndThePinIsHidden)
 {
     Panel p;
-    Retype(p.panel.MaskEditPIN, QStringLiteral("1234"));
-    Retype(p.panel.MaskEditSMSCA, QStringLiteral("+79161234567"));
-    Retype(p.panel.MaskEditDTMFPass, QStringLiteral("12 4"));
+    RetypeFromStart(p.panel.MaskEditPIN, QStringLiteral("1234"));
+    RetypeFromStart(p.panel.MaskEditSMSCA, QStringLiteral("+79161234567"));
+    RetypeFromStart(p.panel.MaskEditDTMFPass, QStringLiteral("12 4"));
     p.panel.commit(0);
     EXPECT_EQ(p.bytes(121, 4), (std::vector<Byte>{0x12, 0x34, 0xFF, 0xFF}));
     EXPECT_EQ(p.bytes(125, 9), (std::vector<Byte>{0xA7, 0x91, 0x61, 0x23, 0x45, 0x67, 0xFF, 0xFF, 0xFF}));
@@ -99,7 +88,7 @@ TEST(GeneralPanel, DigitFieldsPackTypedDigitsAndThePinIsHidden)
     EXPECT_EQ(p.panel.MaskEditDTMFPass->maskedText(), QStringLiteral("124 "));
 
     // An empty PIN shows nothing and stores FF FF FF FF; letters cannot be typed.
-    Retype(p.panel.MaskEditPIN, QStringLiteral("ab"));
+    RetypeFromStart(p.panel.MaskEditPIN, QStringLiteral("ab"));
     EXPECT_EQ(p.panel.MaskEditPIN->displayText(), QString());
     p.panel.commit(0);
     EXPECT_EQ(p.bytes(121, 4), (std::vector<Byte>{0xFF, 0xFF, 0xFF, 0xFF}));
@@ -150,7 +139,7 @@ TEST(GeneralPanel, BalanceFieldsFollowTheirRules)
         p.panel.MaskEditBalansReqCMD->setMaskedText(QStringLiteral("*"));
         p.panel.MaskEditBalansReqCMD->setCursorPosition(1);
         TypeInto(p.panel.MaskEditBalansReqCMD, QString::fromLatin1(c.request));
-        Retype(p.panel.EditBalansMinVal, QString::fromLatin1(c.threshold));
+        RetypeFromStart(p.panel.EditBalansMinVal, QString::fromLatin1(c.threshold));
         p.panel.commit(0);
         EXPECT_EQ(p.bytes(152, 3), c.requestBytes);
         EXPECT_EQ(ReadWord(p.image, general::kBalanceMinimum), c.thresholdValue);
@@ -166,7 +155,7 @@ TEST(GeneralPanel, KeyWordOfEightCharactersKeepsItsTerminator)
 {
     Panel p;
     p.image.MainEeprom[151] = 0xFF;
-    Retype(p.panel.MaskEditBalansIdWord, QStringLiteral("Баланс12x"));
+    RetypeFromStart(p.panel.MaskEditBalansIdWord, QStringLiteral("Баланс12x"));
     EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QStringLiteral("Баланс12"));
     p.panel.commit(0);
     EXPECT_EQ(p.bytes(143, 8), Cp1251Bytes(QStringLiteral("Баланс12")));
@@ -174,7 +163,7 @@ TEST(GeneralPanel, KeyWordOfEightCharactersKeepsItsTerminator)
     p.panel.fill(0);
     EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QStringLiteral("Баланс12"));
 
-    Retype(p.panel.MaskEditBalansIdWord, QStringLiteral("ab"));
+    RetypeFromStart(p.panel.MaskEditBalansIdWord, QStringLiteral("ab"));
     p.panel.commit(0);
     EXPECT_EQ(p.bytes(143, 9), (std::vector<Byte>{'a', 'b', 0, 0, 0, 0, 0, 0, 0}));
 }
@@ -192,7 +181,7 @@ TEST(GeneralPanel, PresetsWriteTheEditsOnlyAndAreClearedByPrepare)
         Panel p;
         const ConfigurationImage before = p.image;
         QRadioButton* buttons[] = {p.panel.RadioButton1, p.panel.RadioButton2, p.panel.RadioButton3};
-        Retype(p.panel.MaskEditBalansIdWord, QStringLiteral("typed"));
+        RetypeFromStart(p.panel.MaskEditBalansIdWord, QStringLiteral("typed"));
         buttons[c.button - 1]->click();
         EXPECT_TRUE(buttons[c.button - 1]->isChecked());
         EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(), QString::fromLatin1(c.request));
@@ -229,7 +218,7 @@ TEST(GeneralPanel, PinButtonCommitsThenRaisesTheRequest)
         ++raised;
         EXPECT_EQ(p.image.MainEeprom[121], 0x98); // committed before the request
     });
-    Retype(p.panel.MaskEditPIN, QStringLiteral("9876"));
+    RetypeFromStart(p.panel.MaskEditPIN, QStringLiteral("9876"));
     p.panel.Button1->click();
     EXPECT_EQ(raised, 1);
     EXPECT_FALSE(p.panel.Button1->isVisibleTo(&p.panel));
@@ -256,7 +245,7 @@ TEST(GeneralPanel, UntouchedSmsAccessCodeKeepsCharactersTheEditCannotShow)
     EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'A', '.', 'B', '-', 'C', 'D', '?', 0x00}));
 
     p.panel.fill(0);
-    Retype(p.panel.MaskEditPassword, QStringLiteral("NEW2"));
+    RetypeFromStart(p.panel.MaskEditPassword, QStringLiteral("NEW2"));
     p.panel.commit(0);
     EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'N', 'E', 'W', '2', 0x00, 0xFF, 0xFF, 0xFF}));
 }

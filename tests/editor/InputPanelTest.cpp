@@ -3,11 +3,11 @@
 #include "editor/Cp1251.h"
 #include "editor/SpinnerEdit.h"
 #include "image/InputFields.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -95,6 +95,8 @@ TEST(AlarmZoneOf, FollowsTheActiveLevelRule)
             << "rule " << c.rule << " cur " << c.cur << " lo " << c.lo << " hi " << c.hi;
 }
 
+using test::SelectAsOperator;
+
 // ---- The panel -------------------------------------------------------------------
 
 class InputPanelTest : public ::testing::Test {
@@ -107,9 +109,7 @@ protected:
     template <typename W>
     W* control(const QString& name)
     {
-        auto* w = panel.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return test::FindControl<W>(panel, name);
     }
     QComboBox* list(const QString& name) { return control<QComboBox>(name); }
     QCheckBox* box(const QString& name) { return control<QCheckBox>(name); }
@@ -117,11 +117,6 @@ protected:
 
     Byte& at(int record, int byte) { return image.MainEeprom[static_cast<std::size_t>(12 * record + byte)]; }
 
-    static void selectAsOperator(QComboBox* combo, int index)
-    {
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
-    }
     static QLineEdit* editOf(QWidget* widget)
     {
         auto* edit = qobject_cast<QLineEdit*>(widget);
@@ -134,16 +129,9 @@ protected:
         auto* edit = editOf(widget);
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
-        if (text.isEmpty()) {
-            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QApplication::sendEvent(edit, &del);
-        }
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &release);
-        }
+        if (text.isEmpty())
+            test::PressKey(edit, Qt::Key_Delete);
+        test::TypeInto(edit, text);
     }
     // Replaces the whole text at once, as a paste does.
     static void pasteInto(QWidget* widget, const QString& text)
@@ -235,7 +223,7 @@ TEST_F(InputPanelTest, ControlsWriteOnlyTheirOwnBits)
             const ConfigurationImage before = image;
             const QString name = QString::fromLatin1(c.control);
             if (auto* combo = panel.findChild<QComboBox*>(name)) {
-                selectAsOperator(combo, c.value);
+                SelectAsOperator(combo, c.value);
             } else {
                 auto* check = box(name);
                 if (check->isChecked() != (c.value != 0))
@@ -256,8 +244,8 @@ TEST_F(InputPanelTest, ReactionListsPackTwoBitsPerOutputInOrder)
         at(k, b) = 0xC0; // bits 6-7 of bytes 4 and 6 belong to nobody here
     panel.fill(k);
     for (int out = 0; out < 7; ++out) {
-        selectAsOperator(list(u"ComboBoxActRele%1"_qs.arg(out + 1)), (out % 2) + 1);
-        selectAsOperator(list(u"ComboBoxPassRele%1"_qs.arg(out + 1)), 2 - (out % 2));
+        SelectAsOperator(list(u"ComboBoxActRele%1"_qs.arg(out + 1)), (out % 2) + 1);
+        SelectAsOperator(list(u"ComboBoxPassRele%1"_qs.arg(out + 1)), 2 - (out % 2));
     }
     panel.commit(k);
     // Active: 1,2,1,2 | 1,2,1 -> byte 3 = 10 01 10 01, byte 4 = 11 01 10 01 (bits 6-7 kept)
@@ -336,7 +324,7 @@ TEST_F(InputPanelTest, TemperatureTypeSetsTheStateTextsAndTheNextFillResetsTheMu
     EXPECT_TRUE(control<QLabel>(u"Label48"_qs)->isEnabled());
     EXPECT_TRUE(box(u"CheckBoxSigned"_qs)->isChecked());
 
-    selectAsOperator(list(u"ComboBoxSensType"_qs), 3);
+    SelectAsOperator(list(u"ComboBoxSensType"_qs), 3);
     EXPECT_EQ(list(u"ComboBoxSensActSt"_qs)->currentText(), "C");
     EXPECT_EQ(list(u"ComboBoxSensPassSt"_qs)->currentText(), "C");
     EXPECT_FALSE(multiplier->isEnabled());
@@ -358,7 +346,7 @@ TEST_F(InputPanelTest, TemperatureTypeSetsTheStateTextsAndTheNextFillResetsTheMu
     EXPECT_FALSE(ReadFlag(image, input::MidPoint(k)));
 
     // Back to analogue: the controls come back with their current values.
-    selectAsOperator(list(u"ComboBoxSensType"_qs), 2);
+    SelectAsOperator(list(u"ComboBoxSensType"_qs), 2);
     EXPECT_TRUE(multiplier->isEnabled());
     EXPECT_EQ(multiplier->position(), 5);
     EXPECT_EQ(list(u"ComboBoxSensActSt"_qs)->currentText(), "C");
@@ -486,9 +474,9 @@ TEST_F(InputPanelTest, LastRecordStaysWithinItsBytes)
     image.MainEeprom[96] = 0x5A;
     image.MainEeprom[97] = 0xA5;
     panel.fill(k);
-    selectAsOperator(list(u"ComboBoxSensType"_qs), 2);
-    selectAsOperator(list(u"ComboBoxActRele7"_qs), 2);
-    selectAsOperator(list(u"ComboBoxPassRele7"_qs), 2);
+    SelectAsOperator(list(u"ComboBoxSensType"_qs), 2);
+    SelectAsOperator(list(u"ComboBoxActRele7"_qs), 2);
+    SelectAsOperator(list(u"ComboBoxPassRele7"_qs), 2);
     typeInto(spinner(u"EditCorMult"_qs), u"1000"_qs);
     panel.commit(k);
     EXPECT_EQ(image.MainEeprom[94], 0xE8); // 1000 little-endian at bytes 94-95
@@ -526,7 +514,7 @@ TEST_F(InputPanelTest, LabelsFollowTheBarriersTheReadingAndTheScale)
     EXPECT_EQ(panel.LabelHiBarrier()->text(), "0");
 
     // Temperature: the mid point plays no part.
-    selectAsOperator(list(u"ComboBoxSensType"_qs), 3);
+    SelectAsOperator(list(u"ComboBoxSensType"_qs), 3);
     EXPECT_EQ(panel.LabelHiBarrier()->text(), "33.2° C");
     EXPECT_EQ(panel.LabelLoBarrier()->text(), "-50.2° C");
     EXPECT_EQ(panel.LabelCurrentVal()->text(), "116° C");
@@ -573,7 +561,7 @@ TEST_F(InputPanelTest, HysteresisRuleKeepsTheColourBetweenTheBarriersAcrossInput
     EXPECT_EQ(readingIs(50), panel.NormalColour());
 
     // Moving a barrier recomputes the colour (rule 2: free between the barriers).
-    selectAsOperator(list(u"ComboBoxSensActLevel"_qs), 2);
+    SelectAsOperator(list(u"ComboBoxSensActLevel"_qs), 2);
     panel.ProgressBarCurrentVal()->setValue(100);
     panel.TrackBarLoBarrier()->setValue(100);
     EXPECT_EQ(panel.AlarmZoneColour(), red);
@@ -588,11 +576,8 @@ TEST_F(InputPanelTest, HysteresisRuleKeepsTheColourBetweenTheBarriersAcrossInput
 TEST_F(InputPanelTest, FillThenCommitChangesOnlyWhatThePanelPrescribes)
 {
     std::mt19937 random(20261212);
-    std::uniform_int_distribution<int> byte(0, 255);
     for (int round = 0; round < 6; ++round) {
-        for (auto area : {AreaId::Main, AreaId::Modem, AreaId::TouchKey, AreaId::Ext, AreaId::FlashSave})
-            for (Byte& b : image.area(area))
-                b = static_cast<Byte>(byte(random));
+        test::FillWithRandomBytes(image, random);
         if (round == 0) {
             // Input 1 with every special case at once: rule code 6, analogue with
             // multiplier 0, lower barrier above the upper one.

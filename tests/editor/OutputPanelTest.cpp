@@ -2,11 +2,11 @@
 
 #include "editor/SpinnerEdit.h"
 #include "image/OutputFields.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,34 +18,9 @@
 namespace tarnex::editor {
 namespace {
 
-// "Main 98: 0xFF -> 0xFA" for every byte that differs.
-std::string Differences(const ConfigurationImage& a, const ConfigurationImage& b)
-{
-    static const char* names[] = {"Main", "Modem", "TouchKey", "Ext", "FlashSave"};
-    std::string out;
-    for (AreaId id : kFileOrder) {
-        const auto x = a.area(id);
-        const auto y = b.area(id);
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (x[i] != y[i])
-                out += std::string(names[static_cast<int>(id)]) + " " + std::to_string(i) + ": " +
-                       std::to_string(x[i]) + " -> " + std::to_string(y[i]) + "\n";
-    }
-    return out;
-}
-
-// An operator's typing: replaces the edit's whole text, key by key.
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
+using test::Differences;
+using test::FillWithRandomBytes;
+using test::TypeOver;
 
 class OutputPanelTest : public ::testing::Test {
 protected:
@@ -54,9 +29,7 @@ protected:
     template <typename W>
     W* control(const char* name)
     {
-        auto* w = panel.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return test::FindControl<W>(panel, QString::fromLatin1(name));
     }
     QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
     QRadioButton* level() { return control<QRadioButton>("RadioButtonReleLevel"); }
@@ -139,7 +112,7 @@ TEST_F(OutputPanelTest, SwitchingTypeEnablesPulseLengthAndKeepsItsValue)
     panel.fill(2);
     pulse()->click();
     EXPECT_TRUE(pulseTime()->isEnabled());
-    TypeInto(pulseTime()->findChild<QLineEdit*>(), "300");
+    TypeOver(pulseTime()->findChild<QLineEdit*>(), "300");
     panel.commit(2);
     EXPECT_EQ(main(100), 250) << "typed length held within 1-250";
 }
@@ -178,12 +151,12 @@ TEST_F(OutputPanelTest, NameIsAnEightByteTextFieldPerOutput)
     std::copy(sensor.begin(), sensor.end(), image.ExtEeprom.begin() + 240);
     panel.fill(6);
     EXPECT_EQ(name()->currentText(), "SENSOR1");
-    TypeInto(name()->lineEdit(), "LAMP");
+    TypeOver(name()->lineEdit(), "LAMP");
     panel.commit(6);
     EXPECT_EQ(extBytes(240, 8), std::string("LAMP\0R1\0", 8)) << "bytes after the terminator are kept";
     EXPECT_EQ(extBytes(232, 8), std::string("OUT4\0\0\0\0", 8)) << "the neighbour is untouched";
 
-    TypeInto(name()->lineEdit(), "Насос123456");
+    TypeOver(name()->lineEdit(), "Насос123456");
     EXPECT_EQ(name()->currentText(), "Насос123") << "at most eight characters";
     panel.commit(6);
     EXPECT_EQ(extBytes(240, 8), "\xCD\xE0\xF1\xEE\xF1" "123");
@@ -203,9 +176,7 @@ TEST_F(OutputPanelTest, FillThenCommitChangesOnlyAnOverlongPulse)
 {
     std::mt19937 random(2626);
     for (int round = 0; round < 40; ++round) {
-        for (AreaId id : kFileOrder)
-            for (Byte& b : image.area(id))
-                b = static_cast<Byte>(random());
+        FillWithRandomBytes(image, random, test::ByteDraw::LowBits);
         for (int k = 0; k < 7; ++k) {
             SCOPED_TRACE(k);
             const ConfigurationImage before = image;

@@ -3,15 +3,14 @@
 #include "editor/MaskEdit.h"
 #include "editor/SpinnerEdit.h"
 #include "image/PerimeterFields.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -23,22 +22,9 @@ namespace {
 
 using namespace perimeter;
 
-void TypeInto(QWidget* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const QPointF global = target->mapToGlobal(QPointF(pos));
-    QMouseEvent event(type, QPointF(pos), global, Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
+using test::FillWithRandomBytes;
+using test::SendMouse;
+using test::TypeInto;
 
 class PerimeterPanelTest : public ::testing::Test {
 public:
@@ -53,9 +39,7 @@ public:
     template <typename W>
     W* control(const QString& name)
     {
-        auto* w = panel.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return test::FindControl<W>(panel, name);
     }
     QComboBox* list(const QString& name) { return control<QComboBox>(name); }
     QCheckBox* box(const QString& name) { return control<QCheckBox>(name); }
@@ -406,9 +390,7 @@ TEST_F(PerimeterPanelTest, FillThenCommitChangesOnlyPrescribedCorrections)
 {
     std::mt19937 random(20240611);
     for (int round = 0; round < 4; ++round) {
-        for (AreaId id : kFileOrder)
-            for (Byte& b : image.area(id))
-                b = static_cast<Byte>(random());
+        FillWithRandomBytes(image, random, test::ByteDraw::LowBits);
         if (round == 1) // empty slots of both kinds
             for (int key = 0; key < TouchKeyRecord::kCount; key += 3)
                 setKeyBytes(key, key % 2 ? std::array<Byte, 8>{} : std::array<Byte, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});

@@ -2,11 +2,11 @@
 
 #include "editor/SpinnerEdit.h"
 #include "image/PowerFields.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -16,18 +16,9 @@
 namespace tarnex::editor {
 namespace {
 
-// An operator's typing: replaces the edit's whole text, key by key.
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
+using test::FillWithRandomBytes;
+using test::PressKey;
+using test::TypeOver;
 
 class PowerPanelTest : public ::testing::Test {
 protected:
@@ -36,9 +27,7 @@ protected:
     template <typename W>
     W* control(const char* name)
     {
-        auto* w = panel.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return test::FindControl<W>(panel, QString::fromLatin1(name));
     }
     QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
@@ -124,7 +113,7 @@ TEST_F(PowerPanelTest, TypedDischargeLevelFollowsLeadingIntegerWithinRange)
         SCOPED_TRACE(c.typed);
         main(135) = 0x80 | 20;
         fill();
-        TypeInto(edit, QString::fromLatin1(c.typed));
+        TypeOver(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(discharge()->position(), c.stored);
         commit();
         EXPECT_EQ(main(135), 0x80 | c.stored);
@@ -143,9 +132,8 @@ TEST_F(PowerPanelTest, LeftEditShowsTheLevelThatWillBeStored)
         fill();
         edit->setFocus();
         edit->selectAll();
-        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(edit, &erase);
-        TypeInto(edit, QString::fromLatin1(typed));
+        PressKey(edit, Qt::Key_Delete);
+        TypeOver(edit, QString::fromLatin1(typed));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(discharge(), &out);
         EXPECT_EQ(discharge()->position(), 1);
@@ -172,9 +160,7 @@ TEST_F(PowerPanelTest, FillThenCommitChangesOnlyAnOutOfRangeDischargeLevel)
 {
     std::mt19937 random(1111);
     for (int round = 0; round < 200; ++round) {
-        for (AreaId id : kFileOrder)
-            for (Byte& b : image.area(id))
-                b = static_cast<Byte>(random());
+        FillWithRandomBytes(image, random, test::ByteDraw::LowBits);
         const ConfigurationImage before = image;
         fill();
         commit();
