@@ -9,7 +9,7 @@ build=${1:-build/release}
 if [ ! -d "$build" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEX_WITH_TESTS=OFF
 fi
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "$(nproc)" > "$build/bench-build.log" 2>&1 || { cat "$build/bench-build.log"; exit 1; }
 shopt -s nullglob
 for b in "$build"/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue

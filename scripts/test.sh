@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: an address+undefined-behaviour sanitizer build of
-# everything, a thread-sanitizer build of the threaded core, and the benchmarks' smoke run.
+# everything, a thread-sanitizer build of the threaded core, and the release build that
+# scripts/run.sh starts, with the benchmarks' smoke run on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,4 +17,5 @@ cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 
-bash scripts/bench.sh --smoke build/asan
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEX_WITH_TESTS=OFF
+bash scripts/bench.sh --smoke build/release
