@@ -1,0 +1,269 @@
+#include "link/SafeProgramming.h"
+
+#include "link/LinkCommands.h"
+#include "serial/ComPort.h"
+
+#include <algorithm>
+#include <span>
+
+namespace tarnex {
+
+namespace {
+
+// The texts a full program shows for the same situations.
+const char kPortNotFound[] = "Указанный COM порт не найден";
+const char kIdentifying[] = "Идентификация...";
+const char kTransferError[] = "Ошибка передачи данных";
+const char kVerifyError[] = "Ошибка в конфигурации контроллера";
+const char kProgrammed[] = "Программирование завершено успешно";
+const char kMatches[] = "Конфигурация контроллера соответствует текущей";
+const char kNoBackup[] = "Резервная копия не сохранена, программирование отменено: ";
+
+// A gap this short is cheaper to read than the request and reply of another frame.
+constexpr int kMergeGap = kMaxWriteChunk;
+
+struct Stopped {};
+
+std::string BlockSuffix(int block)
+{
+    return " [" + std::to_string(block) + "-й блок]";
+}
+
+} // namespace
+
+// Passes the engine's reports on, with two changes: a red label names the block being
+// worked on, and the progress bar runs over all of a block's ranges instead of
+// restarting with each.
+class SafeProgramming::BlockObserver : public TransferObserver {
+public:
+    explicit BlockObserver(TransferObserver& outer) : outer_(outer) {}
+
+    void ShowLabel(const std::string& text, LabelColour colour) override
+    {
+        std::string shown = text;
+        if (colour == LabelColour::Red && block_ > 0)
+            shown += BlockSuffix(block_);
+        if (colour != LabelColour::Unchanged)
+            result_ = shown;
+        outer_.ShowLabel(shown, colour);
+    }
+    void ShowProgress(int position, int maximum) override
+    {
+        if (total_ > 0)
+            outer_.ShowProgress(base_ + position, total_);
+        else
+            outer_.ShowProgress(position, maximum);
+    }
+    void ShowVersion(const std::string& text) override { outer_.ShowVersion(text); }
+
+    // A new block step: its label, and the bar's range when it spans several requests.
+    void StartBlock(int block, const std::string& label, int total = 0)
+    {
+        block_ = block;
+        total_ = total;
+        base_ = 0;
+        outer_.ShowLabel(label, LabelColour::Unchanged);
+        if (total_ > 0)
+            outer_.ShowProgress(0, total_);
+    }
+    void Advance(int done) { base_ += done; }
+    void EndBlocks() { block_ = 0; total_ = 0; }
+
+    int block() const { return block_; }
+    const std::string& result() const { return result_; }
+
+private:
+    TransferObserver& outer_;
+    int block_ = 0;
+    int total_ = 0;
+    int base_ = 0;
+    std::string result_;
+};
+
+std::vector<TransferRange> ChangedChunks(const ConfigurationImage& controller, const ConfigurationImage& image)
+{
+    ConfigurationImage seen = controller;
+    NormaliseFlashSaveArea(seen.FlashSaveArea);
+    std::vector<TransferRange> ranges;
+    for (const AreaInfo& block : kTransferBlocks) {
+        const auto want = image.area(block.id);
+        const auto have = seen.area(block.id);
+        const int size = static_cast<int>(block.size);
+        for (int offset = 0; offset < size; offset += kMaxWriteChunk) {
+            const int count = std::min(kMaxWriteChunk, size - offset);
+            if (std::equal(want.begin() + offset, want.begin() + offset + count, have.begin() + offset))
+                continue;
+            TransferRange* last = ranges.empty() ? nullptr : &ranges.back();
+            if (last != nullptr && last->block == block.transferBlock && last->offset + last->length == offset) {
+                last->length += count;
+            } else {
+                ranges.push_back({block.transferBlock, block.id,
+                                  block.controllerAddress + static_cast<std::uint32_t>(offset), offset, count});
+            }
+        }
+    }
+    return ranges;
+}
+
+std::vector<TransferRange> ReadBackFrames(const std::vector<TransferRange>& written)
+{
+    std::vector<TransferRange> frames;
+    for (const TransferRange& range : written) {
+        TransferRange* last = frames.empty() ? nullptr : &frames.back();
+        const int joinedEnd = range.offset + range.length;
+        if (last != nullptr && last->block == range.block && range.offset - (last->offset + last->length) <= kMergeGap &&
+            joinedEnd - last->offset <= kMaxReadChunk) {
+            last->length = joinedEnd - last->offset;
+            continue;
+        }
+        for (int offset = range.offset; offset < joinedEnd; offset += kMaxReadChunk) {
+            const int count = std::min(kMaxReadChunk, joinedEnd - offset);
+            frames.push_back({range.block, range.area,
+                              range.address + static_cast<std::uint32_t>(offset - range.offset), offset, count});
+        }
+    }
+    return frames;
+}
+
+std::string ProgrammedText(int bytesWritten)
+{
+    return std::string(kProgrammed) + ", записано байт: " + std::to_string(bytesWritten);
+}
+
+SafeProgramming::SafeProgramming(SerialLine& line, ConfigurationImage& image, TransferObserver& observer,
+                                 const BackupStore* backups)
+    : line_(line), image_(image), observer_(observer), backups_(backups)
+{
+}
+
+SafeProgramResult SafeProgramming::Run()
+{
+    SafeProgramResult result;
+    BlockObserver observer(observer_);
+    TransferEngine engine(line_, image_, observer);
+    try {
+        if (!line_.Connected()) {
+            observer.ShowLabel(kPortNotFound, LabelColour::Red);
+        } else {
+            // Late replies to the stopped live monitor may still be on the way.
+            line_.ClearBuffer(true, true);
+            char late[15];
+            line_.Read(late, 15);
+            if (Steps(result, observer, engine))
+                result.outcome = result.bytesWritten > 0 ? SafeProgramOutcome::Programmed
+                                                         : SafeProgramOutcome::AlreadyEqual;
+        }
+    } catch (const EComPort&) {
+        observer.ShowLabel(kTransferError, LabelColour::Red);
+    } catch (const Stopped&) {
+        observer.ShowLabel(kTransferError, LabelColour::Red);
+    }
+    if (result.outcome == SafeProgramOutcome::Failed)
+        result.failedBlock = observer.block();
+    result.text = observer.result();
+    return result;
+}
+
+bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, TransferEngine& engine)
+{
+    observer.ShowLabel(kIdentifying, LabelColour::Unchanged);
+    ThrowIfStopped();
+    const bool identified = engine.IdentifyController();
+    result.version = engine.VersionText();
+    if (!identified)
+        return false;
+    result.imei = QuietImei();
+    NormaliseFlashSaveArea(image_.FlashSaveArea);
+
+    for (const AreaInfo& block : kTransferBlocks) {
+        observer.StartBlock(block.transferBlock, ReadingBackLabel(block.transferBlock));
+        ThrowIfStopped();
+        if (!engine.ReadBlock(block.controllerAddress, result.controller.area(block.id)))
+            return false;
+    }
+    observer.EndBlocks();
+    result.controllerRead = true;
+    if (backups_ != nullptr) {
+        result.backup = backups_->Keep(result.controller, result.imei);
+        if (!result.backup.ok()) {
+            observer.ShowLabel(kNoBackup + result.backup.error, LabelColour::Red);
+            return false;
+        }
+    }
+
+    const auto changed = ChangedChunks(result.controller, image_);
+    if (changed.empty()) {
+        observer.ShowLabel(kMatches, LabelColour::Blue);
+        return true;
+    }
+
+    // Write block by block, then read every written range back, as a full program does.
+    for (std::size_t i = 0; i < changed.size();) {
+        const int block = changed[i].block;
+        std::size_t end = i;
+        int total = 0;
+        for (; end < changed.size() && changed[end].block == block; ++end)
+            total += changed[end].length;
+        observer.StartBlock(block, ProgrammingLabel(block), total);
+        for (; i < end; ++i) {
+            const TransferRange& range = changed[i];
+            ThrowIfStopped();
+            const auto bytes = std::span<const Byte>(image_.area(range.area)).subspan(
+                static_cast<std::size_t>(range.offset), static_cast<std::size_t>(range.length));
+            if (!engine.WriteBlock(range.address, bytes))
+                return false;
+            result.bytesWritten += range.length;
+            observer.Advance(range.length);
+        }
+    }
+
+    const auto frames = ReadBackFrames(changed);
+    ConfigurationImage readBack = result.controller;
+    for (std::size_t i = 0; i < frames.size();) {
+        const int block = frames[i].block;
+        std::size_t end = i;
+        int total = 0;
+        for (; end < frames.size() && frames[end].block == block; ++end)
+            total += frames[end].length;
+        observer.StartBlock(block, ReadingBackLabel(block), total);
+        for (; i < end; ++i) {
+            const TransferRange& frame = frames[i];
+            ThrowIfStopped();
+            const auto offset = static_cast<std::size_t>(frame.offset);
+            const auto length = static_cast<std::size_t>(frame.length);
+            const auto into = readBack.area(frame.area).subspan(offset, length);
+            if (!engine.ReadBlock(frame.address, into))
+                return false;
+            const auto want = std::span<const Byte>(image_.area(frame.area)).subspan(offset, length);
+            if (!std::equal(want.begin(), want.end(), into.begin())) {
+                observer.ShowLabel(kVerifyError, LabelColour::Red);
+                return false;
+            }
+            observer.Advance(frame.length);
+        }
+    }
+    observer.EndBlocks();
+
+    LinkReply reply;
+    ThrowIfStopped();
+    Transact(line_, MakeEndProgramming(), reply); // purge and send; the controller does not answer
+    observer.ShowLabel(ProgrammedText(result.bytesWritten), LabelColour::Blue);
+    return true;
+}
+
+std::string SafeProgramming::QuietImei()
+{
+    ThrowIfStopped();
+    LinkReply reply;
+    if (!Transact(line_, MakeImeiRequest(), reply).ok())
+        return {};
+    return ControllerText(reply.line.data(), kImeiTextLength);
+}
+
+void SafeProgramming::ThrowIfStopped() const
+{
+    if (stop_ != nullptr && stop_->load())
+        throw Stopped{};
+}
+
+} // namespace tarnex

@@ -1,0 +1,33 @@
+#pragma once
+// An observer in front of another that notes what the journal wants from a transfer:
+// its result label and how many bytes the controller accepted.
+#include "link/TransferEngine.h"
+
+#include <string>
+
+namespace tarnex {
+
+class TransferTally : public TransferObserver {
+public:
+    explicit TransferTally(TransferObserver& outer) : outer_(outer) {}
+
+    void ShowLabel(const std::string& text, LabelColour colour) override;
+    void ShowProgress(int position, int maximum) override;
+    void ShowVersion(const std::string& text) override { outer_.ShowVersion(text); }
+
+    // The last red or blue label.
+    const std::string& ResultText() const { return result_; }
+    LabelColour ResultColour() const { return resultColour_; }
+    // Bytes written so far: the progress reached in every "Программирование" step.
+    int BytesWritten() const { return written_ + (writing_ ? position_ : 0); }
+
+private:
+    TransferObserver& outer_;
+    std::string result_;
+    LabelColour resultColour_ = LabelColour::Unchanged;
+    bool writing_ = false;
+    int position_ = 0;
+    int written_ = 0;
+};
+
+} // namespace tarnex
