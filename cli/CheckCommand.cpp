@@ -4,6 +4,7 @@
 #include "image/ConfigFile.h"
 
 #include <iostream>
+#include <memory>
 
 namespace tarnex::cli {
 namespace {
@@ -18,22 +19,24 @@ const char* StatusText(ConfigFileStatus status)
     return "unknown status";
 }
 
-int RunCheck(const Args& args)
+int RunCheck(const std::string& path)
 {
-    if (args.size() != 1)
-        return UsageError("check", "check takes exactly one FILE");
-    const std::string& path = args[0];
-    if (path.size() > 1 && path[0] == '-')
-        return UsageError("check", "unknown option '" + path + "'");
-
     ConfigurationImage image;
     const ConfigFileStatus status = LoadConfigFile(image, path);
     std::cout << path << ": " << StatusText(status) << " (status " << static_cast<int>(status) << ")\n";
+    static_assert(int{kConfigUnreadable} == int{kExitNo} && int{kConfigBadCheckByte} == int{kExitBadCheckByte});
     return status;
 }
 
+Runner Declare(CLI::App& sub)
+{
+    auto path = std::make_shared<std::string>();
+    sub.add_option("FILE", *path, "the configuration file (*.cnt)")->required();
+    return [path] { return RunCheck(*path); };
+}
+
 const CommandRegistration kRegistration{
-    {"check", "check FILE", "tell whether a configuration file loads (exit code: its status)", RunCheck}};
+    {"check", "check FILE", "tell whether a configuration file loads (exit code: its status 0/1/2)", "", Declare}};
 
 } // namespace
 } // namespace tarnex::cli

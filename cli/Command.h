@@ -1,19 +1,26 @@
 #pragma once
 // tarnex-cli commands: each source file registers its command with a static
-// CommandRegistration, so adding a command touches no other file.
+// CommandRegistration, so adding a command touches no other file. A command declares
+// its arguments on its own CLI11 subcommand and returns what runs once they are parsed.
+#include "cli/ExitCodes.h"
+
+#include <CLI/CLI.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace tarnex::cli {
 
-using Args = std::vector<std::string>; // the words after the command name
+using Runner = std::function<int()>;
 
 struct Command {
     std::string name;
     std::string usage;   // e.g. "new FILE"
     std::string summary; // one line
-    std::function<int(const Args&)> run;
+    std::string details; // more for the command's --help; may be empty
+    // Declares the options on `sub` (bound to state the runner keeps) and returns the runner.
+    std::function<Runner(CLI::App& sub)> declare;
 };
 
 std::vector<Command>& Commands();
@@ -22,10 +29,7 @@ struct CommandRegistration {
     explicit CommandRegistration(Command command) { Commands().push_back(std::move(command)); }
 };
 
-// Prints "tarnex-cli: <message>" and the command's usage to stderr; returns 64.
-int UsageError(const std::string& commandName, const std::string& message);
-
-// Finds "--name VALUE" in args, removing both words; false when absent.
-bool TakeOption(Args& args, const std::string& name, std::string& value);
+// The exit-code table as --help shows it.
+std::string ExitCodeHelp();
 
 } // namespace tarnex::cli

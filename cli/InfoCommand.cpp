@@ -1,34 +1,25 @@
 // tarnex-cli info: identify the controller as a transfer does and say what it is.
-// Exit code: 0 when the supported firmware answers, 1 when no controller answers or its
-// version is not supported, 2 when the port cannot be opened, 64 for wrong arguments.
+// The version bytes come from the line and are printed terminal-safe.
 #include "cli/Command.h"
+#include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "serial/ComPort.h"
 
 #include <iostream>
+#include <memory>
 
 namespace tarnex::cli {
 namespace {
 
-constexpr int kNotIdentified = 1;
-constexpr int kPortFailed = 2;
-
-int RunInfo(const Args& given)
+int RunInfo(const std::string& device)
 {
-    Args args = given;
-    std::string device;
-    if (!TakeOption(args, "--port", device) || device.empty())
-        return UsageError("info", "info needs --port DEVICE");
-    if (!args.empty())
-        return UsageError("info", "unexpected '" + args[0] + "'");
-
     TComPort port;
     try {
         port.SetPort(device);
         port.Open();
     } catch (const EComPort& e) {
         std::cerr << "Указанный COM порт не найден\n" << "tarnex-cli: " << device << ": " << e.what() << "\n";
-        return kPortFailed;
+        return kExitNo;
     }
     try {
         port.SetDTR(true);
@@ -41,26 +32,35 @@ int RunInfo(const Args& given)
         const Identification id = IdentifyController(port, device);
         if (id.outcome == IdentifyOutcome::NotFound) {
             std::cerr << id.message << "\n";
-            return kNotIdentified;
+            return kExitNo;
         }
-        std::cout << "version: " << id.version << "\n"
+        const std::string version = TerminalSafeControllerText(id.version);
+        std::cout << "version: " << version << "\n"
                   << "network: " << id.networkState << " " << NetworkStateText(id.networkState) << "\n";
         if (!id.supported()) {
-            std::cerr << id.message << "\n";
-            return kNotIdentified;
+            std::cerr << "Контроллер версии " << version << " не поддерживается\n";
+            return kExitNo;
         }
-        return 0;
+        return kExitOk;
     } catch (const EComPort& e) {
         std::cerr << ControllerNotFoundText(device) << "\n" << "tarnex-cli: " << e.what() << "\n";
-        return kNotIdentified;
+        return kExitNo;
     }
 }
 
-const CommandRegistration registration{{
+Runner Declare(CLI::App& sub)
+{
+    auto device = std::make_shared<std::string>();
+    sub.add_option("--port", *device, "the serial device of the controller")->required();
+    return [device] { return RunInfo(*device); };
+}
+
+const CommandRegistration kRegistration{{
     "info",
     "info --port DEVICE",
     "identify the controller: firmware version and GSM state",
-    RunInfo,
+    "The version bytes are shown as their Windows-1251 characters; control bytes as \\xNN.",
+    Declare,
 }};
 
 } // namespace

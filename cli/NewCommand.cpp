@@ -3,29 +3,31 @@
 #include "image/ConfigFile.h"
 
 #include <iostream>
+#include <memory>
 
 namespace tarnex::cli {
 namespace {
 
-int RunNew(const Args& args)
+int RunNew(const std::string& path)
 {
-    if (args.size() != 1)
-        return UsageError("new", "new takes exactly one FILE");
-    const std::string& path = args[0];
-    if (path.size() > 1 && path[0] == '-')
-        return UsageError("new", "unknown option '" + path + "'");
-
     ConfigurationImage image;
     ApplyDefaults(image);
     if (SaveConfigFile(image, path) != 0) {
         std::cerr << "tarnex-cli: " << path << ": cannot be written\n";
-        return 1;
+        return kExitCannotWrite;
     }
-    return 0;
+    return kExitOk;
+}
+
+Runner Declare(CLI::App& sub)
+{
+    auto path = std::make_shared<std::string>();
+    sub.add_option("FILE", *path, "the configuration file to write (*.cnt)")->required();
+    return [path] { return RunNew(*path); };
 }
 
 const CommandRegistration kRegistration{
-    {"new", "new FILE", "write a configuration file with the default configuration", RunNew}};
+    {"new", "new FILE", "write a configuration file with the default configuration", "", Declare}};
 
 } // namespace
 } // namespace tarnex::cli

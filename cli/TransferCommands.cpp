@@ -1,60 +1,24 @@
 // tarnex-cli program / read / compare / imei: the window's four controller transfers on
-// the same engine, for terminals and installers. Exit code: 0 for the blue outcome, 1 for
-// the red one, 2 when FILE cannot be loaded or written, 64 for wrong arguments.
+// the same engine, for terminals and installers. Exit codes: the shared table.
+#include "cli/CliFiles.h"
 #include "cli/Command.h"
 #include "cli/TerminalProgress.h"
-#include "image/ConfigFile.h"
-#include "image/ConnectionFields.h"
+#include "image/AsProgrammed.h"
 #include "link/TransferEngine.h"
 #include "serial/ComPort.h"
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 
 namespace tarnex::cli {
 namespace {
 
-constexpr int kTransferFailed = 1;
-constexpr int kFileFailed = 2;
-
 struct TransferArgs {
     std::string file;
     std::string port;
 };
-
-// FILE (when wanted) and --port DEVICE; anything else is a usage error (returned).
-int ParseArgs(const std::string& command, Args args, bool wantFile, TransferArgs& out)
-{
-    if (!TakeOption(args, "--port", out.port) || out.port.empty())
-        return UsageError(command, command + " needs --port DEVICE");
-    for (const auto& word : args)
-        if (word.size() > 1 && word[0] == '-')
-            return UsageError(command, "unknown option '" + word + "'");
-    if (wantFile) {
-        if (args.size() != 1)
-            return UsageError(command, command + " takes exactly one FILE");
-        out.file = args[0];
-    } else if (!args.empty()) {
-        return UsageError(command, command + " takes no FILE");
-    }
-    return 0;
-}
-
-bool LoadForTransfer(ConfigurationImage& image, const std::string& path)
-{
-    switch (LoadConfigFile(image, path)) {
-    case kConfigLoaded:
-        return true;
-    case kConfigUnreadable:
-        std::cerr << "tarnex-cli: " << path << ": cannot be opened, read or has an unknown header\n";
-        return false;
-    case kConfigBadCheckByte:
-        std::cerr << "tarnex-cli: " << path << ": a check byte differs\n";
-        return false;
-    }
-    return false;
-}
 
 // Opens the port as the window does: then DTR and RTS up. A port that does not open is
 // left to the engine, which reports it in its own words.
@@ -87,61 +51,67 @@ bool RunTransfer(TransferMode mode, const std::string& device, ConfigurationImag
     return succeeded;
 }
 
-int RunProgram(const Args& args)
+int RunProgram(const TransferArgs& a)
 {
-    TransferArgs a;
-    if (const int usage = ParseArgs("program", args, true, a))
-        return usage;
     ConfigurationImage image;
-    if (!LoadForTransfer(image, a.file))
-        return kFileFailed;
+    if (!LoadOrExplain(image, a.file))
+        return kExitNoInput;
     ResetConnectionsToVoice(image);
-    return RunTransfer(tmProgram, a.port, image) ? 0 : kTransferFailed;
+    return RunTransfer(tmProgram, a.port, image) ? kExitOk : kExitNo;
 }
 
-int RunRead(const Args& args)
+int RunRead(const TransferArgs& a)
 {
-    TransferArgs a;
-    if (const int usage = ParseArgs("read", args, true, a))
-        return usage;
     ConfigurationImage image;
     // The file is written only once all five blocks have come.
     if (!RunTransfer(tmRead, a.port, image))
-        return kTransferFailed;
-    if (SaveConfigFile(image, a.file) != 0) {
-        std::cerr << "tarnex-cli: " << a.file << ": cannot be written\n";
-        return kFileFailed;
-    }
-    return 0;
+        return kExitNo;
+    return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;
 }
 
-int RunCompare(const Args& args)
+// The file as programming would send it, so a file just programmed compares equal.
+int RunCompare(const TransferArgs& a)
 {
-    TransferArgs a;
-    if (const int usage = ParseArgs("compare", args, true, a))
-        return usage;
     ConfigurationImage image;
-    if (!LoadForTransfer(image, a.file))
-        return kFileFailed;
-    return RunTransfer(tmCompare, a.port, image) ? 0 : kTransferFailed;
+    if (!LoadOrExplain(image, a.file))
+        return kExitNoInput;
+    image = AsProgrammed(image);
+    return RunTransfer(tmCompare, a.port, image) ? kExitOk : kExitNo;
 }
 
-int RunImei(const Args& args)
+int RunImei(const TransferArgs& a)
 {
-    TransferArgs a;
-    if (const int usage = ParseArgs("imei", args, false, a))
-        return usage;
     ConfigurationImage image;
-    return RunTransfer(tmReadImei, a.port, image) ? 0 : kTransferFailed;
+    return RunTransfer(tmReadImei, a.port, image) ? kExitOk : kExitNo;
+}
+
+// FILE (when the command takes one) and --port DEVICE.
+std::function<Runner(CLI::App&)> Declaring(bool takesFile, const char* fileHelp, int (*run)(const TransferArgs&))
+{
+    return [=](CLI::App& sub) -> Runner {
+        auto args = std::make_shared<TransferArgs>();
+        if (takesFile)
+            sub.add_option("FILE", args->file, fileHelp)->required();
+        sub.add_option("--port", args->port, "the serial device of the controller")->required();
+        return [args, run] { return run(*args); };
+    };
 }
 
 const CommandRegistration kProgram{{"program", "program FILE --port DEVICE",
-                                    "write FILE into the controller and verify it", RunProgram}};
+                                    "write FILE into the controller and verify it", "",
+                                    Declaring(true, "the configuration file to write", RunProgram)}};
 const CommandRegistration kRead{{"read", "read FILE --port DEVICE",
-                                 "read the controller's configuration into FILE", RunRead}};
-const CommandRegistration kCompare{{"compare", "compare FILE --port DEVICE",
-                                    "compare FILE with the controller's configuration", RunCompare}};
-const CommandRegistration kImei{{"imei", "imei --port DEVICE", "show the modem's IMEI", RunImei}};
+                                 "read the controller's configuration into FILE", "",
+                                 Declaring(true, "the file written once all blocks came", RunRead)}};
+const CommandRegistration kCompare{
+    {"compare", "compare FILE --port DEVICE",
+     "compare FILE, as programming would send it, with the controller",
+     "FILE is compared as programming sends it: every connection a voice connection (bit 6 of\n"
+     "byte 9 of each connection record cleared) and the controller's run-time word ignored,\n"
+     "so a file just programmed compares equal. The file itself is not changed.",
+     Declaring(true, "the configuration file to compare", RunCompare)}};
+const CommandRegistration kImei{
+    {"imei", "imei --port DEVICE", "show the modem's IMEI", "", Declaring(false, "", RunImei)}};
 
 } // namespace
 } // namespace tarnex::cli

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
+#include <sstream>
 
 namespace tarnex::cli {
 
@@ -12,58 +14,70 @@ std::vector<Command>& Commands()
     return commands;
 }
 
-static void PrintUsage(std::ostream& out)
+std::string ExitCodeHelp()
 {
-    auto commands = Commands();
-    std::sort(commands.begin(), commands.end(),
-              [](const Command& a, const Command& b) { return a.name < b.name; });
-    out << "Usage: tarnex-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    std::ostringstream out;
+    out << "Exit codes (every command):\n";
+    for (const auto& row : kExitCodeTable)
+        out << "  " << static_cast<int>(row.code) << (row.code < 10 ? "   " : "  ") << row.meaning << "\n";
+    return out.str();
+}
+
+namespace {
+
+std::string CommandList(std::vector<Command> commands)
+{
+    std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::ostringstream out;
+    out << "Commands:\n";
     for (const auto& c : commands)
-        out << "  " << c.usage << std::string(c.usage.size() < 34 ? 34 - c.usage.size() : 1, ' ')
-            << c.summary << "\n";
-    out << "\nExit code: 0 on success; 64 for wrong arguments; see each command otherwise.\n";
+        out << "  " << c.usage << std::string(c.usage.size() < 40 ? 40 - c.usage.size() : 1, ' ') << c.summary << "\n";
+    return out.str();
 }
 
-int UsageError(const std::string& commandName, const std::string& message)
+int UsageError(CLI::App& app, const CLI::ParseError& error)
 {
-    std::cerr << "tarnex-cli: " << message << "\n";
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    const std::vector<std::string> unparsed = app.remaining();
+    if (chosen.empty() && !unparsed.empty())
+        std::cerr << "tarnex-cli: unknown command '" << unparsed.front() << "'\n";
+    else
+        std::cerr << "tarnex-cli: " << error.what() << "\n";
     for (const auto& c : Commands())
-        if (c.name == commandName)
+        if (!chosen.empty() && chosen.front()->get_name() == c.name)
             std::cerr << "usage: tarnex-cli " << c.usage << "\n";
-    return 64;
+    std::cerr << "Run with --help for more information.\n";
+    return kExitUsage;
 }
 
-bool TakeOption(Args& args, const std::string& name, std::string& value)
-{
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (*it == name && it + 1 != args.end()) {
-            value = *(it + 1);
-            args.erase(it, it + 2);
-            return true;
-        }
-    }
-    return false;
-}
-
+} // namespace
 } // namespace tarnex::cli
 
 int main(int argc, char** argv)
 {
     using namespace tarnex::cli;
-    if (argc < 2) {
-        PrintUsage(std::cerr);
-        return 64;
-    }
-    const std::string name = argv[1];
-    if (name == "-h" || name == "--help" || name == "help") {
-        PrintUsage(std::cout);
-        return 0;
-    }
+    CLI::App app{"tarnex-cli: the configuration and controller tool for scripts and terminals"};
+    app.name("tarnex-cli");
+    app.require_subcommand(1, 1);
+    app.footer(CommandList(Commands()) + "\n" + ExitCodeHelp());
+
+    std::map<const CLI::App*, Runner> runners;
     for (const auto& c : Commands()) {
-        if (c.name == name)
-            return c.run(Args(argv + 2, argv + argc));
+        CLI::App* sub = app.add_subcommand(c.name, c.summary);
+        sub->group(""); // listed with their usage in the footer instead
+        sub->footer("Usage: tarnex-cli " + c.usage + "\n\n" + (c.details.empty() ? "" : c.details + "\n\n") +
+                    ExitCodeHelp());
+        runners[sub] = c.declare(*sub);
     }
-    std::cerr << "tarnex-cli: unknown command '" << name << "'\n\n";
-    PrintUsage(std::cerr);
-    return 64;
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        return UsageError(app, error);
+    }
+    return runners.at(app.get_subcommands().front())();
 }

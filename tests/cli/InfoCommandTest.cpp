@@ -40,10 +40,30 @@ TEST(InfoCommandTest, UnsupportedVersionAndSilentLineFailWithTheirTexts)
     EXPECT_TRUE(run.out.empty());
 }
 
+// Version bytes come from the line: a terminal must never receive them as controls.
+TEST(InfoCommandTest, VersionBytesArePrintedAsCharactersWithControlsEscaped)
+{
+    const struct {
+        std::string version;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;X\x07", "\\x1B]0;X\\x07"},
+        {"QK\x9b" "2J\x98", "QK›2J\\x98"},
+        {"\xc1\xb9", "Б№"},
+    };
+    for (const auto& c : cases) {
+        tarnex::test::SimProcess sim({"--fast", "--version", c.version});
+        const tarnex::test::ProcessRun run = RunInfo({"--port", sim.device()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "version: " + c.shown);
+        EXPECT_EQ(run.err, "Контроллер версии " + c.shown + " не поддерживается\n");
+    }
+}
+
 TEST(InfoCommandTest, MissingPortAndWrongArguments)
 {
     tarnex::test::ProcessRun run = RunInfo({"--port", "/dev/no-such-tty"});
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("Указанный COM порт не найден"), std::string::npos);
     EXPECT_EQ(RunInfo({}).exitCode, 64);
     EXPECT_EQ(RunInfo({"--port", "/dev/null", "extra"}).exitCode, 64);

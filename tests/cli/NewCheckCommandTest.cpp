@@ -42,7 +42,7 @@ TEST(CliNew, UnwritablePathIsExit1WithAMessage)
     fs::create_directory(dir.file("taken.cnt"));
     for (const fs::path& path : {dir.file("taken.cnt"), dir.file("missing/x.cnt")}) {
         const ProcessRun run = RunCli({"new", path.string()});
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, 73);
         EXPECT_NE(run.err.find(path.string() + ": cannot be written"), std::string::npos) << run.err;
     }
 }
@@ -99,6 +99,14 @@ TEST(Cli, WrongArgumentsAreUsageErrors)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("new FILE"), std::string::npos);
     EXPECT_NE(help.out.find("check FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
+    // Each command has its own help, with the same exit-code table.
+    for (const char* command : {"new", "check", "info", "program", "read", "compare", "imei"}) {
+        const ProcessRun own = RunCli({command, "--help"});
+        EXPECT_EQ(own.exitCode, 0) << command;
+        EXPECT_NE(own.out.find(std::string("Usage: tarnex-cli ") + command), std::string::npos) << own.out;
+        EXPECT_NE(own.out.find("64  wrong arguments"), std::string::npos) << own.out;
+    }
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_F(CliTransferTest, FileThatDoesNotLoadIsRefusedBeforeAnythingIsSent)
     for (const auto& c : cases) {
         for (const char* command : {"program", "compare"}) {
             const ProcessRun run = RunCli({command, c.path, "--port", sim.device()});
-            EXPECT_EQ(run.exitCode, 2) << command;
+            EXPECT_EQ(run.exitCode, 66) << command;
             EXPECT_TRUE(Contains(run.err, c.path + ": " + c.message)) << run.err;
         }
     }
@@ -140,11 +140,11 @@ TEST_F(CliTransferTest, ReadWritesTheFileOnlyWhenAllBlocksCame)
     EXPECT_EQ(ReadWhole(file), earlier);
 }
 
+// The installer's file keeps its modem-type connections (bit 6 of byte 9): compare
+// must judge the file as programming sent it, as equal.
 TEST_F(CliTransferTest, CompareExitCodeTellsEqualFromDifferent)
 {
-    ConfigurationImage image = InstallerImage();
-    ResetConnectionsToVoice(image);
-    const auto file = Save(image, "mine.cnt");
+    const auto file = Save(InstallerImage(), "mine.cnt");
     ASSERT_EQ(RunCli({"program", file, "--port", sim.device()}).exitCode, 0);
     sim.control("set runtime 4660"); // the controller's clock word moves on
 

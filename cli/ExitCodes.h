@@ -1,0 +1,36 @@
+#pragma once
+// The exit codes of every tarnex-cli command: one table, printed by --help and listed
+// in the README. `check` answers with the file's load status itself (0, 1 or 2).
+#include <array>
+#include <string_view>
+
+namespace tarnex::cli {
+
+enum ExitCode : int {
+    kExitOk = 0,          // done; the file loads; the two sides are equal
+    kExitNo = 1,          // the controller said no or did not answer (the red outcome);
+                          // the two sides differ; check: the file does not load
+    kExitBadCheckByte = 2, // check: the file loads only up to a check byte that differs
+    kExitUsage = 64,      // wrong arguments
+    kExitBadData = 65,    // a name, value or JSON document is wrong; nothing was written
+    kExitNoInput = 66,    // an input file cannot be opened, read or loaded
+    kExitCannotWrite = 73, // the output file cannot be written
+};
+
+struct ExitCodeRow {
+    ExitCode code;
+    std::string_view meaning;
+};
+
+inline constexpr std::array<ExitCodeRow, 7> kExitCodeTable{{
+    {kExitOk, "success: done, the file loads, the two sides are equal"},
+    {kExitNo, "the controller's red outcome (or no controller on the port);\n"
+              "      the two sides differ; check: the file does not load"},
+    {kExitBadCheckByte, "check: a check byte of the file differs"},
+    {kExitUsage, "wrong arguments"},
+    {kExitBadData, "a field name, value or JSON document is wrong (nothing written)"},
+    {kExitNoInput, "an input file cannot be opened, read or loaded"},
+    {kExitCannotWrite, "the output file cannot be written"},
+}};
+
+} // namespace tarnex::cli

@@ -1,0 +1,17 @@
+#pragma once
+// Text from the controller (version bytes, the IMEI reply) is Windows-1251: every place
+// that shows it decodes it here, so the window, the monitor and the command line agree.
+#include <string>
+#include <string_view>
+
+namespace tarnex {
+
+// The characters the bytes are in Windows-1251, as UTF-8.
+std::string DecodeControllerText(std::string_view bytes);
+
+// The same for a terminal: control bytes (0x00-0x1F, 0x7F and 0x98, which has no
+// character) shown as \xNN, so bytes from the line cannot move the cursor, retitle or
+// clear the operator's terminal.
+std::string TerminalSafeControllerText(std::string_view bytes);
+
+} // namespace tarnex
