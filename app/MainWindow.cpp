@@ -3,6 +3,8 @@
 #include "app/AboutBox.h"
 #include "app/PicturePanel.h"
 #include "app/Version.h"
+#include "editor/ClockPanel.h"
+#include "editor/GeneralPanel.h"
 #include "editor/PanelFamilies.h"
 #include "image/ConfigFile.h"
 #include "serial/ProgrammerSettings.h"
@@ -340,7 +342,7 @@ void TForm1::buildTreeAndPanels()
     Splitter1->handle(1)->setEnabled(false);
     Splitter1->handle(1)->setCursor(Qt::ArrowCursor);
 
-    for (editor::PanelFamily* family : options_.createFamilies(Image, Requests, Panels)) {
+    for (editor::PanelFamily* family : options_.createFamilies(Image, Panels)) {
         editor_.addFamily(family);
         Panels->addWidget(family);
     }
@@ -366,6 +368,21 @@ void TForm1::buildTreeAndPanels()
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeView1Change(current); });
+    connectPanelRequests();
+}
+
+void TForm1::connectPanelRequests()
+{
+    // What the panels ask of the controller waits in Requests until the live monitor
+    // takes it at that panel's node.
+    if (auto* general = qobject_cast<editor::GeneralPanel*>(PanelFor(1)))
+        connect(general, &editor::GeneralPanel::pinSetRequested, this, [this] { Requests.PinSetRequested.store(true); });
+    if (auto* clock = qobject_cast<editor::ClockPanel*>(PanelFor(editor::ClockPanel::kPanelNumber))) {
+        connect(clock, &editor::ClockPanel::clockSetRequested, this,
+                [this](const clocks::ClockValues& values) { Requests.RequestClockSet(values); });
+        connect(clock, &editor::ClockPanel::controllerClockEditing, this,
+                [this](bool editing) { Requests.ClockEditActive.store(editing); });
+    }
 }
 
 void TForm1::FormCreate()

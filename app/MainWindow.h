@@ -35,7 +35,7 @@ struct WindowOptions {
     // in the port dialog.
     std::optional<std::string> portOverride;
     // Creates the panel families (tests put recording families here).
-    std::function<std::vector<editor::PanelFamily*>(ConfigurationImage&, MonitorRequests&, QWidget*)> createFamilies;
+    std::function<std::vector<editor::PanelFamily*>(ConfigurationImage&, QWidget*)> createFamilies;
     // The modal-dialog seam; QtDialogs when empty.
     std::shared_ptr<DialogSeam> dialogs;
     // Lists the ports for the port dialog; TComPort::EnumComPorts when empty.
@@ -72,7 +72,7 @@ public:
     void SetStatusText(int field, const QString& text);
 
     // Actions, named as in the action list. The four controller actions start disabled:
-    // the transfer code enables and connects them (see app/WindowServices.cpp).
+    // the controller connection enables and connects them (app/ControllerConnection.h).
     QAction* FileNew1 = nullptr;
     QAction* FileOpen1 = nullptr;
     QAction* FileSave1 = nullptr;
@@ -91,26 +91,14 @@ public:
     // One-shot, 100 ms after the message loop starts: starts the live monitor.
     QTimer* Timer2 = nullptr;
 
-    // Hooks for the parts that arrive later. The live monitor: start() runs when Timer2
+    // Set by the controller connection. The live monitor: start() runs when Timer2
     // fires, stop() when the window is destroyed (terminate, wait, destroy).
     struct LiveMonitorHooks {
         std::function<void()> start;
         std::function<void()> stop;
     };
     void SetLiveMonitorHooks(LiveMonitorHooks hooks) { monitorHooks_ = std::move(hooks); }
-    // For the transfers: stop the monitor (terminate, wait, destroy) before one, start a
-    // new one after it.
-    void StartLiveMonitor()
-    {
-        if (monitorHooks_.start)
-            monitorHooks_.start();
-    }
-    void StopLiveMonitor()
-    {
-        if (monitorHooks_.stop)
-            monitorHooks_.stop();
-    }
-    // UpdateInputLabels: runs after every node change.
+    // Runs after every node change (the monitor's node, the input panel's labels).
     void SetLiveDisplayRefresh(std::function<void()> refresh) { liveDisplayRefresh_ = std::move(refresh); }
 
     DialogSeam& Dialogs() { return *dialogs_; }
@@ -136,6 +124,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void buildTreeAndPanels();
+    void connectPanelRequests();
     void FormCreate();
     void TreeView1Change(QTreeWidgetItem* current);
     void UpdatePortStatus();

@@ -1,11 +1,11 @@
 // Program entry: the single-instance guard, the main window and the message loop.
 #include "app/CommandLine.h"
+#include "app/ControllerConnection.h"
+#include "app/DemoMode.h"
 #include "app/ExitSignals.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
-#include "app/WindowServices.h"
-#include "monitor/ui/DemoMode.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
         WindowOptions options;
         options.portOverride = line.port;
         // Declared before the window, so the emulator ends after the window is gone.
-        tarnex::monitorui::TDemoController demo;
+        TDemoController demo;
         if (line.demo) {
             QString error;
             if (!demo.Start(error)) {
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tarnex: demonstration mode, controller emulator on %s\n", demo.Device().c_str());
         }
         TForm1 form(std::move(options));
-        AttachWindowServices(form);
+        new ControllerConnection(form);
         window = &form;
         // The desktop session ends: the exit sequence runs now, the session quits us.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,

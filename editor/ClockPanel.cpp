@@ -2,7 +2,6 @@
 
 #include "editor/Cp1251.h"
 #include "editor/MaskEdit.h"
-#include "monitor/MonitorRequests.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -228,24 +227,18 @@ QString ClockPanel::computerClockText() const
 bool ClockPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // While the operator is in the controller's clock, the monitor must not overwrite it.
-    if (watched == MaskEditContrCurTime && requests_ != nullptr) {
+    if (watched == MaskEditContrCurTime) {
         if (event->type() == QEvent::FocusIn)
-            requests_->ClockEditActive.store(true);
+            Q_EMIT controllerClockEditing(true);
         else if (event->type() == QEvent::FocusOut)
-            requests_->ClockEditActive.store(false);
+            Q_EMIT controllerClockEditing(false);
     }
     return PanelFamily::eventFilter(watched, event);
 }
 
 void ClockPanel::Button2MouseDown()
 {
-    const QString text = controllerClockText();
-    const std::string clockText = text.toStdString();
-    // Kept even when the check fails; the monitor uses it only with a request.
-    if (requests_ != nullptr)
-        requests_->SetClockText(clockText);
-
-    const clocks::ClockValues v = clocks::ParseClockText(clockText);
+    const clocks::ClockValues v = clocks::ParseClockText(controllerClockText().toStdString());
     struct Check {
         bool ok;
         const char16_t* message;
@@ -265,14 +258,12 @@ void ClockPanel::Button2MouseDown()
             return;
         }
     }
-    if (requests_ != nullptr)
-        requests_->RequestClockSet(clockText);
+    Q_EMIT clockSetRequested(v);
 }
 
 void ClockPanel::Button3Click()
 {
-    if (requests_ != nullptr)
-        requests_->RequestClockSet(computerClockText().toStdString());
+    Q_EMIT clockSetRequested(clocks::ParseClockText(computerClockText().toStdString()));
 }
 
 } // namespace tarnex::editor

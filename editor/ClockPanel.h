@@ -1,8 +1,8 @@
 #pragma once
 // Panel 10, "Часы и тестовые сообщения": four daily time points with their day patterns
 // and test/information flags, the content of the information message, and the clock
-// controls through which the operator reads and sets the controller's clock (they talk
-// to the live monitor through MonitorRequests, not to the image).
+// controls through which the operator reads and sets the controller's clock (they ask
+// for a clock setting through signals, not through the image).
 #include "editor/Bindings.h"
 #include "editor/PanelFamily.h"
 #include "image/ClockFields.h"
@@ -13,10 +13,6 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-
-namespace tarnex {
-class MonitorRequests;
-}
 
 namespace tarnex::editor {
 
@@ -38,9 +34,6 @@ public:
     void commit(int record) override;
     void fill(int record) override;
 
-    // The flags and the clock text the clock buttons hand to the live monitor; may be
-    // null (the buttons then do nothing beyond their checks).
-    void setMonitorRequests(MonitorRequests* requests) { requests_ = requests; }
     void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
 
     // For the live monitor, called on the window's thread. Texts in the layout
@@ -54,6 +47,13 @@ public:
     MaskEdit* computerClock() const { return MaskEditPCCurTime; }
     QPushButton* setClockButton() const { return Button2; }
     QPushButton* syncClockButton() const { return Button3; }
+
+Q_SIGNALS:
+    // A clock button asks for the controller's clock to be set to these values.
+    void clockSetRequested(const tarnex::clocks::ClockValues& values);
+    // The operator entered (true) or left (false) the controller's clock edit; while in
+    // it, the clock read from the controller must not overwrite what is being typed.
+    void controllerClockEditing(bool editing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +78,6 @@ private:
     QPushButton* Button3 = nullptr;
 
     FieldBindings bindings_;
-    MonitorRequests* requests_ = nullptr;
     WarningSink warn_;
 };
 

@@ -7,23 +7,16 @@
 #include "editor/OutputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "editor/PowerPanel.h"
-#include "monitor/MonitorRequests.h"
 
 namespace tarnex::editor {
 
-std::vector<PanelFamily*> CreatePanelFamilies(ConfigurationImage& image, MonitorRequests& requests,
-                                              QWidget* parent)
+std::vector<PanelFamily*> CreatePanelFamilies(ConfigurationImage& image, QWidget* parent)
 {
     std::vector<PanelFamily*> families;
 
-    auto* general = new GeneralPanel(image, parent);
-    QObject::connect(general, &GeneralPanel::pinSetRequested, general,
-                     [&requests] { requests.PinSetRequested.store(true); });
-    families.push_back(general);
+    families.push_back(new GeneralPanel(image, parent));
     families.push_back(new ConnectionPanel(image, parent));
-    auto* clock = new ClockPanel(image, parent);
-    clock->setMonitorRequests(&requests);
-    families.push_back(clock);
+    families.push_back(new ClockPanel(image, parent));
     families.push_back(new PowerPanel(image, parent));
     families.push_back(new PerimeterPanel(image, parent));
     families.push_back(new InputPanel(image, parent));

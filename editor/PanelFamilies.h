@@ -6,15 +6,9 @@
 
 #include <vector>
 
-namespace tarnex {
-class MonitorRequests;
-}
-
 namespace tarnex::editor {
 
-// The families are children of `parent`. `requests` must outlive them (the GSM panel's
-// hidden PIN button raises PinSetRequested).
-std::vector<PanelFamily*> CreatePanelFamilies(ConfigurationImage& image, MonitorRequests& requests,
-                                              QWidget* parent);
+// The families are children of `parent`.
+std::vector<PanelFamily*> CreatePanelFamilies(ConfigurationImage& image, QWidget* parent);
 
 } // namespace tarnex::editor

@@ -4,6 +4,7 @@
 // layout of the clock texts that the clock panel and the live monitor exchange.
 #include "image/Records.h"
 
+#include <string>
 #include <string_view>
 
 namespace tarnex::clocks {
@@ -65,6 +66,27 @@ constexpr ClockValues ParseClockText(std::string_view text)
     using L = ClockTextLayout;
     return {ClockTextField(text, L::kDay), ClockTextField(text, L::kMonth), ClockTextField(text, L::kYear),
             ClockTextField(text, L::kHour), ClockTextField(text, L::kMinute)};
+}
+
+// "DD.MM.YY HH:MM:SS", two digits each; a value above 99 (which no clock holds) keeps
+// its last two, so the layout holds.
+inline std::string FormatClockText(const ClockValues& v, int second)
+{
+    std::string text;
+    const auto two = [&text](int value, char after) {
+        const auto n = static_cast<unsigned>(value);
+        text += static_cast<char>('0' + (n / 10) % 10);
+        text += static_cast<char>('0' + n % 10);
+        if (after != '\0')
+            text += after;
+    };
+    two(v.day, '.');
+    two(v.month, '.');
+    two(v.year, ' ');
+    two(v.hour, ':');
+    two(v.minute, ':');
+    two(second, '\0');
+    return text;
 }
 
 } // namespace tarnex::clocks

@@ -17,12 +17,6 @@ constexpr int kSimPinLength = 4;
 constexpr int kKeyCodeLength = 8;
 constexpr char kEmptyKeyCode[] = "                "; // 16 blanks: a row without a key
 
-void AppendTwoDigits(std::string& out, unsigned value)
-{
-    out += static_cast<char>('0' + (value / 10) % 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 std::tm SystemLocalTime()
 {
     const std::time_t now = std::time(nullptr);
@@ -46,58 +40,6 @@ std::string UnsupportedVersionText(const std::string& version)
 std::string DuplicateKeyText(const std::string& key)
 {
     return "Ключ с кодом: " + key + ", уже внесен в таблицу";
-}
-
-std::string FormatClockText(const std::tm& time)
-{
-    std::string text;
-    AppendTwoDigits(text, static_cast<unsigned>(time.tm_mday));
-    text += '.';
-    AppendTwoDigits(text, static_cast<unsigned>(time.tm_mon + 1));
-    text += '.';
-    AppendTwoDigits(text, static_cast<unsigned>(time.tm_year % 100));
-    text += ' ';
-    AppendTwoDigits(text, static_cast<unsigned>(time.tm_hour));
-    text += ':';
-    AppendTwoDigits(text, static_cast<unsigned>(time.tm_min));
-    text += ':';
-    AppendTwoDigits(text, static_cast<unsigned>(time.tm_sec));
-    return text;
-}
-
-Byte ClockTextField(const std::string& text, int position)
-{
-    const auto size = static_cast<int>(text.size());
-    int i = position;
-    const int end = std::min(position + 2, size);
-    while (i < end && text[static_cast<std::size_t>(i)] == ' ')
-        ++i;
-    unsigned value = 0;
-    for (; i < end; ++i) {
-        const char c = text[static_cast<std::size_t>(i)];
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return static_cast<Byte>(value & 0xFFu);
-}
-
-std::string ControllerClockText(const Byte* frame)
-{
-    // Reply bytes: 1 year, 2 month, 3 day, 4 hour, 5 minute. Two digits each: a value
-    // above 99 (which no clock holds) keeps its last two, so the edit's layout holds.
-    std::string text;
-    AppendTwoDigits(text, frame[3]);
-    text += '.';
-    AppendTwoDigits(text, frame[2]);
-    text += '.';
-    AppendTwoDigits(text, frame[1]);
-    text += ' ';
-    AppendTwoDigits(text, frame[4]);
-    text += ':';
-    AppendTwoDigits(text, frame[5]);
-    text += ":00";
-    return text;
 }
 
 std::string TouchKeyText(const Byte* code)
@@ -323,18 +265,20 @@ TMainPanelControl::Cycle TMainPanelControl::PinExchange()
 TMainPanelControl::Cycle TMainPanelControl::ClockExchange()
 {
     MonitorView* view = &view_;
-    const std::string now = FormatClockText(options_.localTime());
+    const std::tm local = options_.localTime();
+    const std::string now = clocks::FormatClockText(
+        {local.tm_mday, local.tm_mon + 1, local.tm_year % 100, local.tm_hour, local.tm_min}, local.tm_sec);
     if (!Effect([view, now] { view->SetComputerClockText(now); }))
         return Cycle::Stopped;
     if (!PollIdentity())
         return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
 
     LinkReply reply;
-    std::string text;
-    if (requests_.TakeClockSet(text)) {
-        const LinkRequest request = MakeSetClock(ClockTextField(text, 6), ClockTextField(text, 3),
-                                                 ClockTextField(text, 0), ClockTextField(text, 9),
-                                                 ClockTextField(text, 12));
+    clocks::ClockValues set;
+    if (requests_.TakeClockSet(set)) {
+        const auto byte = [](int value) { return static_cast<Byte>(value); };
+        const LinkRequest request =
+            MakeSetClock(byte(set.year), byte(set.month), byte(set.day), byte(set.hour), byte(set.minute));
         if (!ExchangeOnce(request, reply).ok())
             return Cycle::Done;
     } else {
@@ -344,7 +288,9 @@ TMainPanelControl::Cycle TMainPanelControl::ClockExchange()
         if (!ExchangeOnce(MakeReadClock(), reply).ok())
             return Cycle::Done;
     }
-    const std::string shown = ControllerClockText(reply.frame.data());
+    // Reply bytes: 1 year, 2 month, 3 day, 4 hour, 5 minute; the seconds are not kept.
+    const Byte* f = reply.frame.data();
+    const std::string shown = clocks::FormatClockText({f[3], f[2], f[1], f[4], f[5]}, 0);
     return Effect([view, shown] { view->SetControllerClockText(shown); }) ? Cycle::Done : Cycle::Stopped;
 }
 

@@ -42,15 +42,6 @@ std::string UnsupportedVersionText(const std::string& version);
 inline constexpr char kKeyCaption[] = "Регистрация ключей Touch Memory";
 std::string DuplicateKeyText(const std::string& key);
 
-// "DD.MM.YY HH:MM:SS", two digits each.
-std::string FormatClockText(const std::tm& time);
-// One two-character field of a clock text starting at `position`: leading blanks
-// skipped, then decimal digits up to the end of the field; nothing read gives 0. The
-// number is taken modulo 256, as one byte.
-LinkFrameCodec::Byte ClockTextField(const std::string& text, int position);
-// The controller clock edit's text for a SetClock/ReadClock reply frame (year, month,
-// day, hour, minute in bytes 1-5): "DD.MM.YY HH:MM" and the fixed seconds "00".
-std::string ControllerClockText(const LinkFrameCodec::Byte* frame);
 // The 8 key-code bytes as 16 upper-case hexadecimal digits, in reply order.
 std::string TouchKeyText(const LinkFrameCodec::Byte* code);
 

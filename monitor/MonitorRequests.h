@@ -1,11 +1,12 @@
 #pragma once
 // Requests and states that the window's controls set and the live monitor takes.
 // Written on the window's thread, read (and the two requests cleared) on the monitor's
-// thread, so every member is atomic; ClockSetText is published before ClockSetRequested
-// is raised (release) and read after the monitor has seen the flag (acquire).
+// thread, so every member is atomic, and the clock values travel with their request
+// under a lock.
+#include "image/ClockFields.h"
+
 #include <atomic>
 #include <mutex>
-#include <string>
 
 namespace tarnex {
 
@@ -23,35 +24,30 @@ public:
     // so that a cycle in flight is never cut off in mid-exchange.
     std::unique_lock<std::mutex> LockPort() { return std::unique_lock(portMutex_); }
 
-    // The clock buttons: store the text, then raise the request.
-    void RequestClockSet(const std::string& text)
+    // The clock buttons: the time to set; a later request replaces a pending one.
+    void RequestClockSet(const clocks::ClockValues& values)
     {
-        SetClockText(text);
-        clockSetRequested_.store(true, std::memory_order_release);
+        std::lock_guard lock(clockMutex_);
+        clockSet_ = values;
+        clockSetRequested_.store(true);
     }
-    // Stores the text without raising the request (a refused clock check keeps it).
-    void SetClockText(const std::string& text)
+    bool ClockSetRequested() const { return clockSetRequested_.load(); }
+    // Monitor side: takes the request if one is pending, with the time to send.
+    bool TakeClockSet(clocks::ClockValues& values)
     {
-        std::lock_guard lock(textMutex_);
-        clockSetText_ = text;
-    }
-    bool ClockSetRequested() const { return clockSetRequested_.load(std::memory_order_acquire); }
-    // Monitor side: takes the request if one is pending, with the text to send.
-    bool TakeClockSet(std::string& text)
-    {
-        if (!clockSetRequested_.exchange(false, std::memory_order_acq_rel))
+        std::lock_guard lock(clockMutex_);
+        if (!clockSetRequested_.exchange(false))
             return false;
-        std::lock_guard lock(textMutex_);
-        text = clockSetText_;
+        values = clockSet_;
         return true;
     }
     bool TakePinSet() { return PinSetRequested.exchange(false, std::memory_order_acq_rel); }
 
 private:
     std::atomic<bool> clockSetRequested_{false};
-    std::mutex textMutex_;
+    std::mutex clockMutex_;
     std::mutex portMutex_;
-    std::string clockSetText_;
+    clocks::ClockValues clockSet_;
 };
 
 } // namespace tarnex

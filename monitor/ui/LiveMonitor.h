@@ -1,25 +1,22 @@
 #pragma once
-// The window's side of the live monitor: starts and stops the monitor thread for the
-// main window, carries out its effects on the window's thread (status bar, clock edits,
-// key table, input reading) and keeps it told which tree node is selected.
+// The window's side of the monitor thread: starts and stops it, and runs the effects it
+// hands over on this object's (the window's) thread, in order. What the effects change
+// is the MonitorView given here; this class knows no window or panel.
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
 
 #include <memory>
 
-namespace tarnex::app {
-class TForm1;
-}
-
 namespace tarnex::monitorui {
 
-class TLiveMonitor : public QObject, private MonitorView, private MonitorDispatcher {
+class TLiveMonitor : public QObject, private MonitorDispatcher {
     Q_OBJECT
 public:
-    // A child of `form`; the form must stop it (Stop) before its port, image and flags
-    // go, which its destructor does through the monitor hooks.
-    explicit TLiveMonitor(app::TForm1& form, MonitorOptions options = {});
+    // Port, requests and view must outlive the monitor; its owner stops it (Stop) before
+    // they go.
+    TLiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options = {},
+                 QObject* parent = nullptr);
     ~TLiveMonitor() override;
 
     // A new monitor thread, unless one runs.
@@ -31,29 +28,14 @@ public:
     // The running thread, or null.
     TMainPanelControl* Thread() const { return thread_.get(); }
 
-    // After every node change: the monitor's idea of the selected node, and the input
-    // panel's labels.
-    void NodeChanged();
-
 private:
-    int SelectedNode() override;
-    void SetStatusText(int field, const std::string& text) override;
-    void SetComputerClockText(const std::string& text) override;
-    void SetControllerClockText(const std::string& text) override;
-    std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override;
-    std::string KeyCodeAt(int row) override;
-    void SetKey(int row, const std::string& code, const std::string& name) override;
-    void ShowWarning(const std::string& caption, const std::string& text) override;
-    void ShowInputReading(int raw) override;
     void Post(std::function<void()> task) override;
 
-    app::TForm1& form_;
+    SerialLine& port_;
+    MonitorRequests& requests_;
+    MonitorView& view_;
     MonitorOptions options_;
     std::unique_ptr<TMainPanelControl> thread_;
 };
-
-// Creates the monitor for `form` and connects it: Timer2 starts it, the window's
-// destruction stops it, every node change tells it. Returns it (owned by the form).
-TLiveMonitor* AttachLiveMonitor(app::TForm1& form, MonitorOptions options = {});
 
 } // namespace tarnex::monitorui

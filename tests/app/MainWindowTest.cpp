@@ -60,7 +60,7 @@ struct Spied {
         o.portOverride = std::move(port);
         o.dialogs = dialogs;
         dialogs->onCall = [this](const QString& call) { log << call; };
-        o.createFamilies = [this](ConfigurationImage& image, MonitorRequests&, QWidget* parent) {
+        o.createFamilies = [this](ConfigurationImage& image, QWidget* parent) {
             struct Range {
                 int first, last;
                 const char* name;

@@ -1,7 +1,6 @@
 #include "editor/ClockPanel.h"
 
 #include "editor/MaskEdit.h"
-#include "monitor/MonitorRequests.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -26,7 +25,9 @@ protected:
     ClockPanelTest()
     {
         ApplyDefaults(image);
-        panel.setMonitorRequests(&requests);
+        QObject::connect(&panel, &ClockPanel::clockSetRequested,
+                         [this](const clocks::ClockValues& values) { requested.push_back(values); });
+        QObject::connect(&panel, &ClockPanel::controllerClockEditing, [this](bool on) { editing = on; });
         panel.setWarningSink([this](const QString& caption, const QString& text) {
             warnings.push_back(caption + u'|' + text);
         });
@@ -43,23 +44,26 @@ protected:
     QCheckBox* box(const QString& name) { return control<QCheckBox>(name); }
     Byte& flash(int offset) { return image.FlashSaveArea[static_cast<std::size_t>(offset)]; }
     Byte& main(int offset) { return image.MainEeprom[static_cast<std::size_t>(offset)]; }
+    // The clock the last request asks for (seconds are never sent), and forgets it.
     std::string clockText()
     {
-        std::string text;
-        if (requests.TakeClockSet(text))
-            return text;
-        return "<no request>";
+        if (requested.empty())
+            return "<no request>";
+        const clocks::ClockValues last = requested.back();
+        requested.clear();
+        return clocks::FormatClockText(last, 0);
     }
     void pressSetButton()
     {
         SendMouseAtCentre(panel.setClockButton(), QEvent::MouseButtonPress);
-        pressedRequest = requests.ClockSetRequested();
+        pressedRequest = !requested.empty();
         SendMouseAtCentre(panel.setClockButton(), QEvent::MouseButtonRelease);
     }
 
     ConfigurationImage image;
-    MonitorRequests requests;
     ClockPanel panel{image};
+    std::vector<clocks::ClockValues> requested;
+    bool editing = false;
     std::vector<QString> warnings;
     bool pressedRequest = false;
 };
@@ -222,7 +226,8 @@ TEST_F(ClockPanelTest, SetButtonChecksTheTypedClockOnThePress)
         SCOPED_TRACE(c.text);
         warnings.clear();
         panel.setControllerClockText(QString::fromLatin1(c.text));
-        const std::string shown = panel.controllerClockText().toStdString();
+        const std::string shown =
+            clocks::FormatClockText(clocks::ParseClockText(panel.controllerClockText().toStdString()), 0);
         pressSetButton();
         EXPECT_EQ(pressedRequest, c.message == nullptr) << "acts on the press itself";
         if (c.message == nullptr) {
@@ -234,19 +239,6 @@ TEST_F(ClockPanelTest, SetButtonChecksTheTypedClockOnThePress)
             EXPECT_EQ(clockText(), "<no request>");
         }
     }
-}
-
-TEST_F(ClockPanelTest, RefusedClockTextIsStillStored)
-{
-    panel.setControllerClockText(QStringLiteral("32.01.10 10:00"));
-    pressSetButton();
-    ASSERT_EQ(warnings.size(), 1u);
-    ASSERT_FALSE(requests.ClockSetRequested());
-    // A later request from elsewhere carries the stored text as it stands.
-    std::string text;
-    requests.RequestClockSet("32.01.10 10:00:00");
-    ASSERT_TRUE(requests.TakeClockSet(text));
-    EXPECT_EQ(text, "32.01.10 10:00:00");
 }
 
 TEST_F(ClockPanelTest, TypedControllerClockHasFixedSeconds)
@@ -266,7 +258,7 @@ TEST_F(ClockPanelTest, SyncButtonSendsTheComputerClockWithoutChecks)
     EXPECT_EQ(panel.computerClockText(), "99.99.99 99:99:42");
     panel.syncClockButton()->click();
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(clockText(), "99.99.99 99:99:42");
+    EXPECT_EQ(clockText(), "99.99.99 99:99:00");
 }
 
 TEST_F(ClockPanelTest, ControllerClockFocusTellsTheMonitor)
@@ -276,20 +268,10 @@ TEST_F(ClockPanelTest, ControllerClockFocusTellsTheMonitor)
     QApplication::setActiveWindow(&panel);
     panel.controllerClock()->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(requests.ClockEditActive.load());
+    EXPECT_TRUE(editing);
     time(1)->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(requests.ClockEditActive.load());
-}
-
-TEST_F(ClockPanelTest, ButtonsWithoutMonitorDoNothing)
-{
-    panel.setMonitorRequests(nullptr);
-    panel.setControllerClockText(QStringLiteral("32.01.10 10:00"));
-    pressSetButton();
-    EXPECT_EQ(warnings.size(), 1u);
-    panel.syncClockButton()->click();
-    EXPECT_FALSE(requests.ClockSetRequested());
+    EXPECT_FALSE(editing);
 }
 
 } // namespace

@@ -229,7 +229,7 @@ TEST_F(MonitorFixture, ClockSetComesBeforeTheReadAndIgnoresTheFocus)
     line.replies[LinkCommand::SetClock] = FrameLine({0x31, 24, 12, 31, 23, 59});
     line.replies[LinkCommand::ReadClock] = FrameLine({0x31, 9, 3, 5, 7, 4});
     requests.ClockEditActive = true;
-    requests.RequestClockSet("31.12.24 23:59:00");
+    requests.RequestClockSet(clocks::ParseClockText("31.12.24 23:59:00"));
     cycleAt(10);
     EXPECT_EQ(line.count(LinkCommand::ReadClock), 0);
     EXPECT_EQ(line.written().back(), FrameLine({0x31, 24, 12, 31, 23, 59}));
@@ -242,7 +242,7 @@ TEST_F(MonitorFixture, ClockRequestPendingAcrossATransferKeepsItsText)
     // The request was raised while another node was shown; then a transfer replaced
     // the monitor. The new monitor sends the time the operator asked for, not zeros.
     line.replies[LinkCommand::SetClock] = FrameLine({0x31, 24, 6, 15, 8, 30});
-    requests.RequestClockSet("15.06.24 08:30:00");
+    requests.RequestClockSet(clocks::ParseClockText("15.06.24 08:30:00"));
     cycleAt(0);
     monitor = std::make_unique<TMainPanelControl>(line, requests, view, dispatcher);
     cycleAt(10);
@@ -253,7 +253,7 @@ TEST_F(MonitorFixture, ClockRequestPendingAcrossATransferKeepsItsText)
 TEST_F(MonitorFixture, EmptyClockTextSendsZeros)
 {
     line.replies[LinkCommand::SetClock] = FrameLine({0x31, 0, 0, 0, 0, 0});
-    requests.RequestClockSet("  .  .     :  :00");
+    requests.RequestClockSet(clocks::ParseClockText("  .  .     :  :00"));
     cycleAt(10);
     EXPECT_EQ(line.written().back(), FrameLine({0x31, 0, 0, 0, 0, 0}));
     EXPECT_EQ(view.controllerClock, "00.00.00 00:00:00");
@@ -270,24 +270,6 @@ TEST_F(MonitorFixture, ClockRepliesThatFailTheCheckChangeNothing)
         cycleAt(10);
         EXPECT_EQ(view.controllerClock, "  .  .     :  :00") << reply;
     }
-}
-
-TEST(ClockText, FieldsAreReadAsTheEditShowsThem)
-{
-    const std::vector<std::tuple<std::string, int, int>> cases{
-        {"31.12.99 23:59:00", 0, 31}, {"31.12.99 23:59:00", 3, 12}, {"31.12.99 23:59:00", 6, 99},
-        {"31.12.99 23:59:00", 9, 23}, {"31.12.99 23:59:00", 12, 59}, {" 5.03.09 07:04:00", 0, 5},
-        {"  .  .     :  :00", 0, 0},  {"5 .03.09", 0, 5},             {"x5.03.09", 0, 0},
-        {"07", 6, 0},                 {"1", 0, 1},
-    };
-    for (const auto& [text, position, value] : cases)
-        EXPECT_EQ(ClockTextField(text, position), value) << text << " @" << position;
-
-    std::tm t{};
-    t.tm_mday = 1;
-    t.tm_mon = 0;
-    t.tm_year = 100;
-    EXPECT_EQ(FormatClockText(t), "01.01.00 00:00:00");
 }
 
 TEST_F(MonitorFixture, TouchKeyWithoutPresenceChangesNothing)

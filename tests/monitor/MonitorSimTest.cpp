@@ -94,7 +94,7 @@ TEST_F(SimMonitor, BadWriteEepromEchoSkipsRegistration)
 
 TEST_F(SimMonitor, ClockIsSetThenReadBack)
 {
-    requests.RequestClockSet("24.12.31 23:59:00");
+    requests.RequestClockSet(clocks::ParseClockText("24.12.31 23:59:00"));
     cycleAt(10);
     EXPECT_EQ(sim.count("setclock"), 1);
     EXPECT_EQ(sim.count("readclock"), 0);

@@ -2,8 +2,8 @@
 // newcomer can read, compare, program and read the IMEI, each transfer stopping the
 // monitor and starting a new one after it.
 #include "app/AppTestSupport.h"
+#include "app/ControllerConnection.h"
 #include "app/MainWindow.h"
-#include "app/WindowServices.h"
 #include "image/Encoders.h"
 #include "image/InputFields.h"
 #include "link/ui/TransferDialogDriver.h"
@@ -29,11 +29,9 @@ TEST(DemoWindow, NewcomerReadsComparesProgramsAndReadsTheImeiWhileTheMonitorRuns
     options.portOverride = sim.device();
     options.dialogs = std::make_shared<test::ScriptedDialogs>();
     app::TForm1 form(std::move(options));
-    app::AttachWindowServices(form);
-    auto* monitor = form.findChild<monitorui::TLiveMonitor*>();
-    auto* launcher = form.findChild<ui::TTransferLauncher*>();
-    ASSERT_NE(monitor, nullptr);
-    ASSERT_NE(launcher, nullptr);
+    auto* connection = new app::ControllerConnection(form);
+    monitorui::TLiveMonitor* monitor = &connection->Monitor();
+    ui::TTransferLauncher* launcher = &connection->Transfers();
 
     ASSERT_TRUE(ProcessUntil([&] { return form.StatusText(2) == QStringLiteral("QK.05.06"); }));
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tarnex::monitorui {
+namespace tarnex::app {
 
 // tarnex-sim beside the program's own file, else the one found on PATH.
 QString DemoEmulatorProgram();
@@ -36,4 +36,4 @@ private:
     std::string device_;
 };
 
-} // namespace tarnex::monitorui
+} // namespace tarnex::app

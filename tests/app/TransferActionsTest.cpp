@@ -1,11 +1,13 @@
 // The main window's controller actions, wired to the transfer launcher, against
-// tarnex-sim: what the window shows and which hooks ran, as the operator presses F5-F10.
-#include "link/ui/TransferActions.h"
+// tarnex-sim: what the window shows and that the monitor is stopped around each
+// transfer, as the operator presses F5-F10.
+#include "app/ControllerConnection.h"
 
 #include "app/AppTestSupport.h"
 #include "app/MainWindow.h"
 #include "image/ConnectionFields.h"
 #include "link/ui/TransferDialogDriver.h"
+#include "link/ui/TransferLauncher.h"
 
 #include "support/SimProcess.h"
 
@@ -21,8 +23,8 @@ using test::SimProcess;
 struct Window {
     test::WorkingFolder folder;
     SimProcess sim{{"--fast", "--quiet"}};
-    std::vector<std::string> monitor;
     std::unique_ptr<app::TForm1> form;
+    app::ControllerConnection* connection = nullptr;
     TTransferLauncher* launcher = nullptr;
 
     Window()
@@ -31,8 +33,8 @@ struct Window {
         options.portOverride = sim.device();
         options.dialogs = std::make_shared<test::ScriptedDialogs>();
         form = std::make_unique<app::TForm1>(options);
-        form->SetLiveMonitorHooks({[this] { monitor.push_back("start"); }, [this] { monitor.push_back("stop"); }});
-        launcher = AttachTransfers(*form);
+        connection = new app::ControllerConnection(*form);
+        launcher = &connection->Transfers();
     }
 };
 
@@ -45,13 +47,18 @@ TEST(TransferActionsTest, ActionsAreEnabledAndProgramGoesThroughTheWindow)
         WriteBits(w.form->Image, connection::ConnectionType(c), 1);
 
     Snapshot shot;
-    WhenFinished(*w.launcher, *w.form->Programm, shot, PressClose);
+    bool monitorRanDuringTransfer = true;
+    WhenFinished(*w.launcher, *w.form->Programm, shot, [&](TFormReadWriteAtion& dialog) {
+        monitorRanDuringTransfer = w.connection->MonitorRunning();
+        PressClose(dialog);
+    });
     w.form->Programm->trigger();
 
     EXPECT_EQ(shot.label, QStringLiteral("Программирование завершено успешно"));
     EXPECT_FALSE(shot.actionEnabled);
     EXPECT_TRUE(w.form->Programm->isEnabled());
-    EXPECT_EQ(w.monitor, (std::vector<std::string>{"stop", "start"}));
+    EXPECT_FALSE(monitorRanDuringTransfer);
+    EXPECT_TRUE(w.connection->MonitorRunning());
     EXPECT_EQ(w.form->StatusText(2), QStringLiteral("QK.05.06"));
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
         EXPECT_EQ(ReadBits(w.form->Image, connection::ConnectionType(c)), 0u) << c;

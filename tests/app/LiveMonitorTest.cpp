@@ -1,7 +1,7 @@
 // The live monitor in the main window, against tarnex-sim on a pty: Timer2 starts it,
 // its effects reach the status bar, the clock edits, the key table and the input bar,
 // and stopping it never waits on the window's own thread.
-#include "monitor/ui/LiveMonitor.h"
+#include "app/ControllerConnection.h"
 
 #include "app/AppTestSupport.h"
 #include "app/MainWindow.h"
@@ -9,6 +9,7 @@
 #include "editor/InputPanel.h"
 #include "editor/MaskEdit.h"
 #include "editor/PerimeterPanel.h"
+#include "monitor/ui/LiveMonitor.h"
 #include "serial/ui/ComPortConfigDialog.h"
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
@@ -36,6 +37,7 @@ struct LiveWindow : ::testing::Test {
     SimProcess sim{{"--fast", "--quiet"}};
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::unique_ptr<TForm1> form;
+    ControllerConnection* connection = nullptr;
     monitorui::TLiveMonitor* monitor = nullptr;
 
     void SetUp() override
@@ -46,7 +48,8 @@ struct LiveWindow : ::testing::Test {
         const std::string device = sim.device();
         options.enumPorts = [device](std::vector<std::string>& ports) { ports = {device}; };
         form = std::make_unique<TForm1>(std::move(options));
-        monitor = monitorui::AttachLiveMonitor(*form);
+        connection = new ControllerConnection(*form);
+        monitor = &connection->Monitor();
     }
     void TearDown() override
     {
@@ -91,7 +94,7 @@ TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
     auto* clock = panel<editor::ClockPanel>(10);
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
-    form->Requests.RequestClockSet("31.12.23 23:58:00");
+    form->Requests.RequestClockSet(clocks::ParseClockText("31.12.23 23:58:00"));
     ASSERT_TRUE(ProcessUntil([&] { return sim.count("setclock") == 1; }));
     ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText().startsWith(u"31.12.23 23:5"); }));
 }
@@ -145,7 +148,7 @@ TEST_F(LiveWindow, TransferHooksStopAndRestartTheMonitor)
     ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
     {
         Watchdog watchdog(5s);
-        form->StopLiveMonitor();
+        connection->StopMonitor();
     }
     EXPECT_FALSE(monitor->Running());
     // Nothing touches the port now: a transfer may have it.
@@ -154,7 +157,7 @@ TEST_F(LiveWindow, TransferHooksStopAndRestartTheMonitor)
     QCoreApplication::processEvents();
     EXPECT_EQ(sim.count("identify"), 0);
 
-    form->StartLiveMonitor();
+    connection->StartMonitor();
     EXPECT_TRUE(monitor->Running());
     ASSERT_TRUE(ProcessUntil([&] { return sim.count("identify") > 0; }));
 }
@@ -166,7 +169,7 @@ TEST_F(LiveWindow, StoppingWhileAHandOverWaitsForTheBusyWindowReturns)
     QThread::msleep(800);
     {
         Watchdog watchdog(5s);
-        form->StopLiveMonitor();
+        connection->StopMonitor();
     }
     form->SetStatusText(3, QStringLiteral("after"));
     QCoreApplication::processEvents(); // the abandoned effect is dropped
@@ -187,7 +190,7 @@ TEST_F(LiveWindow, StoppingFromInsideTheDuplicateMessageReturns)
         // The message is open (the monitor waits for it) and the window stops it, as
         // closing the program or starting a transfer would.
         Watchdog watchdog(5s);
-        form->StopLiveMonitor();
+        connection->StopMonitor();
         stopped = true;
     };
     ASSERT_TRUE(ProcessUntil([&] { return stopped; }));

@@ -1,7 +1,7 @@
 // tarnex --demo as a process: the emulator starts with it, the window works on the
 // emulator's pseudo-terminal, the operator's stored port is kept, and the emulator ends
 // with the program.
-#include "monitor/ui/DemoMode.h"
+#include "app/DemoMode.h"
 
 #include "serial/ProgrammerSettings.h"
 #include "support/TempDir.h"
@@ -98,7 +98,7 @@ TEST(DemoMode, ProgramRunsOnTheEmulatorKeepsTheStoredPortAndEndsTheEmulator)
 
 TEST(DemoMode, MissingEmulatorIsReportedNotHung)
 {
-    monitorui::TDemoController demo;
+    app::TDemoController demo;
     QString error;
     EXPECT_FALSE(demo.Start(error, QStringLiteral("/nonexistent/tarnex-sim")));
     EXPECT_TRUE(error.contains(u"/nonexistent/tarnex-sim")) << error.toStdString();
@@ -107,7 +107,7 @@ TEST(DemoMode, MissingEmulatorIsReportedNotHung)
 
 TEST(DemoMode, ControllerStartsAndStopsTheEmulator)
 {
-    monitorui::TDemoController demo;
+    app::TDemoController demo;
     QString error;
     ASSERT_TRUE(demo.Start(error, QStringLiteral(TARNEX_SIM_PATH))) << error.toStdString();
     EXPECT_EQ(demo.Device().rfind("/dev/", 0), 0u) << demo.Device();

@@ -1,11 +1,11 @@
-#include "monitor/ui/DemoMode.h"
+#include "app/DemoMode.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace tarnex::monitorui {
+namespace tarnex::app {
 
 QString DemoEmulatorProgram()
 {
@@ -64,4 +64,4 @@ void TDemoController::Stop()
     }
 }
 
-} // namespace tarnex::monitorui
+} // namespace tarnex::app

@@ -1,0 +1,159 @@
+#include "app/ControllerConnection.h"
+
+#include "app/MainWindow.h"
+#include "editor/ClockPanel.h"
+#include "editor/InputPanel.h"
+#include "editor/PerimeterPanel.h"
+#include "image/Field.h"
+#include "image/Records.h"
+#include "link/ui/TransferLauncher.h"
+#include "monitor/ui/LiveMonitor.h"
+
+#include <QAction>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace tarnex::app {
+
+namespace {
+
+QString Text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+template <class Panel>
+Panel* PanelOf(const TForm1& form, int node)
+{
+    return qobject_cast<Panel*>(form.PanelFor(node));
+}
+
+} // namespace
+
+ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
+    : QObject(&form), form_(form)
+{
+    setObjectName(QStringLiteral("ControllerConnection"));
+    MonitorView& view = *this;
+    monitor_ = new monitorui::TLiveMonitor(form.ComPort1, form.Requests, view, std::move(options), this);
+    form.SetLiveMonitorHooks({[this] { StartMonitor(); }, [this] { StopMonitor(); }});
+    form.SetLiveDisplayRefresh([this] { NodeChanged(); });
+    form.Requests.SelectedNode.store(form.SelectedIndex());
+
+    ui::TransferHooks hooks;
+    hooks.stopMonitor = [this] {
+        // A transfer started before the first monitor was due: that start comes after the
+        // transfer instead, never during it.
+        form_.Timer2->stop();
+        StopMonitor();
+    };
+    hooks.startMonitor = [this] { StartMonitor(); };
+    hooks.commitPanel = [this] { form_.CommitPanel(form_.SelectedIndex()); };
+    hooks.fillPanel = [this] { form_.FillPanel(form_.SelectedIndex()); };
+    hooks.showVersion = [this](const QString& text) { form_.SetStatusText(2, text); };
+    launcher_ = new ui::TTransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
+
+    const std::pair<QAction*, TransferMode> actions[] = {
+        {form.Programm, tmProgram},
+        {form.ReadConf, tmRead},
+        {form.CompareConf, tmCompare},
+        {form.ReadIMEI, tmReadImei},
+    };
+    for (const auto& [action, mode] : actions) {
+        connect(action, &QAction::triggered, this, [this, action = action, mode = mode] { RunTransfer(mode, action); });
+        action->setEnabled(true);
+    }
+}
+
+ControllerConnection::~ControllerConnection()
+{
+    StopMonitor();
+}
+
+bool ControllerConnection::RunTransfer(TransferMode mode, QAction* action)
+{
+    return launcher_->Launch(mode, action);
+}
+
+void ControllerConnection::StartMonitor()
+{
+    form_.Requests.SelectedNode.store(form_.SelectedIndex());
+    monitor_->Start();
+}
+
+void ControllerConnection::StopMonitor()
+{
+    monitor_->Stop();
+}
+
+bool ControllerConnection::MonitorRunning() const
+{
+    return monitor_->Running();
+}
+
+void ControllerConnection::NodeChanged()
+{
+    form_.Requests.SelectedNode.store(form_.SelectedIndex());
+    if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
+        inputs->UpdateInputLabels();
+}
+
+int ControllerConnection::SelectedNode()
+{
+    return form_.SelectedIndex();
+}
+
+void ControllerConnection::SetStatusText(int field, const std::string& text)
+{
+    form_.SetStatusText(field, Text(text));
+}
+
+void ControllerConnection::SetComputerClockText(const std::string& text)
+{
+    if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
+        clock->setComputerClockText(Text(text));
+}
+
+void ControllerConnection::SetControllerClockText(const std::string& text)
+{
+    if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
+        clock->setControllerClockText(Text(text));
+}
+
+std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
+{
+    std::array<LinkFrameCodec::Byte, 4> pin{};
+    const auto bytes = Bytes(form_.Image, kSimPin.bytes);
+    std::copy_n(bytes.begin(), std::min(pin.size(), bytes.size()), pin.begin());
+    return pin;
+}
+
+std::string ControllerConnection::KeyCodeAt(int row)
+{
+    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+        return perimeter->keyCodeAt(row).toStdString();
+    return {};
+}
+
+void ControllerConnection::SetKey(int row, const std::string& code, const std::string& name)
+{
+    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+        perimeter->setKey(row, Text(code), Text(name));
+}
+
+void ControllerConnection::ShowWarning(const std::string& caption, const std::string& text)
+{
+    form_.Dialogs().warning(&form_, Text(caption), Text(text));
+}
+
+void ControllerConnection::ShowInputReading(int raw)
+{
+    auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel);
+    if (!inputs)
+        return;
+    inputs->ProgressBarCurrentVal()->setValue(raw);
+    inputs->UpdateInputLabels();
+    inputs->UpdateCurrentValueColour();
+}
+
+} // namespace tarnex::app

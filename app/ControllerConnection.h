@@ -1,0 +1,62 @@
+#pragma once
+// The one owner of the talk with the controller: the live monitor and the transfers
+// over the window's port. The four controller actions ask it to run a transfer; it
+// stops the monitor first and starts a new one after. It carries the monitor's effects
+// to the window and its panels, so that neither the panels nor the monitor know the
+// other.
+#include "link/TransferEngine.h"
+#include "monitor/MainPanelControl.h"
+
+#include <QObject>
+
+class QAction;
+
+namespace tarnex::monitorui {
+class TLiveMonitor;
+}
+namespace tarnex::ui {
+class TTransferLauncher;
+}
+
+namespace tarnex::app {
+
+class TForm1;
+
+class ControllerConnection : public QObject, private MonitorView {
+    Q_OBJECT
+public:
+    // A child of `form`, wired to it: Timer2 starts the monitor, every node change
+    // tells it, the window's destruction stops it, and the four controller actions are
+    // connected and enabled.
+    explicit ControllerConnection(TForm1& form, MonitorOptions options = {});
+    ~ControllerConnection() override;
+
+    // F5, F6, F7, F10: one transfer behind the modal dialog, the monitor stopped around
+    // it. `action` (may be null) is disabled meanwhile. True for the blue outcome.
+    bool RunTransfer(TransferMode mode, QAction* action);
+
+    void StartMonitor();
+    void StopMonitor();
+    bool MonitorRunning() const;
+    monitorui::TLiveMonitor& Monitor() const { return *monitor_; }
+    ui::TTransferLauncher& Transfers() const { return *launcher_; }
+
+private:
+    void NodeChanged();
+
+    int SelectedNode() override;
+    void SetStatusText(int field, const std::string& text) override;
+    void SetComputerClockText(const std::string& text) override;
+    void SetControllerClockText(const std::string& text) override;
+    std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override;
+    std::string KeyCodeAt(int row) override;
+    void SetKey(int row, const std::string& code, const std::string& name) override;
+    void ShowWarning(const std::string& caption, const std::string& text) override;
+    void ShowInputReading(int raw) override;
+
+    TForm1& form_;
+    monitorui::TLiveMonitor* monitor_;
+    ui::TTransferLauncher* launcher_;
+};
+
+} // namespace tarnex::app
