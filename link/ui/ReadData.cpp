@@ -3,8 +3,6 @@
 #include "link/TransferHandOver.h"
 #include "link/ui/FormReadWriteAtion.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QWidget>
 
 namespace tarnex::ui {
@@ -55,7 +53,7 @@ TReadData::TReadData(TransferMode mode, SerialLine& line, ConfigurationImage& im
                      TFormReadWriteAtion* dialog, std::function<void(const QString&)> showVersion,
                      QWidget* repaintAfterClose)
     : mode_(mode), line_(line), image_(image), dialog_(dialog), showVersion_(std::move(showVersion)),
-      repaintAfterClose_(repaintAfterClose)
+      repaintAfterClose_(repaintAfterClose), dispatcher_(dialog)
 {
 }
 
@@ -70,12 +68,12 @@ void TReadData::Finish()
         wait();
         return;
     }
+    // Each of these ends a wait of the thread that the GUI thread would otherwise have to
+    // serve, so the plain wait below cannot dead-lock.
     stop_.store(true);
+    handOverStop_->Request();
     RequestClose(dialog_->CloseRequested);
-    // Normally the thread is past its last hand-over and ends at once. If not, it may be
-    // waiting for the GUI thread, so keep serving its calls rather than block on it.
-    while (!wait(QDeadlineTimer(20)))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    wait();
 }
 
 void TReadData::run()
@@ -101,9 +99,13 @@ void TReadData::run()
 
 void TReadData::HandOverAndWait(std::function<void()> call)
 {
-    if (stop_.load())
-        return;
-    QMetaObject::invokeMethod(dialog_, std::move(call), Qt::BlockingQueuedConnection);
+    HandOver(dispatcher_, handOverStop_, std::move(call));
+}
+
+void TReadData::DialogDispatcher::Post(std::function<void()> task)
+{
+    // Queued to the dialog: dropped, not run, if the dialog is gone first.
+    QMetaObject::invokeMethod(dialog_, std::move(task), Qt::QueuedConnection);
 }
 
 } // namespace tarnex::ui

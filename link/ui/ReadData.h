@@ -2,13 +2,17 @@
 // TReadData: the thread of one transfer. It runs the transfer engine, hands every report
 // to the dialog in order (queued calls), waits only for the two hand-overs that must be
 // done before it goes on (enabling "Закрыть", showing "Скопировать в буфер"), keeps the
-// line drained until the operator closes the dialog, and then closes it.
+// line drained until the operator closes the dialog, and then closes it. Its waits for
+// the GUI thread are the live monitor's abandonable hand-overs, so stopping it from the
+// GUI thread never waits on that same thread.
 #include "link/TransferEngine.h"
+#include "monitor/HandOver.h"
 
 #include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace tarnex::ui {
 
@@ -32,8 +36,8 @@ public:
 
     // GUI thread. Waits for the thread's end. Normally it is ending already (it has
     // closed the dialog); when the application is leaving in the middle of a transfer, it
-    // is asked to stop and to skip the wait for "Закрыть", and the GUI thread keeps
-    // serving the thread's hand-overs while it waits, so the two never wait on each other.
+    // is asked to stop: the engine stops at its next step, a pending hand-over is
+    // abandoned and the wait for "Закрыть" skipped.
     void Finish();
 
 protected:
@@ -43,13 +47,24 @@ private:
     // Runs `call` on the GUI thread and waits for it, unless the transfer is being stopped.
     void HandOverAndWait(std::function<void()> call);
 
+    class DialogDispatcher : public MonitorDispatcher {
+    public:
+        explicit DialogDispatcher(TFormReadWriteAtion* dialog) : dialog_(dialog) {}
+        void Post(std::function<void()> task) override;
+
+    private:
+        TFormReadWriteAtion* const dialog_;
+    };
+
     const TransferMode mode_;
     SerialLine& line_;
     ConfigurationImage& image_;
     TFormReadWriteAtion* const dialog_;
     std::function<void(const QString&)> showVersion_;
     QWidget* const repaintAfterClose_; // lives as long as the window
-    std::atomic<bool> stop_{false};
+    DialogDispatcher dispatcher_;
+    std::atomic<bool> stop_{false};                                  // the engine's
+    std::shared_ptr<MonitorStop> handOverStop_ = std::make_shared<MonitorStop>(); // the hand-overs'
     std::atomic<bool> succeeded_{false};
 };
 
