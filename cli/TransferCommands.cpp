@@ -1,16 +1,19 @@
 // tarnex-cli program / read / compare / imei: the window's four controller transfers on
-// the same engine, for terminals and installers. Exit codes: the shared table.
+// the same engine, for terminals and installers, and programming only what differs or
+// several controllers at once. Exit codes: the shared table.
 #include "cli/CliFiles.h"
 #include "cli/Command.h"
+#include "cli/PortTransfer.h"
+#include "cli/SeriesProgram.h"
 #include "cli/TerminalProgress.h"
 #include "image/AsProgrammed.h"
-#include "link/TransferEngine.h"
-#include "serial/ComPort.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace tarnex::cli {
 namespace {
@@ -20,51 +23,48 @@ struct TransferArgs {
     std::string port;
 };
 
-// Opens the port as the window does: then DTR and RTS up. A port that does not open is
-// left to the engine, which reports it in its own words.
-void OpenPort(TComPort& port, const std::string& device)
-{
-    try {
-        port.SetPort(device);
-        port.Open();
-    } catch (const EComPort& e) {
-        std::cerr << "tarnex-cli: " << device << ": " << e.what() << "\n";
-        return;
-    }
-    try {
-        port.SetDTR(true);
-        port.SetRTS(true);
-    } catch (const EComPort&) {
-        // Pseudo-terminals and some adapters have no modem lines; the link needs none.
-    }
-}
+struct ProgramArgs {
+    std::string file;
+    std::vector<std::string> ports;
+    bool changedOnly = false;
+};
 
-bool RunTransfer(TransferMode mode, const std::string& device, ConfigurationImage& image)
+bool RunTransfer(PortAction action, const std::string& device, ConfigurationImage& image)
 {
-    TComPort port;
-    OpenPort(port, device);
     TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
-    TransferEngine engine(port, image, progress);
-    const bool succeeded = engine.Run(mode);
+    const PortResult result = TransferOnPort(action, device, image, progress);
     progress.EndLine();
     PrintResult(progress);
-    return succeeded;
+    return result.succeeded;
 }
 
-int RunProgram(const TransferArgs& a)
+int RunProgram(const ProgramArgs& a)
 {
+    for (std::size_t i = 0; i < a.ports.size(); ++i)
+        for (std::size_t j = i + 1; j < a.ports.size(); ++j)
+            if (a.ports[i] == a.ports[j]) {
+                std::cerr << "tarnex-cli: " << a.ports[i] << " is given twice; each controller needs a port of its own\n";
+                return kExitUsage;
+            }
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     ResetConnectionsToVoice(image);
-    return RunTransfer(tmProgram, a.port, image) ? kExitOk : kExitNo;
+    const PortAction action = a.changedOnly ? PortAction::SafeProgram : PortAction::Program;
+    if (a.ports.size() == 1)
+        return RunTransfer(action, a.ports.front(), image) ? kExitOk : kExitNo;
+
+    const auto results = ProgramSeries(image, a.ports, action, stderr, ::isatty(STDERR_FILENO) != 0);
+    PrintSeriesSummary(stdout, results);
+    const bool all = std::all_of(results.begin(), results.end(), [](const PortResult& r) { return r.succeeded; });
+    return all ? kExitOk : kExitNo;
 }
 
 int RunRead(const TransferArgs& a)
 {
     ConfigurationImage image;
     // The file is written only once all five blocks have come.
-    if (!RunTransfer(tmRead, a.port, image))
+    if (!RunTransfer(PortAction::Read, a.port, image))
         return kExitNo;
     return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;
 }
@@ -76,13 +76,13 @@ int RunCompare(const TransferArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     image = AsProgrammed(image);
-    return RunTransfer(tmCompare, a.port, image) ? kExitOk : kExitNo;
+    return RunTransfer(PortAction::Compare, a.port, image) ? kExitOk : kExitNo;
 }
 
 int RunImei(const TransferArgs& a)
 {
     ConfigurationImage image;
-    return RunTransfer(tmReadImei, a.port, image) ? kExitOk : kExitNo;
+    return RunTransfer(PortAction::Imei, a.port, image) ? kExitOk : kExitNo;
 }
 
 // FILE (when the command takes one) and --port DEVICE.
@@ -97,9 +97,29 @@ std::function<Runner(CLI::App&)> Declaring(bool takesFile, const char* fileHelp,
     };
 }
 
-const CommandRegistration kProgram{{"program", "program FILE --port DEVICE",
-                                    "write FILE into the controller and verify it", "",
-                                    Declaring(true, "the configuration file to write", RunProgram)}};
+Runner DeclareProgram(CLI::App& sub)
+{
+    auto args = std::make_shared<ProgramArgs>();
+    sub.add_option("FILE", args->file, "the configuration file to write")->required();
+    sub.add_option("--port", args->ports, "the serial device of a controller; repeat it to program several at once")
+        ->required()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    sub.add_flag("--changed-only", args->changedOnly,
+                 "keep a backup of the controller, then write only the chunks that differ");
+    return [args] { return RunProgram(*args); };
+}
+
+const CommandRegistration kProgram{
+    {"program", "program FILE --port DEVICE [--port DEVICE ...] [--changed-only]",
+     "write FILE into the controller(s) and verify it",
+     "--changed-only: ask the IMEI, read the controller (kept as a backup in\n"
+     "~/.local/share/tarnex/backups/IMEI/), write only the 13-byte chunks that differ from\n"
+     "FILE, read them back, and end programming only when something was written.\n"
+     "Several --port options program the controllers at once, one line of progress each,\n"
+     "then a table of port, IMEI, result and time; the exit code is 0 only when every\n"
+     "controller succeeded. Every transfer adds a line to the journal (tarnex-cli journal).",
+     DeclareProgram}};
 const CommandRegistration kRead{{"read", "read FILE --port DEVICE",
                                  "read the controller's configuration into FILE", "",
                                  Declaring(true, "the file written once all blocks came", RunRead)}};

@@ -79,6 +79,17 @@ std::string ControllerFolderName(const std::string& imeiText)
     return name.substr(first, name.find_last_not_of('_') - first + 1);
 }
 
+std::string BackupTimeText(const std::string& stamp)
+{
+    std::string text = std::get<0>(StampOrder(stamp));
+    if (text.size() != 19)
+        return stamp;
+    text[10] = ' ';
+    text[13] = ':';
+    text[16] = ':';
+    return text;
+}
+
 bool SameConfiguration(const ConfigurationImage& a, const ConfigurationImage& b)
 {
     ConfigurationImage left = a;

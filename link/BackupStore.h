@@ -19,6 +19,9 @@ inline constexpr char kUnknownController[] = "unknown";
 // into '_'; "unknown" for an empty text.
 std::string ControllerFolderName(const std::string& imeiText);
 
+// "yyyy-mm-dd hh:mm:ss" for a stamp "yyyy-mm-dd_hh-mm-ss" (a "_n" after it is dropped).
+std::string BackupTimeText(const std::string& stamp);
+
 struct BackupEntry {
     std::string controller;      // folder name
     std::string stamp;           // file name without ".cnt": the local time it was kept

@@ -1,0 +1,167 @@
+#include "cli/SeriesProgram.h"
+
+#include "cli/TextTable.h"
+#include "link/BackupStore.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace tarnex::cli {
+
+namespace {
+
+constexpr int kBarCells = 20;
+
+// The ports' lines, drawn by several transfer threads.
+class SeriesDisplay {
+public:
+    SeriesDisplay(std::FILE* out, bool interactive, const std::vector<std::string>& ports)
+        : out_(out), interactive_(interactive)
+    {
+        std::size_t width = 0;
+        for (const auto& port : ports)
+            width = std::max(width, ScreenWidth(port));
+        rows_.resize(ports.size());
+        for (std::size_t i = 0; i < ports.size(); ++i)
+            rows_[i].port = Padded(ports[i], width);
+        if (interactive_) {
+            for (const auto& row : rows_)
+                std::fprintf(out_, "%s\n", row.port.c_str());
+            std::fflush(out_);
+        }
+    }
+
+    void Step(std::size_t row, const std::string& text)
+    {
+        const std::lock_guard lock(mutex_);
+        Row& r = rows_[row];
+        r.step = text;
+        r.position = 0;
+        r.cells = -1;
+        if (interactive_)
+            Draw(row);
+        else
+            Print(r.port + "  " + text);
+    }
+
+    void Progress(std::size_t row, int position, int maximum)
+    {
+        const std::lock_guard lock(mutex_);
+        Row& r = rows_[row];
+        r.position = position;
+        r.maximum = maximum;
+        const int cells = maximum > 0 ? kBarCells * std::min(position, maximum) / maximum : 0;
+        if (interactive_ && cells != r.cells && r.result.empty()) {
+            r.cells = cells;
+            Draw(row);
+        }
+    }
+
+    void Result(std::size_t row, const std::string& text, LabelColour colour)
+    {
+        const std::lock_guard lock(mutex_);
+        Row& r = rows_[row];
+        r.result = text;
+        r.colour = colour;
+        if (interactive_)
+            Draw(row);
+        else
+            Print(r.port + "  " + text);
+    }
+
+private:
+    struct Row {
+        std::string port;
+        std::string step;
+        int position = 0;
+        int maximum = kInitialProgressMaximum;
+        int cells = -1;
+        std::string result;
+        LabelColour colour = LabelColour::Unchanged;
+    };
+
+    // Redraws one line: up to it, over it, back below all of them.
+    void Draw(std::size_t row)
+    {
+        const Row& r = rows_[row];
+        std::string text = r.port + "  ";
+        if (!r.result.empty()) {
+            text += (r.colour == LabelColour::Blue ? "\033[34m" : "\033[31m") + r.result + "\033[0m";
+        } else {
+            const int cells = std::max(r.cells, 0);
+            text += r.step + " [" + std::string(static_cast<std::size_t>(cells), '#') +
+                    std::string(static_cast<std::size_t>(kBarCells - cells), ' ') + "] " +
+                    std::to_string(r.position) + "/" + std::to_string(r.maximum);
+        }
+        const auto up = static_cast<int>(rows_.size() - row);
+        std::fprintf(out_, "\033[%dA\r%s\033[K\033[%dB\r", up, text.c_str(), up);
+        std::fflush(out_);
+    }
+
+    void Print(const std::string& line)
+    {
+        std::fprintf(out_, "%s\n", line.c_str());
+        std::fflush(out_);
+    }
+
+    std::mutex mutex_;
+    std::FILE* out_;
+    bool interactive_;
+    std::vector<Row> rows_;
+};
+
+class RowObserver : public TransferObserver {
+public:
+    RowObserver(SeriesDisplay& display, std::size_t row) : display_(display), row_(row) {}
+    void ShowLabel(const std::string& text, LabelColour colour) override
+    {
+        if (colour == LabelColour::Unchanged)
+            display_.Step(row_, text);
+        else
+            display_.Result(row_, text, colour);
+    }
+    void ShowProgress(int position, int maximum) override { display_.Progress(row_, position, maximum); }
+    void ShowVersion(const std::string&) override {}
+
+private:
+    SeriesDisplay& display_;
+    std::size_t row_;
+};
+
+std::string Seconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+} // namespace
+
+std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std::vector<std::string>& ports,
+                                      PortAction action, std::FILE* progressOut, bool interactive)
+{
+    SeriesDisplay display(progressOut, interactive, ports);
+    std::vector<PortResult> results(ports.size());
+    std::vector<std::thread> threads;
+    threads.reserve(ports.size());
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        threads.emplace_back([&, i] {
+            ConfigurationImage own = image;
+            RowObserver observer(display, i);
+            results[i] = TransferOnPort(action, ports[i], own, observer);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    return results;
+}
+
+void PrintSeriesSummary(std::FILE* out, const std::vector<PortResult>& results)
+{
+    std::vector<std::vector<std::string>> rows{{"Port", "IMEI", "Result", "Time"}};
+    for (const auto& r : results)
+        rows.push_back({r.port, r.imei.empty() ? "-" : ControllerFolderName(r.imei), r.text, Seconds(r.seconds)});
+    PrintTable(out, rows);
+}
+
+} // namespace tarnex::cli
