@@ -24,10 +24,6 @@ namespace tarnex::editor {
 
 namespace {
 
-// The request code used when the operator leaves a digit of "*NNN#" blank.
-constexpr char kDefaultRequestCode[] = "100";
-constexpr unsigned kThresholdMax = 0xFFFF;
-
 template <typename W>
 W* Named(W* widget, const char* name)
 {
@@ -35,33 +31,7 @@ W* Named(W* widget, const char* name)
     return widget;
 }
 
-bool IsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 } // namespace
-
-unsigned BalanceThresholdValue(const QString& text)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return 0;
-    unsigned long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (!IsAsciiDigit(text[i]))
-            return 0;
-        value = std::min<unsigned long long>(value * 10 + (text[i].unicode() - u'0'), kThresholdMax + 1ULL);
-    }
-    if (negative)
-        return 0;
-    return static_cast<unsigned>(std::min<unsigned long long>(value, kThresholdMax));
-}
 
 GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
@@ -249,33 +219,19 @@ void GeneralPanel::bindFields()
     bindings_.list(ComboBoxDialPriority, [](int) { return kDialPriority; });
 
     bindings_.custom(
+        [this](ConfigurationImage& img, int) { WriteBalanceRequest(img, ToCp1251(MaskEditBalansReqCMD->maskedText())); },
         [this](ConfigurationImage& img, int) {
-            const QString shown = MaskEditBalansReqCMD->maskedText(); // "*NNN#"
-            std::string code = kDefaultRequestCode;
-            if (shown.size() >= 5 && IsAsciiDigit(shown[1]) && IsAsciiDigit(shown[2]) && IsAsciiDigit(shown[3]))
-                code = shown.mid(1, 3).toStdString();
-            std::copy(code.begin(), code.end(), Bytes(img, kBalanceRequest).begin());
-        },
-        [this](ConfigurationImage& img, int) {
-            const auto bytes = Bytes(std::as_const(img), kBalanceRequest);
-            const QString code = FromCp1251(std::string(bytes.begin(), bytes.end()));
             const QSignalBlocker block(MaskEditBalansReqCMD);
-            MaskEditBalansReqCMD->setMaskedText(u'*' + code + u'#');
+            MaskEditBalansReqCMD->setMaskedText(FromCp1251(ReadBalanceRequest(img)));
         });
 
     bindings_.custom(
         [this](ConfigurationImage& img, int) {
-            const std::string word = ToCp1251(MaskEditBalansIdWord->text().left(kBalanceWord.length));
-            auto field = Bytes(img, kBalanceWord);
-            std::fill(field.begin(), field.end(), Byte{0});
-            std::copy_n(word.begin(), std::min<std::size_t>(word.size(), field.size()), field.begin());
-            WriteBits(img, kBalanceWordTerminator, 0);
+            WriteBalanceKeyword(img, ToCp1251(MaskEditBalansIdWord->text().left(kBalanceWord.length)));
         },
         [this](ConfigurationImage& img, int) {
-            const auto field = Bytes(std::as_const(img), kBalanceWord);
-            const auto end = std::find(field.begin(), field.end(), Byte{0});
             const QSignalBlocker block(MaskEditBalansIdWord);
-            MaskEditBalansIdWord->setText(FromCp1251(std::string(field.begin(), end)));
+            MaskEditBalansIdWord->setText(FromCp1251(ReadBalanceKeyword(img)));
         });
 
     bindings_.custom(
@@ -285,7 +241,7 @@ void GeneralPanel::bindFields()
                 const QSignalBlocker block(EditBalansMinVal);
                 EditBalansMinVal->setText(trimmed);
             }
-            WriteWord(img, kBalanceMinimum, BalanceThresholdValue(trimmed));
+            WriteWord(img, kBalanceMinimum, BalanceMinimumOfText(trimmed.toStdString()));
         },
         [this](ConfigurationImage& img, int) {
             const QSignalBlocker block(EditBalansMinVal);

@@ -63,8 +63,4 @@ private:
     std::string filledPassword_;
 };
 
-// The balance threshold as the panel stores it: the text trimmed; not a whole number
-// gives 0; above 65535 gives 65535; a negative number gives 0 (the field is unsigned).
-unsigned BalanceThresholdValue(const QString& trimmedText);
-
 } // namespace tarnex::editor

@@ -2,6 +2,7 @@
 
 #include "editor/SpinnerEdit.h"
 #include "image/InputFields.h"
+#include "image/InputReading.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 
 namespace tarnex::editor {
@@ -133,64 +133,6 @@ QGroupBox* Group(const QString& title, QWidget* parent)
 
 } // namespace
 
-double InputDisplayValue(InputScale scale, int multiplier, int raw)
-{
-    switch (scale) {
-    case InputScale::Temperature:
-        return (raw - 77) * 58.0 / 89.0;
-    case InputScale::MidPoint:
-        return multiplier * (raw - 128) / 128.0;
-    case InputScale::Plain:
-        break;
-    }
-    return multiplier * raw / 255.0;
-}
-
-QString FormatInputValue(double value, int significantDigits, const QString& decimalPoint)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value);
-    QString text = QString::fromLatin1(buffer);
-    if (text == u"-0")
-        text = u"0"_qs;
-    text.replace(u'.', decimalPoint);
-    return text;
-}
-
-QString InputLabelText(bool temperature, bool midPoint, int multiplier, int raw, const QString& decimalPoint)
-{
-    if (temperature)
-        return FormatInputValue(InputDisplayValue(InputScale::Temperature, multiplier, raw), 3, decimalPoint) +
-               u"° C"_qs;
-    const InputScale scale = midPoint ? InputScale::MidPoint : InputScale::Plain;
-    return FormatInputValue(InputDisplayValue(scale, multiplier, raw), 4, decimalPoint);
-}
-
-AlarmZone AlarmZoneOf(int rule, int cur, int lo, int hi)
-{
-    const auto zone = [](bool alarm) { return alarm ? AlarmZone::Alarm : AlarmZone::Normal; };
-    switch (rule) {
-    case 0: // low or high
-        return zone(cur <= lo || cur >= hi);
-    case 1: // low
-        return zone(cur <= lo);
-    case 2: // free: between the barriers
-        return zone(lo <= cur && cur <= hi);
-    case 3: // high
-        return zone(cur >= hi);
-    case 4: // low with hysteresis: back to normal only at the upper barrier
-        if (cur <= lo)
-            return AlarmZone::Alarm;
-        return cur >= hi ? AlarmZone::Normal : AlarmZone::Unchanged;
-    case 5: // high with hysteresis: back to normal only at the lower barrier
-        if (cur >= hi)
-            return AlarmZone::Alarm;
-        return cur <= lo ? AlarmZone::Normal : AlarmZone::Unchanged;
-    default:
-        return AlarmZone::Unchanged;
-    }
-}
-
 InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kFirstPanel, kLastPanel, parent)
 {
@@ -246,11 +188,11 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     bindings_.list(averageTime_, [](int k) { return input::AverageTime(k); });
     bindings_.custom(
         [this](ConfigurationImage& img, int k) {
-            WriteBits(img, input::AlarmDelayHalfSeconds(k), static_cast<unsigned>(alarmDelay_->position() / 2));
+            input::WriteAlarmDelaySeconds(img, k, alarmDelay_->position());
         },
         [this](ConfigurationImage& img, int k) {
             const QSignalBlocker block(alarmDelay_);
-            alarmDelay_->setPosition(2 * static_cast<int>(ReadBits(img, input::AlarmDelayHalfSeconds(k))));
+            alarmDelay_->setPosition(input::ReadAlarmDelaySeconds(img, k));
         });
     bindings_.spinner(recoveryTime_, [](int k) { return input::RecoveryMinutes(k); });
     bindings_.list(alarmLimit_, [](int k) { return input::AlarmLimit(k); });
@@ -528,23 +470,26 @@ void InputPanel::UpdateInputLabels()
     const bool temperature = type_->currentIndex() == kTypeItemTemperature;
     const bool midPoint = midPoint_->isChecked();
     const int multiplier = multiplier_->position();
-    const QString point = QLocale().decimalPoint();
-    hiLabel_->setText(InputLabelText(temperature, midPoint, multiplier, hiBarrier_->value(), point));
-    loLabel_->setText(InputLabelText(temperature, midPoint, multiplier, loBarrier_->value(), point));
-    currentLabel_->setText(InputLabelText(temperature, midPoint, multiplier, currentValue_->value(), point));
+    const std::string point = QLocale().decimalPoint().toStdString();
+    const auto labelText = [&](int raw) {
+        return QString::fromStdString(input::InputLabelText(temperature, midPoint, multiplier, raw, point));
+    };
+    hiLabel_->setText(labelText(hiBarrier_->value()));
+    loLabel_->setText(labelText(loBarrier_->value()));
+    currentLabel_->setText(labelText(currentValue_->value()));
 }
 
 void InputPanel::UpdateCurrentValueColour()
 {
-    switch (AlarmZoneOf(activeLevel_->currentIndex(), currentValue_->value(), loBarrier_->value(),
+    switch (input::AlarmZoneOf(activeLevel_->currentIndex(), currentValue_->value(), loBarrier_->value(),
                         hiBarrier_->value())) {
-    case AlarmZone::Alarm:
+    case input::AlarmZone::Alarm:
         alarmZoneColour_ = AlarmColour();
         break;
-    case AlarmZone::Normal:
+    case input::AlarmZone::Normal:
         alarmZoneColour_ = normalColour_;
         break;
-    case AlarmZone::Unchanged:
+    case input::AlarmZone::Unchanged:
         break;
     }
     QPalette labelPalette = currentLabel_->palette();

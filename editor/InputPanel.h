@@ -21,28 +21,6 @@ namespace tarnex::editor {
 
 class SpinnerEdit;
 
-// What a raw 8-bit reading (0-255) stands for.
-enum class InputScale {
-    Temperature, // (raw - 77) * 58 / 89 degrees Celsius
-    Plain,       // multiplier * raw / 255
-    MidPoint,    // multiplier * (raw - 128) / 128
-};
-double InputDisplayValue(InputScale scale, int multiplier, int raw);
-
-// General format rounded to `significantDigits`, trailing zeros and a trailing
-// separator dropped, `decimalPoint` as the separator, no grouping.
-QString FormatInputValue(double value, int significantDigits, const QString& decimalPoint);
-
-// The text of one of the three value labels: temperature with 3 significant digits
-// and "° C", anything else with 4 digits and no unit.
-QString InputLabelText(bool temperature, bool midPoint, int multiplier, int raw, const QString& decimalPoint);
-
-// The alarm zone of an active-level rule (item 0-5 of the rule list, -1 for none
-// selected) for the reading cur against the barriers lo <= hi. The two hysteresis
-// rules keep the previous colour between the barriers.
-enum class AlarmZone { Normal, Alarm, Unchanged };
-AlarmZone AlarmZoneOf(int rule, int cur, int lo, int hi);
-
 class InputPanel : public PanelFamily {
     Q_OBJECT
 public:

@@ -15,11 +15,11 @@ namespace tarnex::editor {
 
 namespace {
 
-// Eight items: 2 shifted left by the index (2, 4, ... 256), then the unit.
+// Eight items: 2, 4, ... 256, then the unit.
 void FillPowerOfTwoList(QComboBox* list, const QString& suffix)
 {
-    for (int i = 0; i < 8; ++i)
-        list->addItem(QString::number(2 << i) + suffix);
+    for (int i = 0; i < power::kPowerOfTwoItems; ++i)
+        list->addItem(QString::number(power::PowerOfTwoItemLength(i)) + suffix);
     list->setCurrentIndex(-1);
 }
 

@@ -4,6 +4,9 @@
 // image/Records.h; this header names them for the panel and adds the flag byte 110.
 #include "image/Records.h"
 
+#include <string>
+#include <string_view>
+
 namespace tarnex::general {
 
 // Byte 110: bit 0 always acknowledge an executed SMS command, bit 1 SMS control only
@@ -27,5 +30,21 @@ constexpr ByteRange kBalanceWord = kBalanceKeyword;
 constexpr BitField kBalanceWordTerminator{AreaId::Main, 151, 0, 8};
 constexpr ByteRange kBalanceRequest = kBalanceRequestCode;
 constexpr WordField kBalanceMinimum = kBalanceThreshold;
+
+// The balance request as the panel shows it, "*NNN#". Written from such a text: the
+// three characters after the star when they are digits, otherwise the code "100".
+std::string ReadBalanceRequest(const ConfigurationImage& image);
+void WriteBalanceRequest(ConfigurationImage& image, std::string_view shown);
+constexpr std::string_view kDefaultBalanceRequestCode = "100";
+
+// The key word (Windows-1251): the bytes before the first zero. Written zero-filled,
+// at most 8 characters, with its terminating zero at byte 151.
+std::string ReadBalanceKeyword(const ConfigurationImage& image);
+void WriteBalanceKeyword(ConfigurationImage& image, std::string_view word);
+
+// The threshold typed as text (already trimmed): an optional sign and decimal digits.
+// Anything else, an empty number or a negative one gives 0; more than 65535 gives 65535.
+constexpr unsigned kBalanceMinimumMax = 0xFFFF;
+unsigned BalanceMinimumOfText(std::string_view trimmed);
 
 } // namespace tarnex::general

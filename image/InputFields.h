@@ -22,16 +22,10 @@ constexpr BitField AlarmDelayHalfSeconds(int input) { return {AreaId::Main, Base
 constexpr BitField AllOutputsOnAlarm(int input) { return {AreaId::Main, Base(input) + 2, 6, 1}; }
 constexpr BitField VoiceCall(int input) { return {AreaId::Main, Base(input) + 2, 7, 1}; }
 
-// Bytes 3-4 (becoming active) and 5-6 (becoming passive): a 2-bit OutputReaction per
-// output, 0-based in the order relay 1, relay 2, output 1 ... output 5; the first four
-// fill byte 3 (5) from the low bits, the last three bits 0-5 of byte 4 (6).
-constexpr int kOutputCount = 7;
-constexpr BitField ReactionBits(int byte, int output)
-{
-    return {AreaId::Main, byte + output / 4, 2 * (output % 4), 2};
-}
-constexpr BitField ActiveReaction(int input, int output) { return ReactionBits(Base(input) + 3, output); }
-constexpr BitField PassiveReaction(int input, int output) { return ReactionBits(Base(input) + 5, output); }
+// Bytes 3-4 (becoming active) and 5-6 (becoming passive): the output reactions.
+constexpr int kOutputCount = kReactionOutputCount;
+constexpr BitField ActiveReaction(int input, int output) { return OutputReactionField(Base(input) + 3, output); }
+constexpr BitField PassiveReaction(int input, int output) { return OutputReactionField(Base(input) + 5, output); }
 
 // Bytes 7 and 8: the alarm window on the raw 8-bit reading.
 constexpr BitField LowerBarrier(int input) { return InputLowerThreshold(input); }
@@ -64,5 +58,17 @@ constexpr int kMultiplierMin = 1;
 constexpr int kMultiplierMax = 1000;
 constexpr int kAlarmDelayMaxSeconds = 126; // 63 units of 2 seconds
 constexpr int kRecoveryMaxMinutes = 63;
+
+// The alarm delay in seconds (0-126). It is kept in units of 2 seconds: an odd number
+// of seconds is stored rounded down, a number out of range as the nearest limit.
+inline int ReadAlarmDelaySeconds(const ConfigurationImage& image, int input)
+{
+    return 2 * static_cast<int>(ReadBits(image, AlarmDelayHalfSeconds(input)));
+}
+inline void WriteAlarmDelaySeconds(ConfigurationImage& image, int input, int seconds)
+{
+    const int units = seconds < 0 ? 0 : (seconds > kAlarmDelayMaxSeconds ? kAlarmDelayMaxSeconds : seconds) / 2;
+    WriteBits(image, AlarmDelayHalfSeconds(input), static_cast<unsigned>(units));
+}
 
 } // namespace tarnex::input

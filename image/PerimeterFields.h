@@ -6,7 +6,7 @@
 namespace tarnex::perimeter {
 
 constexpr int kCount = PerimeterRecord::kCount;
-constexpr int kOutputCount = 7;       // Реле 1, Реле 2, Выход 1 ... Выход 5
+constexpr int kOutputCount = kReactionOutputCount;
 constexpr int kLinkedInputCount = 8;
 constexpr int kArmDelayMax = 60;      // seconds; the field has room for 63
 
@@ -21,16 +21,9 @@ constexpr BitField ArmDelay(int perimeter) { return {AreaId::Main, Base(perimete
 constexpr BitField MessageNames(int perimeter) { return {AreaId::Main, Base(perimeter) + 8, 6, 1}; }
 constexpr BitField ModeOnOutput(int perimeter) { return {AreaId::Main, Base(perimeter) + 8, 7, 1}; }
 
-// Reaction of output `output` (0-6 in the order Реле 1, Реле 2, Выход 1-5) to arming
-// (bytes 9-10) and disarming (bytes 11-12): 0 none, 1 switch on, 2 switch off. Four
-// reactions fill the first byte from its low bits; the other three take bits 0-5 of
-// the second, whose bits 6-7 belong to no control.
-constexpr BitField Reaction(int perimeter, int firstByte, int output)
-{
-    return {AreaId::Main, Base(perimeter) + firstByte + output / 4, 2 * (output % 4), 2};
-}
-constexpr BitField ArmReaction(int perimeter, int output) { return Reaction(perimeter, 9, output); }
-constexpr BitField DisarmReaction(int perimeter, int output) { return Reaction(perimeter, 11, output); }
+// Bytes 9-10 (arming) and 11-12 (disarming): the output reactions.
+constexpr BitField ArmReaction(int perimeter, int output) { return OutputReactionField(Base(perimeter) + 9, output); }
+constexpr BitField DisarmReaction(int perimeter, int output) { return OutputReactionField(Base(perimeter) + 11, output); }
 
 // Bytes 13-14: little-endian word of linked inputs, two bits per input, input n
 // (0-7) in bits 2n, 2n+1: 0 not linked, 1 and 2 the two linked states (grayed and
@@ -45,6 +38,34 @@ constexpr BitField LinkedInput(int perimeter, int input)
 // perimeter p (0-3). Bits 4-7 belong to no control.
 constexpr BitField KeyMember(int key, int perimeter) { return TouchKeyPerimeterBit(key, perimeter); }
 constexpr BitField KeyMembership(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 16, 0, 4}; }
+
+// The state of one linked input as the panel's three-state box shows it.
+enum class InputLink : unsigned { NotLinked = 0, Grayed = 1, Checked = 2 };
+InputLink ReadInputLink(const ConfigurationImage& image, int perimeter, int input);
+void WriteInputLink(ConfigurationImage& image, int perimeter, int input, InputLink link);
+
+// The perimeters a key is accepted in. Only bits 0-3 are kept, so a set taken from a
+// byte never carries its bits 4-7.
+class KeyPerimeters {
+public:
+    constexpr KeyPerimeters() = default;
+    static constexpr KeyPerimeters FromBits(unsigned bits) { return KeyPerimeters(bits); }
+    constexpr unsigned bits() const { return bits_; }
+    constexpr bool contains(int perimeter) const { return (bits_ >> perimeter) & 1u; }
+    constexpr KeyPerimeters with(int perimeter, bool member) const
+    {
+        const unsigned own = 1u << perimeter;
+        return KeyPerimeters(member ? bits_ | own : bits_ & ~own);
+    }
+    constexpr bool operator==(const KeyPerimeters&) const = default;
+
+private:
+    constexpr explicit KeyPerimeters(unsigned bits) : bits_(bits & 0xFu) {}
+    unsigned bits_ = 0;
+};
+KeyPerimeters ReadKeyPerimeters(const ConfigurationImage& image, int key);
+// Bits 4-7 of the byte keep their value.
+void WriteKeyPerimeters(ConfigurationImage& image, int key, KeyPerimeters perimeters);
 
 static_assert(Base(kCount - 1) + PerimeterRecord::kSize - 1 == 218, "perimeter 4 ends at MainEeprom byte 218");
 static_assert(LinkedInput(0, 7).byte == Base(0) + 14 && LinkedInput(0, 7).firstBit == 6);

@@ -14,6 +14,10 @@ constexpr BitField kMessageInterval{AreaId::Main, 134, 4, 3};
 // Report the return of external power.
 constexpr BitField kPowerRecoveryMessage{AreaId::Main, 134, 7, 1};
 
+// The length an item of either list stands for: 2^(item+1) (seconds or minutes).
+constexpr int kPowerOfTwoItems = 8;
+constexpr int PowerOfTwoItemLength(int item) { return 2 << item; }
+
 // Byte 135: battery.
 // Level in percent at or below which the battery counts as discharged (1-80 from the panel).
 constexpr BitField kDischargeLevel{AreaId::Main, 135, 0, 7};

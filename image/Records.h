@@ -83,6 +83,17 @@ constexpr ByteRange kBalanceKeyword{AreaId::Main, 143, 8}; // byte 151 is its te
 constexpr ByteRange kBalanceRequestCode{AreaId::Main, 152, 3}; // three ASCII digits, "*NNN#"
 constexpr WordField kBalanceThreshold{AreaId::Main, 155};
 
+// Output reactions of an input (on becoming active or passive) and of a perimeter (on
+// arming or disarming): one 2-bit reaction per output, 0-based in the order relay 1,
+// relay 2, output 1 ... output 5. The first four fill `firstByte` of MainEeprom from its
+// low bits, the last three bits 0-5 of the next byte, whose bits 6-7 are kept.
+enum class OutputReaction : unsigned { None = 0, SwitchOn = 1, SwitchOff = 2 };
+constexpr int kReactionOutputCount = 7;
+constexpr BitField OutputReactionField(int firstByte, int output)
+{
+    return {AreaId::Main, firstByte + output / 4, 2 * (output % 4), 2};
+}
+
 // InputRecord: raw 8-bit readings of the alarm window, and the scale multiplier.
 constexpr BitField InputLowerThreshold(int input) { return {AreaId::Main, InputRecord::Offset(input) + 7, 0, 8}; }
 constexpr BitField InputUpperThreshold(int input) { return {AreaId::Main, InputRecord::Offset(input) + 8, 0, 8}; }

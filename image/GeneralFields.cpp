@@ -1,0 +1,65 @@
+#include "image/GeneralFields.h"
+
+#include <algorithm>
+
+namespace tarnex::general {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string ReadBalanceRequest(const ConfigurationImage& image)
+{
+    const auto code = Bytes(image, kBalanceRequest);
+    return '*' + std::string(code.begin(), code.end()) + '#';
+}
+
+void WriteBalanceRequest(ConfigurationImage& image, std::string_view shown)
+{
+    std::string_view code = kDefaultBalanceRequestCode;
+    if (shown.size() >= 5 && IsDigit(shown[1]) && IsDigit(shown[2]) && IsDigit(shown[3]))
+        code = shown.substr(1, 3);
+    std::copy(code.begin(), code.end(), Bytes(image, kBalanceRequest).begin());
+}
+
+std::string ReadBalanceKeyword(const ConfigurationImage& image)
+{
+    const auto field = Bytes(image, kBalanceWord);
+    return std::string(field.begin(), std::find(field.begin(), field.end(), Byte{0}));
+}
+
+void WriteBalanceKeyword(ConfigurationImage& image, std::string_view word)
+{
+    auto field = Bytes(image, kBalanceWord);
+    std::fill(field.begin(), field.end(), Byte{0});
+    std::copy_n(word.begin(), std::min(word.size(), field.size()), field.begin());
+    WriteBits(image, kBalanceWordTerminator, 0);
+}
+
+unsigned BalanceMinimumOfText(std::string_view text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return 0;
+    unsigned long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            return 0;
+        value = std::min<unsigned long long>(value * 10 + static_cast<unsigned>(text[i] - '0'), kBalanceMinimumMax + 1ULL);
+    }
+    if (negative)
+        return 0;
+    return static_cast<unsigned>(std::min<unsigned long long>(value, kBalanceMinimumMax));
+}
+
+} // namespace tarnex::general
