@@ -1,7 +1,7 @@
 // Defaults of FlashSaveArea: run-time word zero, four empty test-message times with
 // flag bit 6 on. The check byte is left to the transfer, which recomputes it.
 #include "image/AreaDefaults.h"
-#include "image/Records.h"
+#include "image/ClockFields.h"
 
 namespace tarnex {
 
@@ -9,7 +9,7 @@ void ApplyFlashSaveDefaults(ConfigurationImage& image)
 {
     image.FlashSaveArea.fill(0x00);
     for (int entry = 0; entry < TimeEntry::kCount; ++entry)
-        WriteBits(image, BitField{AreaId::FlashSave, TimeEntry::Offset(entry), 6, 1}, 1);
+        WriteFlag(image, clocks::TestMessage(entry), true);
 }
 
 } // namespace tarnex

@@ -1,26 +1,23 @@
 // Defaults of MainEeprom: the general settings, 8 inputs, 7 outputs, 4 perimeters.
 // Bits the defaults do not name keep their value (in a fresh image they are 1).
 #include "image/AreaDefaults.h"
+#include "image/ClockFields.h"
 #include "image/Encoders.h"
-#include "image/Records.h"
+#include "image/GeneralFields.h"
+#include "image/InputFields.h"
+#include "image/OutputFields.h"
+#include "image/PerimeterFields.h"
+#include "image/PowerFields.h"
+#include "image/Windows1251.h"
 
 #include <cerrno>
 #include <random>
+#include <string>
 #include <sys/random.h>
 
 namespace tarnex {
 
 namespace {
-
-void SetBits(ConfigurationImage& image, int byte, int firstBit, int width, unsigned value)
-{
-    WriteBits(image, BitField{AreaId::Main, byte, firstBit, width}, value);
-}
-
-void SetByte(ConfigurationImage& image, int byte, Byte value)
-{
-    image.MainEeprom[static_cast<std::size_t>(byte)] = value;
-}
 
 void FillRandom(unsigned char* buffer, std::size_t size)
 {
@@ -62,68 +59,82 @@ std::string RandomCapitalLetters(std::size_t count)
 
 void ApplyMainDefaults(ConfigurationImage& image)
 {
-    for (int input = 0; input < InputRecord::kCount; ++input) {
-        const int at = InputRecord::Offset(input);
-        for (int b = 0; b <= 3; ++b)
-            SetByte(image, at + b, 0x00);
-        SetBits(image, at + 4, 0, 6, 0);
-        SetByte(image, at + 5, 0x00);
-        SetBits(image, at + 6, 0, 6, 0);
-        WriteBits(image, InputLowerThreshold(input), 0x55);
-        WriteBits(image, InputUpperThreshold(input), 0xAA);
-        SetBits(image, at + 9, 0, 3, 0);
-        WriteWord(image, InputScaleMultiplier(input), input < 2 ? 15 : 5);
+    for (int n = 0; n < InputRecord::kCount; ++n) {
+        using namespace input;
+        WriteBits(image, AverageTime(n), 0);
+        WriteBits(image, ActiveLevel(n), 0);
+        WriteFlag(image, AlwaysGuarded(n), false);
+        WriteBits(image, RecoveryMinutes(n), 0);
+        WriteBits(image, Type(n), kTypeOff);
+        WriteAlarmDelaySeconds(image, n, 0);
+        WriteFlag(image, AllOutputsOnAlarm(n), false);
+        WriteFlag(image, VoiceCall(n), false);
+        for (int out = 0; out < kOutputCount; ++out) {
+            WriteBits(image, ActiveReaction(n, out), static_cast<unsigned>(OutputReaction::None));
+            WriteBits(image, PassiveReaction(n, out), static_cast<unsigned>(OutputReaction::None));
+        }
+        WriteBits(image, LowerBarrier(n), 0x55);
+        WriteBits(image, UpperBarrier(n), 0xAA);
+        WriteBits(image, AlarmLimit(n), 0);
+        WriteFlag(image, MidPoint(n), false);
+        WriteWord(image, Multiplier(n), static_cast<unsigned>(DefaultMultiplier(n)));
     }
 
-    for (int output = 0; output < OutputRecord::kCount; ++output) {
-        const int at = OutputRecord::Offset(output);
-        SetByte(image, at, 0x00);
-        SetBits(image, at + 1, 0, 4, 0);
+    for (int k = 0; k < OutputRecord::kCount; ++k) {
+        using namespace output;
+        WriteBits(image, PulseLength(k), kLevelSwitching);
+        WriteFlag(image, Enabled(k), false);
+        WriteFlag(image, SmsControl(k), false);
+        WriteFlag(image, DtmfControl(k), false);
+        WriteFlag(image, Inverted(k), false);
     }
 
-    // GSM/SMS flags: bits 0-2 on, bits 3-4 off.
-    SetBits(image, 110, 0, 3, 0x7);
-    SetBits(image, 110, 3, 2, 0);
+    {
+        using namespace general;
+        WriteFlag(image, kAlwaysAcknowledge, true);
+        WriteFlag(image, kSmsControlOnlyList, true);
+        WriteFlag(image, kDtmfControlOnlyList, true);
+        WriteBits(image, kDialPriority, 0);
+        EncodeBcdDigits(image, kDtmfPassword, "5963");
+        WritePaddedTextField(image, kSmsPassword, RandomCapitalLetters(static_cast<std::size_t>(kSmsPassword.length)));
+        EncodeBcdDigits(image, kPin, "");
+        EncodeBcdDigits(image, kSmsCentre, "");
+        // The key word's own zero follows "Баланс:"; byte 151 is left alone.
+        WriteTextField(image, kBalanceWord, Utf8ToWindows1251("Баланс:"));
+        WriteBalanceRequest(image, "*100#");
+        WriteWord(image, kBalanceMinimum, 0);
+    }
 
-    EncodeBcdDigits(image, kDtmfAccessCode, "5963");
-    const std::string code = RandomCapitalLetters(static_cast<std::size_t>(kSmsAccessCode.length));
-    auto smsCode = Bytes(image, kSmsAccessCode);
-    for (std::size_t i = 0; i < smsCode.size(); ++i)
-        smsCode[i] = static_cast<Byte>(code[i]);
-    EncodeBcdDigits(image, kSimPin, "");
-    EncodeBcdDigits(image, kSmsCentreNumber, "");
+    {
+        using namespace power;
+        WriteBits(image, kSignalAveragingTime, 3); // 16 seconds
+        WriteFlag(image, kPowerFaultMessage, true);
+        WriteBits(image, kMessageInterval, 4); // 32 minutes
+        WriteFlag(image, kPowerRecoveryMessage, true);
+        WriteBits(image, kDischargeLevel, 20);
+        WriteFlag(image, kDischargeMessage, true);
+        WriteFlag(image, kIn8ShowsSignalLevel, false);
+        WriteFlag(image, kAllIndicatorsOff, false);
+        WriteFlag(image, kPastActivityFlashes, true);
+    }
 
-    // Power and indication: 134 = 3 | 1 << 3 | 4 << 4 | 1 << 7, 135 = 20 | 1 << 7.
-    SetByte(image, 134, 0xCB);
-    SetByte(image, 135, 0x94);
-    SetBits(image, 142, 0, 2, 0);
-    SetBits(image, 142, 2, 1, 1);
+    for (int n = 0; n < clocks::kInfoInputCount; ++n)
+        WriteFlag(image, clocks::InfoInput(n), true);
+    for (int m = 0; m < clocks::kInfoOutputCount; ++m)
+        WriteFlag(image, clocks::InfoOutput(m), false);
 
-    // "Баланс:" in Windows-1251 and its terminating zero; byte 151 is left alone.
-    static constexpr Byte kBalance[8] = {0xC1, 0xE0, 0xEB, 0xE0, 0xED, 0xF1, 0x3A, 0x00};
-    auto keyword = Bytes(image, kBalanceKeyword);
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        keyword[i] = kBalance[i];
-    auto request = Bytes(image, kBalanceRequestCode);
-    request[0] = '1';
-    request[1] = '0';
-    request[2] = '0';
-    WriteWord(image, kBalanceThreshold, 0);
-
-    SetByte(image, 157, 0xFF);
-    SetBits(image, 158, 0, 7, 0);
-
-    for (int perimeter = 0; perimeter < PerimeterRecord::kCount; ++perimeter) {
-        const int at = PerimeterRecord::Offset(perimeter);
-        const char name[3] = {'P', static_cast<char>('1' + perimeter), '\0'};
-        WriteTextField(image, PerimeterNameField(perimeter), std::string_view(name, 2));
-        SetByte(image, at + 8, 0x40);
-        SetByte(image, at + 9, 0x00);
-        SetBits(image, at + 10, 0, 6, 0);
-        SetByte(image, at + 11, 0x00);
-        SetBits(image, at + 12, 0, 6, 0);
-        SetByte(image, at + 13, 0x00);
-        SetByte(image, at + 14, 0x00);
+    for (int p = 0; p < PerimeterRecord::kCount; ++p) {
+        using namespace perimeter;
+        WriteTextField(image, Name(p), "P" + std::to_string(p + 1));
+        WriteBits(image, ArmDelay(p), 0);
+        WriteFlag(image, MessageNames(p), true); // the user name
+        WriteFlag(image, ModeOnOutput(p), false);
+        for (int out = 0; out < kOutputCount; ++out) {
+            WriteBits(image, ArmReaction(p, out), static_cast<unsigned>(OutputReaction::None));
+            WriteBits(image, DisarmReaction(p, out), static_cast<unsigned>(OutputReaction::None));
+        }
+        for (int n = 0; n < kLinkedInputCount; ++n)
+            WriteInputLink(image, p, n, InputLink::NotLinked);
     }
 }
 

@@ -1,18 +1,19 @@
 // Defaults of ModemEeprom: 8 connections to "+7", connection n in group n - 1.
 #include "image/AreaDefaults.h"
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
-#include "image/Records.h"
 
 namespace tarnex {
 
 void ApplyModemDefaults(ConfigurationImage& image)
 {
     image.ModemEeprom.fill(0x00);
-    for (int connection = 0; connection < ConnectionRecord::kCount; ++connection) {
-        const int at = ConnectionRecord::Offset(connection);
-        EncodeBcdDigits(image, ConnectionPhoneNumber(connection), "+7");
-        WriteBits(image, ConnectionGroup(connection), static_cast<unsigned>(connection));
-        image.ModemEeprom[static_cast<std::size_t>(at + 16)] = 0xFF;
+    for (int c = 0; c < ConnectionRecord::kCount; ++c) {
+        EncodeBcdDigits(image, connection::PhoneNumber(c), "+7");
+        WriteBits(image, connection::Group(c), static_cast<unsigned>(c));
+        // Undelivered calls and SMS dropped after 16 minutes.
+        WriteBits(image, connection::CallDropAfter(c), 15);
+        WriteBits(image, connection::SmsDropAfter(c), 15);
     }
 }
 
