@@ -1,0 +1,207 @@
+// tarnex-cli dump / get / set / export / import: a configuration file in the catalogue's
+// terms, field by field, for people, scripts and version control.
+#include "cli/CliFiles.h"
+#include "cli/Command.h"
+#include "image/ConfigFile.h"
+#include "image/ConfigurationDocuments.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+namespace tarnex::cli {
+namespace {
+
+struct CatalogueArgs {
+    std::string file;
+    std::string out;
+    std::string base;
+    std::string lang;
+    bool json = false;
+    std::vector<std::string> words; // field names or NAME=VALUE
+};
+
+int RunDump(const CatalogueArgs& a)
+{
+    ConfigurationImage image;
+    if (!LoadOrExplain(image, a.file))
+        return kExitNoInput;
+    if (a.json) {
+        std::cout << DumpJson(image);
+        return kExitOk;
+    }
+    const CaptionLanguage captions = a.lang == "ru"   ? CaptionLanguage::Russian
+                                     : a.lang == "en" ? CaptionLanguage::English
+                                                      : CaptionLanguage::None;
+    std::cout << DumpText(image, captions);
+    return kExitOk;
+}
+
+int RunGet(const CatalogueArgs& a)
+{
+    for (const auto& name : a.words)
+        if (!FindField(name)) {
+            std::cerr << "tarnex-cli: " << name << ": no such field (see tarnex-cli dump)\n";
+            return kExitBadData;
+        }
+    ConfigurationImage image;
+    if (!LoadOrExplain(image, a.file))
+        return kExitNoInput;
+    for (const auto& name : a.words) {
+        const CatalogueField& field = *FindField(name);
+        const FieldValue value = field.get(image);
+        if (a.json)
+            std::cout << JsonValueText(field, value) << "\n";
+        else
+            std::cout << (a.words.size() > 1 ? name + " = " : std::string()) << FormatValue(field, value) << "\n";
+    }
+    return kExitOk;
+}
+
+int RunSet(const CatalogueArgs& a)
+{
+    ConfigurationImage image;
+    if (!LoadOrExplain(image, a.file))
+        return kExitNoInput;
+    for (const auto& word : a.words) {
+        const auto equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const CatalogueField* field = FindField(name);
+        std::string reason;
+        if (equals == std::string::npos)
+            reason = "must be written NAME=VALUE";
+        else if (!field)
+            reason = "no such field (see tarnex-cli dump)";
+        else if (const auto value = ParseValue(*field, word.substr(equals + 1), reason))
+            reason = SetField(image, *field, *value);
+        if (!reason.empty()) {
+            std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << a.file << " is unchanged\n";
+            return kExitBadData;
+        }
+    }
+    return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;
+}
+
+int RunExport(const CatalogueArgs& a)
+{
+    ConfigurationImage image;
+    if (!LoadOrExplain(image, a.file))
+        return kExitNoInput;
+    const std::string document = ExportJson(image);
+    if (a.out == "-") {
+        std::cout << document;
+        return kExitOk;
+    }
+    std::ofstream out(a.out, std::ios::binary | std::ios::trunc);
+    out << document;
+    out.close();
+    if (!out) {
+        std::cerr << "tarnex-cli: " << a.out << ": cannot be written\n";
+        return kExitCannotWrite;
+    }
+    return kExitOk;
+}
+
+int RunImport(const CatalogueArgs& a)
+{
+    std::string text;
+    if (a.file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(a.file, std::ios::binary);
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        if (!in) {
+            std::cerr << "tarnex-cli: " << a.file << ": cannot be read\n";
+            return kExitNoInput;
+        }
+        text = whole.str();
+    }
+    ConfigurationImage image;
+    if (a.base.empty())
+        ApplyDefaults(image);
+    else if (!LoadOrExplain(image, a.base))
+        return kExitNoInput;
+    if (const auto error = ImportJson(text, image)) {
+        std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; " << a.out
+                  << " not written\n";
+        return kExitBadData;
+    }
+    return SaveOrExplain(image, a.out) ? kExitOk : kExitCannotWrite;
+}
+
+std::shared_ptr<CatalogueArgs> FileArgument(CLI::App& sub)
+{
+    auto args = std::make_shared<CatalogueArgs>();
+    sub.add_option("FILE", args->file, "the configuration file (*.cnt)")->required();
+    return args;
+}
+
+Runner DeclareDump(CLI::App& sub)
+{
+    auto args = FileArgument(sub);
+    sub.add_flag("--json", args->json, "one JSON object of all fields instead of lines");
+    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en")
+        ->check(CLI::IsMember({"ru", "en"}));
+    return [args] { return RunDump(*args); };
+}
+
+Runner DeclareGet(CLI::App& sub)
+{
+    auto args = FileArgument(sub);
+    sub.add_option("NAME", args->words, "field names, as tarnex-cli dump lists them")->required();
+    sub.add_flag("--json", args->json, "each value as JSON");
+    return [args] { return RunGet(*args); };
+}
+
+Runner DeclareSet(CLI::App& sub)
+{
+    auto args = FileArgument(sub);
+    sub.add_option("ASSIGNMENT", args->words, "NAME=VALUE, the value as tarnex-cli dump shows it")->required();
+    return [args] { return RunSet(*args); };
+}
+
+Runner DeclareExport(CLI::App& sub)
+{
+    auto args = FileArgument(sub);
+    sub.add_option("OUT", args->out, "the JSON document to write; - for standard output")->required();
+    return [args] { return RunExport(*args); };
+}
+
+Runner DeclareImport(CLI::App& sub)
+{
+    auto args = std::make_shared<CatalogueArgs>();
+    sub.add_option("IN", args->file, "the JSON document; - for standard input")->required();
+    sub.add_option("OUT", args->out, "the configuration file to write (*.cnt)")->required();
+    sub.add_option("--base", args->base, "the file whose values the document changes (default: the defaults)");
+    return [args] { return RunImport(*args); };
+}
+
+const CommandRegistration kDump{
+    {"dump", "dump FILE [--json] [--lang ru|en]", "every field of FILE, one `name = value` line each, in tree order",
+     "Values are in the panels' terms: list item texts, phone numbers, hh:mm, numbers with\n"
+     "their unit, texts in quotes. A stored value no control can show is given as (code N).",
+     DeclareDump}};
+const CommandRegistration kGet{
+    {"get", "get FILE NAME...", "the values of the named fields", "", DeclareGet}};
+const CommandRegistration kSet{
+    {"set", "set FILE NAME=VALUE...", "change fields of FILE with the panels' limits",
+     "Every assignment is checked first; FILE is saved only when all are valid. A value\n"
+     "outside the field's range is refused with the reason, never clamped.",
+     DeclareSet}};
+const CommandRegistration kExport{
+    {"export", "export FILE OUT.json", "FILE as a JSON document of all fields",
+     "The document holds every field's value, the raw bits of any field whose value\n"
+     "does not give them back, and the reserved bytes, so import gives back FILE's bytes.",
+     DeclareExport}};
+const CommandRegistration kImport{
+    {"import", "import IN.json OUT.cnt [--base FILE]", "a configuration file from a JSON document",
+     "The document may name only some fields: the others come from --base FILE (default:\n"
+     "the defaults). An unknown name, a wrong type or an out-of-range value is refused\n"
+     "(exit code 65) with the field and the reason, and OUT is not written.",
+     DeclareImport}};
+
+} // namespace
+} // namespace tarnex::cli

@@ -1,0 +1,243 @@
+#include "image/ConfigurationDocuments.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+
+namespace tarnex {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr char kFormat[] = "tarnex-configuration";
+constexpr int kVersion = 1;
+
+std::string Hex(const std::vector<Byte>& bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(2 * bytes.size());
+    for (Byte b : bytes) {
+        text.push_back(kDigits[b >> 4]);
+        text.push_back(kDigits[b & 0xF]);
+    }
+    return text;
+}
+
+std::optional<std::vector<Byte>> FromHex(const std::string& text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<Byte> bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        unsigned value = 0;
+        const auto [ptr, error] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
+        if (error != std::errc{} || ptr != text.data() + i + 2)
+            return std::nullopt;
+        bytes.push_back(static_cast<Byte>(value));
+    }
+    return bytes;
+}
+
+Json ToJson(const CatalogueField& field, const FieldValue& value)
+{
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag;
+    if (const long* n = std::get_if<long>(&value)) {
+        if (field.kind == FieldKind::List)
+            return FormatValue(field, value);
+        return *n;
+    }
+    return std::get<std::string>(value);
+}
+
+// The typed value of a JSON value, or the reason it cannot be one.
+std::optional<FieldValue> FromJson(const CatalogueField& field, const nlohmann::json& json, std::string& reason)
+{
+    switch (field.kind) {
+    case FieldKind::Flag:
+        if (json.is_boolean())
+            return json.get<bool>();
+        reason = "must be true or false";
+        return std::nullopt;
+    case FieldKind::List:
+        if (json.is_number_integer())
+            return json.get<long>();
+        if (json.is_string())
+            return ParseValue(field, json.get<std::string>(), reason);
+        reason = "must be one of the list's items (its text or its code)";
+        return std::nullopt;
+    case FieldKind::Number:
+        if (json.is_number_integer())
+            return json.get<long>();
+        reason = "must be a whole number";
+        return std::nullopt;
+    default:
+        if (json.is_string())
+            return ParseValue(field, json.get<std::string>(), reason);
+        reason = "must be a text";
+        return std::nullopt;
+    }
+}
+
+std::string ReservedKey(AreaId area, int byte)
+{
+    return std::string(AreaName(area)) + "+" + std::to_string(byte);
+}
+
+std::optional<std::pair<AreaId, int>> ParseReservedKey(const std::string& key)
+{
+    const auto plus = key.find('+');
+    if (plus == std::string::npos)
+        return std::nullopt;
+    const auto area = AreaOfName(std::string_view(key).substr(0, plus));
+    int offset = 0;
+    const char* end = key.data() + key.size();
+    const auto [ptr, error] = std::from_chars(key.data() + plus + 1, end, offset);
+    if (!area || error != std::errc{} || ptr != end || plus + 1 == key.size())
+        return std::nullopt;
+    return std::pair{*area, offset};
+}
+
+std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
+{
+    return captions == CaptionLanguage::Russian ? field.node + ": " + field.captionRu : field.captionEn;
+}
+
+} // namespace
+
+std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
+{
+    return ToJson(field, value).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
+{
+    std::string text;
+    for (const auto& field : FieldCatalogue()) {
+        const FieldValue value = field.get(image);
+        text += field.name;
+        text += " = ";
+        // Texts in JSON quotes: blanks stay visible and control characters escaped.
+        text += field.kind == FieldKind::Text ? JsonValueText(field, value) : FormatValue(field, value);
+        if (captions != CaptionLanguage::None)
+            text += "  # " + CaptionOf(field, captions);
+        text += "\n";
+    }
+    return text;
+}
+
+std::string DumpJson(const ConfigurationImage& image)
+{
+    std::string text;
+    for (const auto& field : FieldCatalogue())
+        text += (text.empty() ? "{\n  " : ",\n  ") + Json(field.name).dump() + ": " + JsonValueText(field, field.get(image));
+    return text + "\n}\n";
+}
+
+// Written member by member: an ordered JSON object looks every key up on insertion,
+// which a thousand fields make slow, and the order is the catalogue's anyway.
+std::string ExportJson(const ConfigurationImage& image)
+{
+    const auto quoted = [](const std::string& text) { return Json(text).dump(); };
+    std::string fields, raw, reserved;
+    ConfigurationImage scratch = image;
+    for (const auto& field : FieldCatalogue()) {
+        const FieldValue value = field.get(image);
+        if (CheckValue(field, value).empty())
+            fields += (fields.empty() ? "\n    " : ",\n    ") + quoted(field.name) + ": " + JsonValueText(field, value);
+        if (!ValueRestoresBits(image, field, scratch))
+            raw += (raw.empty() ? "\n    " : ",\n    ") + quoted(field.name) + ": \"" + Hex(RawBits(image, field)) + "\"";
+    }
+    const auto& places = ReservedPlaces();
+    for (std::size_t i = 0; i < places.size();) {
+        std::size_t j = i;
+        while (j + 1 < places.size() && places[j + 1].area == places[i].area && places[j + 1].byte == places[j].byte + 1)
+            ++j;
+        const auto area = image.area(places[i].area);
+        reserved += (reserved.empty() ? "\n    \"" : ",\n    \"") + ReservedKey(places[i].area, places[i].byte) +
+                    "\": \"" + Hex(std::vector<Byte>(area.begin() + places[i].byte, area.begin() + places[j].byte + 1)) +
+                    "\"";
+        i = j + 1;
+    }
+    const auto member = [](const char* name, const std::string& body) {
+        return std::string("  \"") + name + "\": {" + body + (body.empty() ? "}" : "\n  }");
+    };
+    return std::string("{\n  \"format\": \"") + kFormat + "\",\n  \"version\": " + std::to_string(kVersion) + ",\n" +
+           member("fields", fields) + ",\n" + member("raw", raw) + ",\n" + member("reserved", reserved) + "\n}\n";
+}
+
+std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
+{
+    // Unordered on reading: the fields' places are apart, so their order does not matter.
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return DocumentError{"document", std::string("not JSON: ") + e.what()};
+    }
+    if (!document.is_object())
+        return DocumentError{"document", "must be a JSON object"};
+    for (const auto& [key, value] : document.items()) {
+        if (key == "format" && value != kFormat)
+            return DocumentError{"document", std::string("\"format\" must be \"") + kFormat + "\""};
+        if (key == "version" && value != kVersion)
+            return DocumentError{"document", "\"version\" must be " + std::to_string(kVersion)};
+        if (key != "format" && key != "version" && key != "fields" && key != "raw" && key != "reserved")
+            return DocumentError{"document", "unknown member \"" + key + "\""};
+        if ((key == "fields" || key == "raw" || key == "reserved") && !value.is_object())
+            return DocumentError{"document", "\"" + key + "\" must be an object"};
+    }
+
+    ConfigurationImage result = image;
+    if (document.contains("reserved")) {
+        for (const auto& [key, value] : document["reserved"].items()) {
+            const auto place = ParseReservedKey(key);
+            const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
+            if (!place)
+                return DocumentError{"reserved " + key, "must be named AREA+OFFSET (main, modem, touchkey, ext, flash)"};
+            if (!bytes)
+                return DocumentError{"reserved " + key, "must be a text of hex digit pairs"};
+            auto area = result.area(place->first);
+            for (std::size_t i = 0; i < bytes->size(); ++i) {
+                const int byte = place->second + static_cast<int>(i);
+                const Byte mask = ReservedMask(place->first, byte);
+                if (mask == 0)
+                    return DocumentError{"reserved " + key, ReservedKey(place->first, byte) + " is not a reserved byte"};
+                Byte& target = area[static_cast<std::size_t>(byte)];
+                target = static_cast<Byte>((target & ~mask) | ((*bytes)[i] & mask));
+            }
+        }
+    }
+    if (document.contains("fields")) {
+        for (const auto& [name, json] : document["fields"].items()) {
+            const CatalogueField* field = FindField(name);
+            if (!field)
+                return DocumentError{name, "no such field"};
+            std::string reason;
+            const auto value = FromJson(*field, json, reason);
+            if (value)
+                reason = SetField(result, *field, *value);
+            if (!reason.empty())
+                return DocumentError{name, reason};
+        }
+    }
+    if (document.contains("raw")) {
+        for (const auto& [name, json] : document["raw"].items()) {
+            const CatalogueField* field = FindField(name);
+            if (!field)
+                return DocumentError{"raw " + name, "no such field"};
+            const auto bytes = json.is_string() ? FromHex(json.get<std::string>()) : std::nullopt;
+            if (!bytes || bytes->size() != field->place.size())
+                return DocumentError{"raw " + name,
+                                     "must be " + std::to_string(2 * field->place.size()) + " hex digits"};
+            WriteRawBits(result, *field, *bytes);
+        }
+    }
+    image = result;
+    return std::nullopt;
+}
+
+} // namespace tarnex

@@ -1,0 +1,365 @@
+#include "image/FieldCatalogue.h"
+
+#include "image/Windows1251.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+
+namespace tarnex {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+std::string Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<long> ParseLong(std::string_view text)
+{
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || ptr != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string RangeText(const CatalogueField& field)
+{
+    std::string text = std::to_string(field.minimum) + "-" + std::to_string(field.maximum);
+    if (!field.unit.empty())
+        text += " " + field.unit;
+    if (field.step != 1)
+        text += " in steps of " + std::to_string(field.step);
+    return text;
+}
+
+std::string CheckText(const CatalogueField& field, const std::string& text)
+{
+    switch (field.kind) {
+    case FieldKind::Digits:
+        if (!AllDigits(text))
+            return "must be decimal digits";
+        if (field.exactLength && static_cast<int>(text.size()) != field.length)
+            return "must be exactly " + std::to_string(field.length) + " digits";
+        if (static_cast<int>(text.size()) > field.length)
+            return "must be at most " + std::to_string(field.length) + " digits";
+        return {};
+    case FieldKind::Phone: {
+        const std::string_view digits = !text.empty() && text[0] == '+' ? std::string_view(text).substr(1) : text;
+        if (!AllDigits(digits))
+            return "must be decimal digits, with an optional leading \"+\"";
+        if (static_cast<int>(text.size()) > field.length)
+            return "must be at most " + std::to_string(field.length) + " characters, the \"+\" included";
+        return {};
+    }
+    case FieldKind::Text: {
+        const std::string bytes = Utf8ToWindows1251(text);
+        if (Windows1251ToUtf8(bytes) != text)
+            return "holds a character that Windows-1251 has not";
+        if (bytes.find('\0') != std::string::npos)
+            return "holds a zero character";
+        if (static_cast<int>(bytes.size()) > field.length)
+            return "must be at most " + std::to_string(field.length) + " characters";
+        return {};
+    }
+    case FieldKind::KeyCode:
+        if (!text.empty() && (text.size() != 16 || !std::all_of(text.begin(), text.end(), IsHexDigit)))
+            return "must be 16 hex digits, or empty for no key";
+        return {};
+    case FieldKind::Time:
+        if (text.size() != 5 || text[2] != ':' || !AllDigits(text.substr(0, 2)) || !AllDigits(text.substr(3)) ||
+            std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59)
+            return "must be a time hh:mm, 00:00-23:59";
+        return {};
+    default:
+        return {};
+    }
+}
+
+const ListItem* ItemOfCode(const CatalogueField& field, long code)
+{
+    for (const auto& item : field.items)
+        if (item.code == code)
+            return &item;
+    return nullptr;
+}
+
+} // namespace
+
+std::string CheckValue(const CatalogueField& field, const FieldValue& value)
+{
+    std::string reason;
+    switch (field.kind) {
+    case FieldKind::Flag:
+        if (!std::holds_alternative<bool>(value))
+            return "must be yes or no";
+        break;
+    case FieldKind::List:
+        if (!std::holds_alternative<long>(value) || !ItemOfCode(field, std::get<long>(value)))
+            return "must be one of the list's items";
+        break;
+    case FieldKind::Number: {
+        if (!std::holds_alternative<long>(value))
+            return "must be a whole number";
+        const long n = std::get<long>(value);
+        if (n < field.minimum || n > field.maximum || (n - field.minimum) % field.step != 0)
+            return "must be " + RangeText(field);
+        break;
+    }
+    default:
+        if (!std::holds_alternative<std::string>(value))
+            return "must be a text";
+        reason = CheckText(field, std::get<std::string>(value));
+        if (!reason.empty())
+            return reason;
+    }
+    return field.rule ? field.rule(value) : std::string();
+}
+
+std::string FormatValue(const CatalogueField& field, const FieldValue& value)
+{
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag ? "yes" : "no";
+    if (const long* n = std::get_if<long>(&value)) {
+        if (field.kind == FieldKind::List) {
+            const ListItem* item = ItemOfCode(field, *n);
+            return item ? item->text : "(code " + std::to_string(*n) + ")";
+        }
+        return field.unit.empty() ? std::to_string(*n) : std::to_string(*n) + " " + field.unit;
+    }
+    return std::get<std::string>(value);
+}
+
+std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_view text, std::string& reason)
+{
+    reason.clear();
+    switch (field.kind) {
+    case FieldKind::Flag: {
+        static const std::map<std::string, bool, std::less<>> kWords{
+            {"yes", true}, {"on", true}, {"true", true}, {"1", true}, {"да", true},
+            {"no", false}, {"off", false}, {"false", false}, {"0", false}, {"нет", false}};
+        const auto it = kWords.find(Trimmed(text));
+        if (it == kWords.end()) {
+            reason = "must be yes or no";
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    case FieldKind::List: {
+        for (const auto& item : field.items)
+            if (item.text == text || item.text == Trimmed(text))
+                return item.code;
+        if (const auto code = ParseLong(Trimmed(text)); code && ItemOfCode(field, *code))
+            return *code;
+        reason = "must be one of the list's items (its text or its code)";
+        return std::nullopt;
+    }
+    case FieldKind::Number: {
+        std::string number = Trimmed(text);
+        if (!field.unit.empty() && number.size() > field.unit.size() &&
+            number.ends_with(field.unit) && !IsDigit(number[number.size() - field.unit.size() - 1]))
+            number = Trimmed(std::string_view(number).substr(0, number.size() - field.unit.size()));
+        const auto n = ParseLong(number);
+        if (!n) {
+            reason = "must be a whole number, " + RangeText(field);
+            return std::nullopt;
+        }
+        return *n;
+    }
+    case FieldKind::KeyCode: {
+        std::string code(text);
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
+        return code;
+    }
+    default:
+        return std::string(text);
+    }
+}
+
+std::string SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value)
+{
+    std::string reason = CheckValue(field, value);
+    if (reason.empty())
+        field.set(image, value);
+    return reason;
+}
+
+std::string_view AreaName(AreaId area)
+{
+    switch (area) {
+    case AreaId::Main: return "main";
+    case AreaId::Modem: return "modem";
+    case AreaId::TouchKey: return "touchkey";
+    case AreaId::Ext: return "ext";
+    case AreaId::FlashSave: return "flash";
+    }
+    return "?";
+}
+
+std::optional<AreaId> AreaOfName(std::string_view name)
+{
+    for (AreaId area : kFileOrder)
+        if (AreaName(area) == name)
+            return area;
+    return std::nullopt;
+}
+
+std::string_view KindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Flag: return "flag";
+    case FieldKind::List: return "list";
+    case FieldKind::Number: return "number";
+    case FieldKind::Digits: return "digits";
+    case FieldKind::Phone: return "phone number";
+    case FieldKind::Text: return "Windows-1251 text";
+    case FieldKind::KeyCode: return "touch-key code";
+    case FieldKind::Time: return "time";
+    }
+    return "?";
+}
+
+std::string PlaceText(const CatalogueField& field)
+{
+    std::string text;
+    std::size_t i = 0;
+    while (i < field.place.size()) {
+        const BitPlace& first = field.place[i];
+        if (!text.empty())
+            text += ", ";
+        if (text.empty() || field.place[i - 1].area != first.area)
+            text += std::string(AreaName(first.area)) + " ";
+        if (first.mask != 0xFF) {
+            int low = 0;
+            while (!(first.mask >> low & 1))
+                ++low;
+            int high = 7;
+            while (!(first.mask >> high & 1))
+                --high;
+            text += std::to_string(first.byte) +
+                    (low == high ? " bit " + std::to_string(low) : " bits " + std::to_string(low) + "-" + std::to_string(high));
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < field.place.size() && field.place[j + 1].mask == 0xFF && field.place[j + 1].area == first.area &&
+               field.place[j + 1].byte == field.place[j].byte + 1)
+            ++j;
+        text += std::to_string(first.byte);
+        if (j > i)
+            text += "-" + std::to_string(field.place[j].byte);
+        i = j + 1;
+    }
+    return text;
+}
+
+const CatalogueField* FindField(std::string_view name)
+{
+    static const std::map<std::string_view, const CatalogueField*> byName = [] {
+        std::map<std::string_view, const CatalogueField*> index;
+        for (const auto& field : FieldCatalogue())
+            index.emplace(field.name, &field);
+        return index;
+    }();
+    const auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+const std::vector<ReservedBits>& ReservedPlaces()
+{
+    static const std::vector<ReservedBits> reserved = [] {
+        std::map<std::pair<AreaId, int>, Byte> owned;
+        for (const auto& field : FieldCatalogue())
+            for (const auto& bits : field.place)
+                owned[{bits.area, bits.byte}] |= bits.mask;
+        std::vector<ReservedBits> list;
+        for (AreaId area : kFileOrder)
+            for (int byte = 0; byte < static_cast<int>(AreaSize(area)); ++byte) {
+                const auto it = owned.find({area, byte});
+                const Byte mask = static_cast<Byte>(~(it == owned.end() ? Byte{0} : it->second));
+                if (mask != 0)
+                    list.push_back({area, byte, mask});
+            }
+        return list;
+    }();
+    return reserved;
+}
+
+std::vector<Byte> RawBits(const ConfigurationImage& image, const CatalogueField& field)
+{
+    std::vector<Byte> raw;
+    raw.reserve(field.place.size());
+    for (const auto& bits : field.place)
+        raw.push_back(image.area(bits.area)[static_cast<std::size_t>(bits.byte)] & bits.mask);
+    return raw;
+}
+
+void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, const std::vector<Byte>& raw)
+{
+    for (std::size_t i = 0; i < field.place.size() && i < raw.size(); ++i) {
+        const BitPlace& bits = field.place[i];
+        Byte& byte = image.area(bits.area)[static_cast<std::size_t>(bits.byte)];
+        byte = static_cast<Byte>((byte & ~bits.mask) | (raw[i] & bits.mask));
+    }
+}
+
+bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, ConfigurationImage& scratch)
+{
+    const FieldValue value = field.get(image);
+    if (!CheckValue(field, value).empty())
+        return false;
+    const std::vector<Byte> stored = RawBits(image, field);
+    bool restores = true;
+    for (const Byte fill : {Byte{0x00}, Byte{0xFF}}) {
+        WriteRawBits(scratch, field, std::vector<Byte>(field.place.size(), fill));
+        field.set(scratch, value);
+        restores = restores && RawBits(scratch, field) == stored;
+    }
+    WriteRawBits(scratch, field, stored);
+    return restores;
+}
+
+bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field)
+{
+    ConfigurationImage scratch = image;
+    return ValueRestoresBits(image, field, scratch);
+}
+
+Byte ReservedMask(AreaId area, int byte)
+{
+    static const auto masks = [] {
+        std::array<std::vector<Byte>, 5> perArea;
+        for (AreaId id : kFileOrder)
+            perArea[static_cast<std::size_t>(id)].assign(AreaSize(id), 0);
+        for (const auto& bits : ReservedPlaces())
+            perArea[static_cast<std::size_t>(bits.area)][static_cast<std::size_t>(bits.byte)] = bits.mask;
+        return perArea;
+    }();
+    const auto& mask = masks[static_cast<std::size_t>(area)];
+    return byte >= 0 && byte < static_cast<int>(mask.size()) ? mask[static_cast<std::size_t>(byte)] : Byte{0};
+}
+
+} // namespace tarnex

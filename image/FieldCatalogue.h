@@ -1,0 +1,112 @@
+#pragma once
+// The field catalogue: every setting a panel shows or writes, once, with a stable
+// English dotted name (records numbered from 1 as in the tree: "connection.3.phone"),
+// its place in the image, its kind, the panel's Russian caption, an English caption, the
+// tree node that shows it, and a getter/setter pair speaking domain values. The command
+// line, the JSON documents and the field differences all go through it. Bits that no
+// field names are reserved: they are always carried over unchanged.
+#include "image/ConfigurationImage.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tarnex {
+
+enum class FieldKind {
+    Flag,    // bool
+    List,    // long: the item's code
+    Number,  // long, within [minimum, maximum] in steps of `step`, in `unit`
+    Digits,  // std::string of decimal digits, at most `length`
+    Phone,   // std::string: an optional "+" and decimal digits, at most `length` places
+    Text,    // std::string, UTF-8, at most `length` Windows-1251 characters
+    KeyCode, // std::string: 16 hex digits, or empty for no key
+    Time,    // std::string "hh:mm"
+};
+
+using FieldValue = std::variant<bool, long, std::string>;
+
+struct ListItem {
+    long code;
+    std::string text; // as the panel's list shows it
+};
+
+// Some bits of one byte of the image.
+struct BitPlace {
+    AreaId area;
+    int byte;
+    Byte mask;
+};
+
+struct CatalogueField {
+    std::string name;
+    FieldKind kind = FieldKind::Flag;
+    std::vector<BitPlace> place;
+    std::string node;      // the tree node that shows it, e.g. "Соединение 3"
+    std::string captionRu; // as the panel shows it
+    std::string captionEn;
+    std::vector<ListItem> items; // List
+    long minimum = 0;            // Number
+    long maximum = 0;
+    long step = 1;
+    std::string unit;  // Number, English ("s", "min", "%")
+    int length = 0;    // Digits, Phone, Text: most characters
+    bool exactLength = false; // Digits: exactly `length` digits
+    // A rule of this field beyond its kind's: the reason a value breaks it, or empty.
+    std::function<std::string(const FieldValue&)> rule;
+    std::function<FieldValue(const ConfigurationImage&)> get;
+    // Stores a value that CheckValue accepts, with the panel's packing.
+    std::function<void(ConfigurationImage&, const FieldValue&)> set;
+};
+
+// Every field, in tree order.
+const std::vector<CatalogueField>& FieldCatalogue();
+const CatalogueField* FindField(std::string_view name);
+
+// Empty when the field can hold `value`; otherwise why not ("must be 0-60 s").
+std::string CheckValue(const CatalogueField& field, const FieldValue& value);
+
+// The value in the panel's terms: list item text, "+79161234567", "07:30", "30 s",
+// "yes"/"no"; a stored value no control can show is given with its code.
+std::string FormatValue(const CatalogueField& field, const FieldValue& value);
+
+// A typed value: what FormatValue gives, and for lists also the code, for numbers the
+// number without its unit, for flags also on/off, true/false, 1/0. The reason on failure.
+std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_view text, std::string& reason);
+
+// Checks, then stores; the reason when the value is refused (the image unchanged).
+std::string SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value);
+
+// "main 110 bits 3-4", "modem 0-8": the place in words.
+std::string PlaceText(const CatalogueField& field);
+// "main", "modem", "touchkey", "ext", "flash"
+std::string_view AreaName(AreaId area);
+std::optional<AreaId> AreaOfName(std::string_view name);
+std::string_view KindName(FieldKind kind);
+
+// The bits no field names, per byte of each area (0 where a field owns every bit).
+struct ReservedBits {
+    AreaId area;
+    int byte;
+    Byte mask;
+};
+const std::vector<ReservedBits>& ReservedPlaces();
+
+// Whether the stored bits of `field` are exactly what setting its shown value gives,
+// whatever its bits held before. When not, a copy must carry its raw bits.
+bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field);
+// The same without a copy of the image: `scratch` starts as a copy of `image` and is
+// left so.
+bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, ConfigurationImage& scratch);
+
+// The reserved bits of one byte (0 when a field owns every bit, or outside the area).
+Byte ReservedMask(AreaId area, int byte);
+
+// The field's bytes, masked to its bits, and back (only its bits change).
+std::vector<Byte> RawBits(const ConfigurationImage& image, const CatalogueField& field);
+void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, const std::vector<Byte>& raw);
+
+} // namespace tarnex

@@ -1,0 +1,142 @@
+// tarnex-cli dump / get / set / export / import / diff as processes: their output, their
+// exit codes, and that a refused change leaves every file as it was.
+#include "image/ConfigFile.h"
+#include "image/Encoders.h"
+
+#include "support/RunProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace tarnex {
+namespace {
+
+using test::ProcessRun;
+using test::RunCli;
+
+std::string Whole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class CliCatalogueTest : public ::testing::Test {
+protected:
+    std::string Save(const ConfigurationImage& image, const std::string& name)
+    {
+        const auto path = dir.file(name).string();
+        EXPECT_EQ(SaveConfigFile(image, path), 0);
+        return path;
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
+{
+    std::mt19937 random(7);
+    ConfigurationImage image;
+    for (AreaId area : kFileOrder)
+        for (Byte& b : image.area(area))
+            b = static_cast<Byte>(random());
+    const auto file = Save(image, "random.cnt");
+    const auto json = dir.file("random.json").string();
+    const auto copy = dir.file("copy.cnt").string();
+    ProcessRun run = RunCli({"export", file, json});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunCli({"import", json, copy});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Whole(copy), Whole(file));
+    EXPECT_EQ(RunCli({"dump", copy}).out, RunCli({"dump", file}).out);
+
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    EncodeBcdDigits(defaults, ConnectionPhoneNumber(2), "+79161234567");
+    const auto mine = Save(defaults, "mine.cnt");
+    run = RunCli({"dump", mine, "--lang", "ru"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Contains(run.out, "connection.3.phone = +79161234567  # Соединение 3: Номер\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "perimeter.1.name = \"P1\"")) << run.out;
+    run = RunCli({"get", mine, "connection.3.phone", "input.1.type"});
+    EXPECT_EQ(run.out, "connection.3.phone = +79161234567\ninput.1.type = Цифровой\n");
+    run = RunCli({"get", mine, "perimeter.1.entry_delay", "--json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(RunCli({"get", mine, "no.such"}).exitCode, 65);
+}
+
+TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
+{
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    const auto file = Save(defaults, "site.cnt");
+    const std::string before = Whole(file);
+
+    const struct {
+        std::vector<std::string> words;
+        std::string reason;
+    } refused[] = {
+        {{"perimeter.2.entry_delay=30", "perimeter.2.entry_delay=61"}, "perimeter.2.entry_delay: must be 0-60 s"},
+        {{"connection.3.phone=+7916abc"}, "connection.3.phone: must be decimal digits"},
+        {{"no.such=1"}, "no.such: no such field"},
+        {{"input.1.type"}, "NAME=VALUE"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> words{"set", file};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const ProcessRun run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 65);
+        EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+        EXPECT_EQ(Whole(file), before);
+    }
+
+    const ProcessRun run = RunCli({"set", file, "perimeter.2.entry_delay=30 s", "input.5.type=Аналоговый",
+                                   "connection.3.phone=+79161234567", "general.always_acknowledge=no"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(RunCli({"get", file, "perimeter.2.entry_delay", "input.5.type", "connection.3.phone",
+                      "general.always_acknowledge"})
+                  .out,
+              "perimeter.2.entry_delay = 30 s\ninput.5.type = Аналоговый\nconnection.3.phone = +79161234567\n"
+              "general.always_acknowledge = no\n");
+}
+
+TEST_F(CliCatalogueTest, ImportRefusalsWriteNothing)
+{
+    const auto out = dir.file("out.cnt").string();
+    const struct {
+        std::string document;
+        std::string message;
+    } cases[] = {
+        {R"({"fields": {"input.9.type": "Цифровой"}})", "input.9.type: no such field"},
+        {R"({"fields": {"input.1.multiplier": "5"}})", "input.1.multiplier: must be a whole number"},
+        {R"({"fields": {"input.1.multiplier": 1001}})", "input.1.multiplier: must be 1-1000"},
+        {R"({"fields": )", "document: not JSON"},
+    };
+    for (const auto& c : cases) {
+        const auto in = dir.file("in.json").string();
+        std::ofstream(in) << c.document;
+        const ProcessRun run = RunCli({"import", in, out});
+        EXPECT_EQ(run.exitCode, 65);
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // A partial document over a base.
+    ConfigurationImage base;
+    ApplyDefaults(base);
+    const auto baseFile = Save(base, "base.cnt");
+    const auto in = dir.file("part.json").string();
+    std::ofstream(in) << R"({"fields": {"input.1.multiplier": 250}})";
+    ASSERT_EQ(RunCli({"import", in, out, "--base", baseFile}).exitCode, 0);
+    const ProcessRun diff = RunCli({"diff", baseFile, out});
+    EXPECT_EQ(diff.exitCode, 1);
+    EXPECT_EQ(diff.out, "input.1.multiplier  Вход 1: Множитель приведения  15 -> 250\n");
+    EXPECT_EQ(RunCli({"import", in, dir.file("x.cnt").string(), "--base", dir.file("none.cnt").string()}).exitCode,
+              66);
+}
+
+} // namespace
+} // namespace tarnex

@@ -1,0 +1,218 @@
+// The field catalogue: its names and places, each kind's text <-> value <-> bytes rules,
+// the JSON document's byte-exact round trip and its refusals, and field differences.
+#include "image/ConfigurationDocuments.h"
+#include "image/ConnectionFields.h"
+#include "image/Encoders.h"
+#include "image/FieldDifferences.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+
+namespace tarnex {
+namespace {
+
+ConfigurationImage RandomImage(std::mt19937& random)
+{
+    ConfigurationImage image;
+    for (AreaId area : kFileOrder)
+        for (Byte& b : image.area(area))
+            b = static_cast<Byte>(random());
+    return image;
+}
+
+ConfigurationImage Defaults()
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    return image;
+}
+
+std::string HexOfPlace(const ConfigurationImage& image, const CatalogueField& field)
+{
+    std::string hex;
+    char pair[3];
+    for (Byte b : RawBits(image, field)) {
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        hex += pair;
+    }
+    return hex;
+}
+
+TEST(FieldCatalogue, NamesAreUniqueDottedLowerCaseAndPlacesNeverOverlap)
+{
+    const std::regex style("[a-z_]+(\\.([a-z0-9_]+))+");
+    std::set<std::string> names;
+    std::map<std::pair<AreaId, int>, Byte> owned;
+    for (const auto& field : FieldCatalogue()) {
+        EXPECT_TRUE(std::regex_match(field.name, style)) << field.name;
+        EXPECT_TRUE(names.insert(field.name).second) << "twice: " << field.name;
+        EXPECT_FALSE(field.captionRu.empty() || field.captionEn.empty() || field.node.empty()) << field.name;
+        EXPECT_EQ(FindField(field.name), &field);
+        for (const auto& bits : field.place) {
+            Byte& mask = owned[{bits.area, bits.byte}];
+            EXPECT_EQ(mask & bits.mask, 0) << field.name << " shares " << PlaceText(field);
+            mask |= bits.mask;
+        }
+    }
+    for (const char* name : {"connection.3.phone", "perimeter.2.name", "perimeter.2.entry_delay", "input.5.type",
+                             "general.sms_code", "clock.point.1.time", "key.48.perimeter.4", "output.5.inverted",
+                             "relay.2.pulse_length"})
+        EXPECT_NE(FindField(name), nullptr) << name;
+    EXPECT_EQ(FindField("connection.9.phone"), nullptr);
+    // The run-time word, the flash check byte and the unused tail stay reserved.
+    EXPECT_EQ(PlaceText(*FindField("connection.3.phone")), "modem 34-42");
+    EXPECT_EQ(PlaceText(*FindField("general.dial_priority")), "main 110 bits 3-4");
+}
+
+// Each kind: the typed text, the bytes it gives at the field's place, the text shown
+// back; and the texts refused with the reason's key words.
+TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
+{
+    const struct {
+        std::string name;
+        std::string typed;
+        std::string placeHex; // empty: refused
+        std::string shown;    // or a word of the reason
+    } cases[] = {
+        {"general.always_acknowledge", "no", "00", "no"},
+        {"general.always_acknowledge", "да", "01", "yes"},
+        {"general.always_acknowledge", "maybe", "", "yes or no"},
+        {"general.dial_priority", "Приоритет у соединения с меньшим номером.", "08", "Приоритет у соединения с меньшим номером."},
+        {"general.dial_priority", "3", "18", "Приоритет у текущего соединения, до первой неудачи."},
+        {"general.dial_priority", "4", "", "list"},
+        {"connection.1.call.duration", "Задается DTMF упр.", "3D", "Задается DTMF упр."},
+        {"connection.1.call.duration", "60 Сек.", "3C", "60 Сек."},
+        {"connection.1.type", "Модемное", "", "list"},
+        {"perimeter.2.entry_delay", "60 s", "3C", "60 s"},
+        {"perimeter.2.entry_delay", "61", "", "0-60 s"},
+        {"input.1.alarm_delay", "126", "3F", "126 s"},
+        {"input.1.alarm_delay", "7", "", "steps of 2"},
+        {"input.1.multiplier", "1000", "E803", "1000"},
+        {"input.1.multiplier", "0", "", "1-1000"},
+        {"general.balance.threshold", "65536", "", "0-65535"},
+        {"power.battery.discharge_level", "81 %", "", "1-80 %"},
+        {"general.dtmf_code", "0042", "0042", "0042"},
+        {"general.dtmf_code", "12a", "", "digits"},
+        {"general.sim_pin", "123", "123FFFFF", "123"},
+        {"general.sim_pin", "123456789", "", "at most 8"},
+        {"general.balance.request_code", "102", "313032", "102"},
+        {"general.balance.request_code", "12", "", "exactly 3"},
+        {"connection.3.phone", "+79161234567", "A79161234567FFFFFF", "+79161234567"},
+        {"connection.3.phone", "", "FFFFFFFFFFFFFFFFFF", ""},
+        {"connection.3.phone", "8916-123", "", "digits"},
+        {"connection.3.phone", "+123456789012345678", "", "at most 18"},
+        {"perimeter.2.name", "ДВЕРЬ", "C4C2C5D0DC00", "ДВЕРЬ"},
+        {"perimeter.2.name", "ДЛИННОЕИМЯ", "", "at most 8"},
+        {"perimeter.2.name", "€", "88", "€"},
+        {"perimeter.2.name", "日本", "", "Windows-1251"},
+        {"general.sms_code", "AB12", "41423132", "AB12"},
+        {"general.sms_code", "AB 12", "", "spaces"},
+        {"key.1.code", "01a2b3c4d5e6f7a8", "01A2B3C4D5E6F7A8", "01A2B3C4D5E6F7A8"},
+        {"key.1.code", "", "0000000000000000", ""},
+        {"key.1.code", "01A2", "", "16 hex"},
+        {"clock.point.2.time", "07:30", "1E07", "07:30"},
+        {"clock.point.2.time", "24:00", "", "hh:mm"},
+        {"clock.point.2.days", "Каждый день.", "20", "Каждый день."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " <- " + c.typed);
+        const CatalogueField* field = FindField(c.name);
+        ASSERT_NE(field, nullptr);
+        ConfigurationImage image = Defaults();
+        const ConfigurationImage before = image;
+        std::string reason;
+        const auto value = ParseValue(*field, c.typed, reason);
+        if (value)
+            reason = SetField(image, *field, *value);
+        if (c.placeHex.empty()) {
+            EXPECT_NE(reason.find(c.shown), std::string::npos) << reason;
+            EXPECT_EQ(image, before);
+            continue;
+        }
+        ASSERT_EQ(reason, "");
+        EXPECT_EQ(HexOfPlace(image, *field).substr(0, c.placeHex.size()), c.placeHex);
+        EXPECT_EQ(FormatValue(*field, field->get(image)), c.shown);
+        // Only the field's own bits changed.
+        ConfigurationImage restored = image;
+        WriteRawBits(restored, *field, RawBits(before, *field));
+        EXPECT_EQ(restored, before);
+    }
+}
+
+TEST(FieldCatalogue, ExportImportGivesBackTheSameBytesForAnyImage)
+{
+    std::mt19937 random(20261212);
+    std::vector<ConfigurationImage> images{Defaults(), ConfigurationImage()};
+    for (int i = 0; i < 20; ++i)
+        images.push_back(RandomImage(random));
+    for (const auto& image : images) {
+        const std::string document = ExportJson(image);
+        ConfigurationImage imported = Defaults();
+        const auto error = ImportJson(document, imported);
+        ASSERT_FALSE(error) << error->where << ": " << error->reason;
+        ASSERT_EQ(imported, image);
+        EXPECT_EQ(DumpText(imported, CaptionLanguage::Russian), DumpText(image, CaptionLanguage::Russian));
+        // Over another base the document still gives the same bytes.
+        ConfigurationImage overRandom = RandomImage(random);
+        ASSERT_FALSE(ImportJson(document, overRandom));
+        ASSERT_EQ(overRandom, image);
+    }
+}
+
+TEST(FieldCatalogue, ImportRefusesBadDocumentsAndLeavesTheBaseAlone)
+{
+    const struct {
+        std::string document;
+        std::string where;
+        std::string reason;
+    } cases[] = {
+        {"{\"fields\": {\"connection.9.phone\": \"1\"}}", "connection.9.phone", "no such field"},
+        {"{\"fields\": {\"perimeter.1.entry_delay\": \"5\"}}", "perimeter.1.entry_delay", "whole number"},
+        {"{\"fields\": {\"perimeter.1.entry_delay\": 61}}", "perimeter.1.entry_delay", "0-60 s"},
+        {"{\"fields\": {\"general.always_acknowledge\": 1}}", "general.always_acknowledge", "true or false"},
+        {"{\"fields\": {\"input.1.type\": \"Датчик температуры\"}}", "input.1.type", "list"},
+        {"{\"raw\": {\"input.1.type\": \"C0C0\"}}", "raw input.1.type", "2 hex digits"},
+        {"{\"reserved\": {\"main+110\": \"FFFF\"}}", "reserved main+110", "main+111 is not a reserved byte"},
+        {"{\"reserved\": {\"disk+1\": \"00\"}}", "reserved disk+1", "AREA+OFFSET"},
+        {"{\"fields\": {\"perimeter.1.entry_delay\": 5}, \"extra\": 1}", "document", "unknown member"},
+        {"[1, 2", "document", "not JSON"},
+    };
+    const ConfigurationImage base = Defaults(); // its SMS access code is random
+    for (const auto& c : cases) {
+        ConfigurationImage image = base;
+        const auto error = ImportJson(c.document, image);
+        ASSERT_TRUE(error) << c.document;
+        EXPECT_EQ(error->where, c.where);
+        EXPECT_NE(error->reason.find(c.reason), std::string::npos) << error->reason;
+        EXPECT_EQ(image, base);
+    }
+    // A partial document changes its fields only.
+    ConfigurationImage image = base;
+    ASSERT_FALSE(ImportJson("{\"fields\": {\"perimeter.1.entry_delay\": 45, \"input.3.type\": 3}}", image));
+    EXPECT_EQ(FieldDifferences(base, image).size(), 2u);
+    EXPECT_EQ(FormatValue(*FindField("input.3.type"), FindField("input.3.type")->get(image)), "Датчик температуры");
+}
+
+TEST(FieldDifferences, OnePhoneNumberAndOneReservedByte)
+{
+    const ConfigurationImage a = Defaults();
+    ConfigurationImage b = a;
+    EncodeBcdDigits(b, ConnectionPhoneNumber(2), "+79161234567");
+    b.MainEeprom[240] ^= 0x01;
+    b.FlashSaveArea[0] ^= 0x80; // the run-time word: reserved too
+    const auto differences = FieldDifferences(a, b);
+    ASSERT_EQ(differences.size(), 3u);
+    EXPECT_EQ(differences[0].field->name, "connection.3.phone");
+    EXPECT_EQ(differences[1].field, nullptr);
+    EXPECT_EQ(differences[1].area, AreaId::Main);
+    EXPECT_EQ(differences[1].byte, 240);
+    EXPECT_EQ(differences[2].area, AreaId::FlashSave);
+    EXPECT_TRUE(FieldDifferences(a, a).empty());
+}
+
+} // namespace
+} // namespace tarnex
