@@ -236,15 +236,9 @@ void AddGeneral(Builder& b)
                        "Ключевое слово для идентификации сообщения о балансе", "Key word of the balance reply");
     word.length = kBalanceWord.length;
     word.get = [](const ConfigurationImage& image) -> FieldValue {
-        return Windows1251ToUtf8(ReadTextField(image, kBalanceWord));
+        return Windows1251ToUtf8(ReadBalanceKeyword(image));
     };
-    word.set = [](ConfigurationImage& image, const FieldValue& v) {
-        const std::string text = Utf8ToWindows1251(Str(v));
-        auto field = Bytes(image, kBalanceWord);
-        std::fill(field.begin(), field.end(), Byte{0});
-        std::copy(text.begin(), text.end(), field.begin());
-        WriteBits(image, kBalanceWordTerminator, 0);
-    };
+    word.set = [](ConfigurationImage& image, const FieldValue& v) { WriteBalanceKeyword(image, Utf8ToWindows1251(Str(v))); };
 
     b.Number("balance.threshold", kBalanceMinimum, 0, 65535, "",
              "Формировать оповещение при значении равном или меньше (0 - 65535)",

@@ -1,9 +1,11 @@
 // tarnex-cli dump / get / set / export / import / diff as processes: their output, their
 // exit codes, and that a refused change leaves every file as it was.
 #include "image/ConfigFile.h"
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 
 #include "support/RunProcess.h"
+#include "support/SimProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,7 @@ TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
     EXPECT_TRUE(Contains(run.out, "connection.3.phone = +79161234567  # Соединение 3: Номер\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "perimeter.1.name = \"P1\"")) << run.out;
     run = RunCli({"get", mine, "connection.3.phone", "input.1.type"});
-    EXPECT_EQ(run.out, "connection.3.phone = +79161234567\ninput.1.type = Цифровой\n");
+    EXPECT_EQ(run.out, "connection.3.phone = +79161234567\ninput.1.type = Вход запрещен\n");
     run = RunCli({"get", mine, "perimeter.1.entry_delay", "--json"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(RunCli({"get", mine, "no.such"}).exitCode, 65);
@@ -136,6 +138,35 @@ TEST_F(CliCatalogueTest, ImportRefusalsWriteNothing)
     EXPECT_EQ(diff.out, "input.1.multiplier  Вход 1: Множитель приведения  15 -> 250\n");
     EXPECT_EQ(RunCli({"import", in, dir.file("x.cnt").string(), "--base", dir.file("none.cnt").string()}).exitCode,
               66);
+}
+
+} // namespace
+} // namespace tarnex
+
+namespace tarnex {
+namespace {
+
+TEST(CliDiff, FileAgainstTheControllerAsProgrammingSendsIt)
+{
+    test::TempDir dir;
+    test::SimProcess sim({"--fast", "--quiet"});
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    WriteBits(image, connection::ConnectionType(4), 1); // programming sends it as voice
+    const auto file = dir.file("site.cnt").string();
+    ASSERT_EQ(SaveConfigFile(image, file), 0);
+    ASSERT_EQ(RunCli({"program", file, "--port", sim.device()}).exitCode, 0);
+    sim.control("set runtime 4660");
+
+    ProcessRun run = RunCli({"diff", file, "--port", sim.device()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    sim.control("poke 431 07"); // MainEeprom 167, at 0x108 + 167: perimeter 1's arming delay
+    run = RunCli({"diff", file, "--port", sim.device()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(Contains(run.out, "perimeter.1.entry_delay  Периметр 1: ")) << run.out;
+    EXPECT_EQ(RunCli({"diff", file}).exitCode, 64);
 }
 
 } // namespace

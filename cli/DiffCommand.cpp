@@ -1,0 +1,110 @@
+// tarnex-cli diff A B / diff FILE --port DEVICE: the fields that differ, one line each
+// (name, caption, both values), then the reserved bytes that differ.
+#include "cli/CliFiles.h"
+#include "cli/Command.h"
+#include "cli/PortTransfer.h"
+#include "cli/TerminalProgress.h"
+#include "image/AsProgrammed.h"
+#include "image/FieldDifferences.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace tarnex::cli {
+namespace {
+
+struct DiffArgs {
+    std::string first;
+    std::string second;
+    std::string port;
+};
+
+std::string HexByte(Byte b)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", b);
+    return text;
+}
+
+// Equal shown values with different bits (bytes after a text's end, codes no control
+// shows): the raw bits tell them apart.
+std::string Shown(const CatalogueField& field, const ConfigurationImage& image, bool withRaw)
+{
+    std::string text = FormatValue(field, field.get(image));
+    if (withRaw) {
+        text += " [";
+        for (Byte b : RawBits(image, field))
+            text += HexByte(b);
+        text += "]";
+    }
+    return text;
+}
+
+void PrintDifferences(const ConfigurationImage& a, const ConfigurationImage& b)
+{
+    for (const auto& d : FieldDifferences(a, b)) {
+        if (!d.field) {
+            const auto at = static_cast<std::size_t>(d.byte);
+            std::cout << "reserved " << AreaName(d.area) << "+" << d.byte << "  " << HexByte(a.area(d.area)[at]) << " -> "
+                      << HexByte(b.area(d.area)[at]) << "\n";
+            continue;
+        }
+        const CatalogueField& f = *d.field;
+        const bool sameText = FormatValue(f, f.get(a)) == FormatValue(f, f.get(b));
+        std::cout << f.name << "  " << f.node << ": " << f.captionRu << "  " << Shown(f, a, sameText) << " -> "
+                  << Shown(f, b, sameText) << "\n";
+    }
+}
+
+int RunDiff(const DiffArgs& a)
+{
+    if (a.second.empty() == a.port.empty()) {
+        std::cerr << "tarnex-cli: diff needs a second FILE or --port DEVICE, not both\n"
+                  << "usage: tarnex-cli diff A B | diff FILE --port DEVICE\n";
+        return kExitUsage;
+    }
+    ConfigurationImage first;
+    if (!LoadOrExplain(first, a.first))
+        return kExitNoInput;
+    ConfigurationImage second;
+    if (a.port.empty()) {
+        if (!LoadOrExplain(second, a.second))
+            return kExitNoInput;
+    } else {
+        // The file as programming would send it, against what the controller holds.
+        first = AsProgrammed(first);
+        TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
+        const PortResult result = TransferOnPort(PortAction::Read, a.port, second, progress);
+        progress.EndLine();
+        if (!result.succeeded) {
+            PrintResult(progress);
+            return kExitNo;
+        }
+        NormaliseFlashSaveArea(second.FlashSaveArea);
+    }
+    PrintDifferences(first, second);
+    return first == second ? kExitOk : kExitNo;
+}
+
+Runner Declare(CLI::App& sub)
+{
+    auto args = std::make_shared<DiffArgs>();
+    sub.add_option("A", args->first, "the configuration file (*.cnt)")->required();
+    sub.add_option("B", args->second, "the file to compare it with");
+    sub.add_option("--port", args->port, "compare with the controller on this serial device instead");
+    return [args] { return RunDiff(*args); };
+}
+
+const CommandRegistration kRegistration{
+    {"diff", "diff A B | diff FILE --port DEVICE", "the fields that differ between two files, or a file and the controller",
+     "One line per differing field: its name, its node and caption, A's value -> B's value;\n"
+     "then each reserved byte whose unnamed bits differ, as `reserved AREA+OFFSET`. Against\n"
+     "the controller, FILE is compared as programming sends it (every connection a voice\n"
+     "connection, bit 6 of byte 9 cleared; the run-time word ignored). Exit code 0 when\n"
+     "equal, 1 when they differ or the controller cannot be read.",
+     Declare}};
+
+} // namespace
+} // namespace tarnex::cli
