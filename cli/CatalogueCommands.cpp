@@ -205,3 +205,20 @@ const CommandRegistration kImport{
 
 } // namespace
 } // namespace tarnex::cli
+
+namespace tarnex::cli {
+namespace {
+
+Runner DeclareFields(CLI::App&)
+{
+    return [] {
+        std::cout << FieldReferenceMarkdown();
+        return kExitOk;
+    };
+}
+
+const CommandRegistration kFields{{"fields", "fields", "the reference table of every field name (Markdown)",
+                                   "docs/FIELDS.md is this table.", DeclareFields}};
+
+} // namespace
+} // namespace tarnex::cli

@@ -34,3 +34,11 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
 std::string JsonValueText(const CatalogueField& field, const FieldValue& value);
 
 } // namespace tarnex
+
+namespace tarnex {
+
+// The reference table of every field (Markdown): name, tree node, captions, kind,
+// values and place. docs/FIELDS.md is this text (`tarnex-cli fields`).
+std::string FieldReferenceMarkdown();
+
+} // namespace tarnex

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
@@ -212,6 +213,21 @@ TEST(FieldDifferences, OnePhoneNumberAndOneReservedByte)
     EXPECT_EQ(differences[1].byte, 240);
     EXPECT_EQ(differences[2].area, AreaId::FlashSave);
     EXPECT_TRUE(FieldDifferences(a, a).empty());
+}
+
+} // namespace
+} // namespace tarnex
+
+namespace tarnex {
+namespace {
+
+// docs/FIELDS.md is generated: regenerate with `tarnex-cli fields > docs/FIELDS.md`.
+TEST(FieldCatalogue, FieldReferenceDocumentIsCurrent)
+{
+    std::ifstream in(std::string(TARNEX_SOURCE_DIR) + "/docs/FIELDS.md", std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(stored == FieldReferenceMarkdown())
+        << "docs/FIELDS.md is stale: run tarnex-cli fields > docs/FIELDS.md";
 }
 
 } // namespace
