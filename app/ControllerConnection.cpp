@@ -10,7 +10,6 @@
 #include "monitor/ui/LiveMonitor.h"
 
 #include <QAction>
-#include <QProgressBar>
 #include <QTimer>
 
 namespace tarnex::app {
@@ -128,11 +127,18 @@ std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
     return pin;
 }
 
-std::string ControllerConnection::KeyCodeAt(int row)
+int ControllerConnection::RowOfKey(const std::string& code)
 {
     if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
-        return perimeter->keyCodeAt(row).toStdString();
-    return {};
+        return perimeter->rowOfKey(Text(code));
+    return 0;
+}
+
+int ControllerConnection::FirstFreeKeyRow()
+{
+    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+        return perimeter->firstFreeKeyRow();
+    return 0;
 }
 
 void ControllerConnection::SetKey(int row, const std::string& code, const std::string& name)
@@ -148,12 +154,8 @@ void ControllerConnection::ShowWarning(const std::string& caption, const std::st
 
 void ControllerConnection::ShowInputReading(int raw)
 {
-    auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel);
-    if (!inputs)
-        return;
-    inputs->ProgressBarCurrentVal()->setValue(raw);
-    inputs->UpdateInputLabels();
-    inputs->UpdateCurrentValueColour();
+    if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
+        inputs->ShowReading(raw);
 }
 
 } // namespace tarnex::app

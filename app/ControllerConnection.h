@@ -49,7 +49,8 @@ private:
     void SetComputerClockText(const std::string& text) override;
     void SetControllerClockText(const std::string& text) override;
     std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override;
-    std::string KeyCodeAt(int row) override;
+    int RowOfKey(const std::string& code) override;
+    int FirstFreeKeyRow() override;
     void SetKey(int row, const std::string& code, const std::string& name) override;
     void ShowWarning(const std::string& caption, const std::string& text) override;
     void ShowInputReading(int raw) override;

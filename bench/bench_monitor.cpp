@@ -39,7 +39,8 @@ public:
     void SetComputerClockText(const std::string&) override {}
     void SetControllerClockText(const std::string&) override {}
     std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override { return {0x12, 0x34, 0xFF, 0xFF}; }
-    std::string KeyCodeAt(int) override { return std::string(16, ' '); }
+    int RowOfKey(const std::string&) override { return 0; }
+    int FirstFreeKeyRow() override { return 1; }
     void SetKey(int, const std::string&, const std::string&) override {}
     void ShowWarning(const std::string&, const std::string&) override {}
     void ShowInputReading(int) override {}

@@ -497,4 +497,11 @@ void InputPanel::UpdateCurrentValueColour()
     currentLabel_->setPalette(labelPalette);
 }
 
+void InputPanel::ShowReading(int raw)
+{
+    currentValue_->setValue(raw);
+    UpdateInputLabels();
+    UpdateCurrentValueColour();
+}
+
 } // namespace tarnex::editor

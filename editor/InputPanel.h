@@ -44,7 +44,10 @@ public:
     QColor NormalColour() const { return normalColour_; }
     static QColor AlarmColour() { return {255, 0, 0}; }
 
-    // The reading bar the live monitor sets (0-255) before it calls the two refreshes.
+    // A present reading of the input on screen (0-255): the bar, its label and the
+    // alarm colour follow it.
+    void ShowReading(int raw);
+
     QProgressBar* ProgressBarCurrentVal() const { return currentValue_; }
     QSlider* TrackBarHiBarrier() const { return hiBarrier_; }
     QSlider* TrackBarLoBarrier() const { return loBarrier_; }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kSimPinLength = 4;
 constexpr int kKeyCodeLength = 8;
-constexpr char kEmptyKeyCode[] = "                "; // 16 blanks: a row without a key
 
 std::tm SystemLocalTime()
 {
@@ -57,18 +56,12 @@ void EnterTouchKey(MonitorView& view, const std::string& key)
     const int node = view.SelectedNode();
     if (node < MonitorNode::FirstPerimeter || node > MonitorNode::LastPerimeter)
         return;
-    for (int row = 1; row <= MonitorView::kKeyRows; ++row) {
-        if (view.KeyCodeAt(row) == key) {
-            view.ShowWarning(kKeyCaption, DuplicateKeyText(key));
-            return;
-        }
+    if (view.RowOfKey(key) > 0) {
+        view.ShowWarning(kKeyCaption, DuplicateKeyText(key));
+        return;
     }
-    for (int row = 1; row <= MonitorView::kKeyRows; ++row) {
-        if (view.KeyCodeAt(row) == kEmptyKeyCode) {
-            view.SetKey(row, key, "KEY" + std::to_string(row));
-            return;
-        }
-    }
+    if (const int row = view.FirstFreeKeyRow(); row > 0)
+        view.SetKey(row, key, "KEY" + std::to_string(row));
 }
 
 TMainPanelControl::TMainPanelControl(SerialLine& port, MonitorRequests& requests, MonitorView& view,

@@ -27,9 +27,10 @@ public:
     virtual void SetControllerClockText(const std::string& text) = 0;
     // MainEeprom bytes 121-124 (the SIM PIN) as they stand in the image.
     virtual std::array<LinkFrameCodec::Byte, 4> SimPinBytes() = 0;
-    // The touch-key table, rows 1-48: column 2 (the key code, 16 characters, 16 blanks
-    // for an empty row) and column 3 (the user name).
-    virtual std::string KeyCodeAt(int row) = 0;
+    // The touch-key table, rows 1-48: the row holding the key code (16 hexadecimal
+    // digits), the first row without a key, 0 for none; a row's code and user name.
+    virtual int RowOfKey(const std::string& code) = 0;
+    virtual int FirstFreeKeyRow() = 0;
     virtual void SetKey(int row, const std::string& code, const std::string& name) = 0;
     // A warning box with an OK button; returns when the operator has closed it.
     virtual void ShowWarning(const std::string& caption, const std::string& text) = 0;

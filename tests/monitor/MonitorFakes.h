@@ -143,7 +143,8 @@ public:
         controllerClock = text;
     }
     std::array<Byte, 4> SimPinBytes() override { return pin; }
-    std::string KeyCodeAt(int row) override { return keys.at(static_cast<std::size_t>(row)); }
+    int RowOfKey(const std::string& code) override { return FirstRowHolding(code); }
+    int FirstFreeKeyRow() override { return FirstRowHolding(std::string(16, ' ')); }
     void SetKey(int row, const std::string& code, const std::string& name) override
     {
         ++effects;
@@ -159,6 +160,15 @@ public:
     {
         ++effects;
         readings.push_back(raw);
+    }
+
+private:
+    int FirstRowHolding(const std::string& code) const
+    {
+        for (std::size_t row = 1; row < keys.size(); ++row)
+            if (keys[row] == code)
+                return static_cast<int>(row);
+        return 0;
     }
 };
 
