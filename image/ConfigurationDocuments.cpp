@@ -9,7 +9,6 @@ namespace tarnex {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 constexpr char kFormat[] = "tarnex-configuration";
 constexpr int kVersion = 1;
@@ -39,18 +38,6 @@ std::optional<std::vector<Byte>> FromHex(const std::string& text)
         bytes.push_back(static_cast<Byte>(value));
     }
     return bytes;
-}
-
-Json ToJson(const CatalogueField& field, const FieldValue& value)
-{
-    if (const bool* flag = std::get_if<bool>(&value))
-        return *flag;
-    if (const long* n = std::get_if<long>(&value)) {
-        if (field.kind == FieldKind::List)
-            return FormatValue(field, value);
-        return *n;
-    }
-    return std::get<std::string>(value);
 }
 
 // The typed value of a JSON value, or the reason it cannot be one.
@@ -108,9 +95,38 @@ std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
 
 } // namespace
 
+namespace {
+
+// A JSON string: quotes, backslashes and control characters escaped, UTF-8 kept.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    quoted.reserve(text.size() + 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            char escaped[7];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
 std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
 {
-    return ToJson(field, value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag ? "true" : "false";
+    if (const long* n = std::get_if<long>(&value))
+        return field.kind == FieldKind::List ? Quoted(FormatValue(field, value)) : std::to_string(*n);
+    return Quoted(std::get<std::string>(value));
 }
 
 std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
@@ -133,7 +149,7 @@ std::string DumpJson(const ConfigurationImage& image)
 {
     std::string text;
     for (const auto& field : FieldCatalogue())
-        text += (text.empty() ? "{\n  " : ",\n  ") + Json(field.name).dump() + ": " + JsonValueText(field, field.get(image));
+        text += (text.empty() ? "{\n  " : ",\n  ") + Quoted(field.name) + ": " + JsonValueText(field, field.get(image));
     return text + "\n}\n";
 }
 
@@ -141,7 +157,7 @@ std::string DumpJson(const ConfigurationImage& image)
 // which a thousand fields make slow, and the order is the catalogue's anyway.
 std::string ExportJson(const ConfigurationImage& image)
 {
-    const auto quoted = [](const std::string& text) { return Json(text).dump(); };
+    const auto quoted = Quoted;
     std::string fields, raw, reserved;
     ConfigurationImage scratch = image;
     for (const auto& field : FieldCatalogue()) {

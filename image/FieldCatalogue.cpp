@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <unordered_map>
 
 namespace tarnex {
 
@@ -278,8 +279,8 @@ std::string PlaceText(const CatalogueField& field)
 
 const CatalogueField* FindField(std::string_view name)
 {
-    static const std::map<std::string_view, const CatalogueField*> byName = [] {
-        std::map<std::string_view, const CatalogueField*> index;
+    static const std::unordered_map<std::string_view, const CatalogueField*> byName = [] {
+        std::unordered_map<std::string_view, const CatalogueField*> index;
         for (const auto& field : FieldCatalogue())
             index.emplace(field.name, &field);
         return index;
