@@ -123,17 +123,14 @@ public:
         };
     }
 
-    // A number stored as value / scale in `bits`.
     void Number(const std::string& name, BitField bits, long minimum, long maximum, std::string unit, std::string ru,
-                std::string en, long scale = 1)
+                std::string en)
     {
         auto& f = Add(name, FieldKind::Number, PlaceOf(bits), std::move(ru), std::move(en));
-        SetRange(f, minimum, maximum, scale, std::move(unit));
-        f.get = [bits, scale](const ConfigurationImage& image) -> FieldValue {
-            return static_cast<long>(ReadBits(image, bits)) * scale;
-        };
-        f.set = [bits, scale](ConfigurationImage& image, const FieldValue& v) {
-            WriteBits(image, bits, static_cast<unsigned>(std::get<long>(v) / scale));
+        SetRange(f, minimum, maximum, std::move(unit));
+        f.get = [bits](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadBits(image, bits)); };
+        f.set = [bits](ConfigurationImage& image, const FieldValue& v) {
+            WriteBits(image, bits, static_cast<unsigned>(std::get<long>(v)));
         };
     }
 
@@ -141,7 +138,7 @@ public:
                 std::string en)
     {
         auto& f = Add(name, FieldKind::Number, PlaceOf(word), std::move(ru), std::move(en));
-        SetRange(f, minimum, maximum, 1, std::move(unit));
+        SetRange(f, minimum, maximum, std::move(unit));
         f.get = [word](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadWord(image, word)); };
         f.set = [word](ConfigurationImage& image, const FieldValue& v) {
             WriteWord(image, word, static_cast<unsigned>(std::get<long>(v)));
@@ -170,11 +167,10 @@ public:
     }
 
 private:
-    static void SetRange(CatalogueField& f, long minimum, long maximum, long step, std::string unit)
+    static void SetRange(CatalogueField& f, long minimum, long maximum, std::string unit)
     {
         f.minimum = minimum;
         f.maximum = maximum;
-        f.step = step;
         f.unit = std::move(unit);
     }
 
@@ -224,12 +220,9 @@ void AddGeneral(Builder& b)
     request.length = kBalanceRequest.length;
     request.exactLength = true;
     request.get = [](const ConfigurationImage& image) -> FieldValue {
-        const auto bytes = Bytes(image, kBalanceRequest);
-        return Windows1251ToUtf8(std::string(bytes.begin(), bytes.end()));
+        return Windows1251ToUtf8(ReadBalanceRequest(image).substr(1, kBalanceRequest.length));
     };
-    request.set = [](ConfigurationImage& image, const FieldValue& v) {
-        std::copy_n(Str(v).begin(), kBalanceRequest.length, Bytes(image, kBalanceRequest).begin());
-    };
+    request.set = [](ConfigurationImage& image, const FieldValue& v) { WriteBalanceRequest(image, "*" + Str(v) + "#"); };
 
     auto& word = b.Add("balance.key_word", FieldKind::Text,
                        PlaceOf(kBalanceWord) + PlaceOf(kBalanceWordTerminator),
@@ -389,9 +382,18 @@ void AddPerimeter(Builder& b, int p)
     for (int k = 0; k < kOutputCount; ++k)
         b.List("disarm." + OutputKey(k), DisarmReaction(p, k), kReactionItems,
                "Переход в НАБЛЮДЕНИЕ: " + OutputCaptionRu(k), "On disarming: " + OutputCaptionEn(k));
-    for (int n = 0; n < kLinkedInputCount; ++n)
-        b.List(Numbered("linked_input.", n), LinkedInput(p, n), Items({"не отмечен", "серый", "отмечен"}),
-               "Связанные с периметром входы: " + Numbered("Вх.", n), Numbered("Linked input ", n));
+    for (int n = 0; n < kLinkedInputCount; ++n) {
+        auto& link = b.Add(Numbered("linked_input.", n), FieldKind::List, PlaceOf(LinkedInput(p, n)),
+                           "Связанные с периметром входы: " + Numbered("Вх.", n), Numbered("Linked input ", n));
+        link.items = Items({"не отмечен", "серый", "отмечен"});
+        // Code 3 reads as not linked: the raw bits keep it.
+        link.get = [p, n](const ConfigurationImage& image) -> FieldValue {
+            return static_cast<long>(ReadBits(image, LinkedInput(p, n)));
+        };
+        link.set = [p, n](ConfigurationImage& image, const FieldValue& v) {
+            WriteInputLink(image, p, n, static_cast<InputLink>(std::get<long>(v)));
+        };
+    }
 }
 
 void AddKeys(Builder& b)
@@ -406,9 +408,17 @@ void AddKeys(Builder& b)
         };
         code.set = [key](ConfigurationImage& image, const FieldValue& v) { EncodeKeyCode(image, key, Str(v)); };
         b.Text("user", TouchKeyUserNameField(key), "Имя пользователя", "User name");
-        for (int p = 0; p < perimeter::kCount; ++p)
-            b.Flag(Numbered("perimeter.", p), perimeter::KeyMember(key, p), Numbered("П (периметр ", p) + ")",
-                   Numbered("Accepted in perimeter ", p));
+        for (int p = 0; p < perimeter::kCount; ++p) {
+            auto& member = b.Add(Numbered("perimeter.", p), FieldKind::Flag, PlaceOf(perimeter::KeyMember(key, p)),
+                                 Numbered("П (периметр ", p) + ")", Numbered("Accepted in perimeter ", p));
+            member.get = [key, p](const ConfigurationImage& image) -> FieldValue {
+                return perimeter::ReadKeyPerimeters(image, key).contains(p);
+            };
+            member.set = [key, p](ConfigurationImage& image, const FieldValue& v) {
+                perimeter::WriteKeyPerimeters(image, key,
+                                              perimeter::ReadKeyPerimeters(image, key).with(p, std::get<bool>(v)));
+            };
+        }
     }
 }
 
@@ -437,9 +447,16 @@ void AddInput(Builder& b, int k)
     b.Number("multiplier", Multiplier(k), kMultiplierMin, kMultiplierMax, "", "Множитель приведения",
              "Scale multiplier");
     b.Flag("mid_point", MidPoint(k), "Со средней точкой", "Reading with a mid point");
-    b.Number("alarm_delay", AlarmDelayHalfSeconds(k), 0, kAlarmDelayMaxSeconds, "s",
-             "Задержка выдачи сигнального сообщения и управления выходами при активизации входа, С",
-             "Alarm delay after the input becomes active", 2);
+    auto& delay = b.Add("alarm_delay", FieldKind::Number, PlaceOf(AlarmDelayHalfSeconds(k)),
+                        "Задержка выдачи сигнального сообщения и управления выходами при активизации входа, С",
+                        "Alarm delay after the input becomes active");
+    delay.maximum = kAlarmDelayMaxSeconds;
+    delay.step = 2; // kept in units of 2 seconds: an odd number is refused, not rounded
+    delay.unit = "s";
+    delay.get = [k](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadAlarmDelaySeconds(image, k)); };
+    delay.set = [k](ConfigurationImage& image, const FieldValue& v) {
+        WriteAlarmDelaySeconds(image, k, static_cast<int>(std::get<long>(v)));
+    };
     b.Number("recovery_time", RecoveryMinutes(k), 0, kRecoveryMaxMinutes, "min",
              "Время восстановления опроса датчика после срабатывания, Мин", "Polling resumes after a trigger in");
     b.List("alarm_limit", AlarmLimit(k),
