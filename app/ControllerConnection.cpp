@@ -74,6 +74,14 @@ bool ControllerConnection::RunTransfer(TransferMode mode, QAction* action)
     return launcher_->Launch(mode, action);
 }
 
+std::optional<ConfigurationImage> ControllerConnection::ReadController(QAction* action)
+{
+    ConfigurationImage scratch = form_.Image;
+    if (!launcher_->ReadInto(scratch, action))
+        return std::nullopt;
+    return scratch;
+}
+
 void ControllerConnection::StartMonitor()
 {
     form_.Requests.SelectedNode.store(form_.SelectedIndex());

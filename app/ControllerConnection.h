@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QAction;
 
 namespace tarnex::monitorui {
@@ -34,6 +36,9 @@ public:
     // F5, F6, F7, F10: one transfer behind the modal dialog, the monitor stopped around
     // it. `action` (may be null) is disabled meanwhile. True for the blue outcome.
     bool RunTransfer(TransferMode mode, QAction* action);
+    // The controller's configuration, read behind the same dialog into a copy: the
+    // window's image is never touched. Nothing when the read did not complete.
+    std::optional<ConfigurationImage> ReadController(QAction* action);
 
     void StartMonitor();
     void StopMonitor();

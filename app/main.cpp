@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ControllerConnection.h"
 #include "app/DemoMode.h"
+#include "app/Differences.h"
 #include "app/ExitSignals.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
@@ -166,7 +167,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tarnex: demonstration mode, controller emulator on %s\n", demo.Device().c_str());
         }
         TForm1 form(std::move(options));
-        new ControllerConnection(form);
+        auto* connection = new ControllerConnection(form);
+        InstallDifferenceActions(form, *connection);
         window = &form;
         // The desktop session ends: the exit sequence runs now, the session quits us.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,

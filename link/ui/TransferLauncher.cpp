@@ -29,6 +29,16 @@ TTransferLauncher::TTransferLauncher(QWidget* window, ConfigurationImage& image,
 
 bool TTransferLauncher::Launch(TransferMode mode, QAction* action)
 {
+    return Run(mode, action, image_);
+}
+
+bool TTransferLauncher::ReadInto(ConfigurationImage& scratch, QAction* action)
+{
+    return Run(tmRead, action, scratch);
+}
+
+bool TTransferLauncher::Run(TransferMode mode, QAction* action, ConfigurationImage& target)
+{
     if (running_)
         return false;
     running_ = true;
@@ -41,7 +51,7 @@ bool TTransferLauncher::Launch(TransferMode mode, QAction* action)
 
     // The dialog exists before the thread starts, so the thread never waits for it.
     auto dialog = std::make_unique<TFormReadWriteAtion>(window_);
-    auto thread = std::make_unique<TReadData>(mode, port_, image_, dialog.get(), hooks_.showVersion, window_);
+    auto thread = std::make_unique<TReadData>(mode, port_, target, dialog.get(), hooks_.showVersion, window_);
     dialog_ = dialog.get();
     thread_ = thread.get();
     dialog->OnAbandon = [t = thread.get()] { t->Finish(); };
@@ -53,7 +63,7 @@ bool TTransferLauncher::Launch(TransferMode mode, QAction* action)
     // outside, this stops it. Either way it no longer touches the image after this.
     thread->Finish();
     dialog->OnAbandon = nullptr;
-    if (mode == tmRead)
+    if (mode == tmRead && &target == &image_)
         Call(hooks_.fillPanel); // a failed read has replaced some blocks too
     const bool succeeded = thread->Succeeded();
     thread_ = nullptr;

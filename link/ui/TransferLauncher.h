@@ -37,12 +37,17 @@ public:
     // runs. `action` (may be null) is disabled meanwhile. Returns the engine's verdict
     // (true for the blue outcome). A second call while one runs does nothing.
     bool Launch(TransferMode mode, QAction* action);
+    // A read behind the same dialog into `scratch` in place of the window's image: the
+    // visible panel is committed first, nothing is filled after, the window's image is
+    // not touched. True when every block was read.
+    bool ReadInto(ConfigurationImage& scratch, QAction* action);
 
     // The dialog and the thread of the transfer under way, or null.
     TFormReadWriteAtion* CurrentDialog() const { return dialog_; }
     TReadData* CurrentThread() const { return thread_; }
 
 private:
+    bool Run(TransferMode mode, QAction* action, ConfigurationImage& target);
     void Prepare(TransferMode mode);
 
     QWidget* const window_;

@@ -1,0 +1,115 @@
+#include "app/Differences.h"
+
+#include "app/ControllerConnection.h"
+#include "app/MainWindow.h"
+#include "editor/DifferencesDialog.h"
+#include "image/ConfigFile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+
+namespace tarnex::app {
+
+namespace {
+
+const QString kFileCaption = QStringLiteral("Сравнение с файлом конфигурации");
+
+// The tree node of a catalogue node text: the node of that text, or else the longest
+// node text it begins with ("Периметр 1-4: таблица ключей" is shown on "Периметр 1").
+QTreeWidgetItem* NodeItem(QTreeWidget* tree, const QString& node)
+{
+    QTreeWidgetItem* best = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString text = (*it)->text(0);
+        if (text == node)
+            return *it;
+        if (node.startsWith(text) && (best == nullptr || text.size() > best->text(0).size()))
+            best = *it;
+    }
+    return best;
+}
+
+void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QString& title, const QString& otherTitle,
+                     const QString& takeText)
+{
+    // The table outlives this call: it holds its own copy of the other image.
+    auto kept = std::make_shared<ConfigurationImage>(other);
+    auto* dialog = new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, &form);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, [kept] {});
+    QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form] { form.FillPanel(form.SelectedIndex()); });
+    QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form, [&form](const QString& node) {
+        if (QTreeWidgetItem* item = NodeItem(form.TreeView1, node))
+            form.TreeView1->setCurrentItem(item);
+    });
+    dialog->open();
+}
+
+void CompareWithController(TForm1& form, ControllerConnection& connection, QAction* action)
+{
+    // The read commits the visible panel first, so the table compares what is on screen.
+    const std::optional<ConfigurationImage> controller = connection.ReadController(action);
+    if (!controller)
+        return;
+    ShowDifferences(form, *controller, QStringLiteral("Различия с контроллером"),
+                    QStringLiteral("Значение в контроллере"), QStringLiteral("Взять из контроллера"));
+}
+
+void CompareWithFile(TForm1& form)
+{
+    const QString path = form.Dialogs().openFileName(
+        &form, {kFileCaption, QStringLiteral("Файлы конфигурации (*.cnt)"), QStringLiteral("cnt"), QString()});
+    if (path.isEmpty())
+        return;
+    ConfigurationImage file;
+    switch (LoadConfigFile(file, QFile::encodeName(path).toStdString())) {
+    case kConfigLoaded:
+        break;
+    case kConfigBadCheckByte:
+        form.Dialogs().warning(&form, kFileCaption, QStringLiteral("Неизвестный формат файла"));
+        return;
+    default:
+        form.Dialogs().warning(&form, kFileCaption, QStringLiteral("Невозможно открыть файл"));
+        return;
+    }
+    form.CommitPanel(form.SelectedIndex());
+    ShowDifferences(form, file, QStringLiteral("Различия с файлом"), QStringLiteral("Значение в файле"),
+                    QStringLiteral("Взять из файла"));
+}
+
+} // namespace
+
+DifferenceActions InstallDifferenceActions(TForm1& form, ControllerConnection& connection)
+{
+    DifferenceActions actions;
+    actions.withController = new QAction(QStringLiteral("Различия с контроллером…"), &form);
+    actions.withController->setObjectName(QStringLiteral("ControllerDifferences"));
+    actions.withController->setToolTip(QStringLiteral("Показать параметры, которыми конфигурация отличается от контроллера"));
+    actions.withFile = new QAction(QStringLiteral("Сравнить с файлом…"), &form);
+    actions.withFile->setObjectName(QStringLiteral("FileDifferences"));
+    actions.withFile->setToolTip(QStringLiteral("Показать параметры, которыми конфигурация отличается от файла"));
+
+    if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuController"))) {
+        const QList<QAction*> items = menu->actions();
+        const int after = static_cast<int>(items.indexOf(form.CompareConf));
+        menu->insertAction(after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr, actions.withController);
+    }
+    if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuFile"))) {
+        const QList<QAction*> items = menu->actions();
+        const int after = static_cast<int>(items.indexOf(form.FileSave1));
+        menu->insertAction(after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr, actions.withFile);
+    }
+
+    QAction* withController = actions.withController;
+    QObject::connect(withController, &QAction::triggered, &form,
+                     [&form, &connection, withController] { CompareWithController(form, connection, withController); });
+    QObject::connect(actions.withFile, &QAction::triggered, &form, [&form] { CompareWithFile(form); });
+    return actions;
+}
+
+} // namespace tarnex::app

@@ -1,0 +1,161 @@
+#include "editor/DifferencesDialog.h"
+
+#include "image/FieldCatalogue.h"
+#include "image/FieldDifferences.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tarnex::editor {
+
+namespace {
+
+QString Unit(const std::string& unit)
+{
+    if (unit == "s")
+        return QStringLiteral(" с");
+    if (unit == "min")
+        return QStringLiteral(" мин");
+    return unit.empty() ? QString() : u' ' + QString::fromStdString(unit);
+}
+
+// The value in the panel's terms, in the panel's language.
+QString Shown(const CatalogueField& field, const ConfigurationImage& image)
+{
+    const FieldValue value = field.get(image);
+    if (const bool* flag = std::get_if<bool>(&value))
+        return *flag ? QStringLiteral("да") : QStringLiteral("нет");
+    if (const long* number = std::get_if<long>(&value); number && field.kind == FieldKind::Number)
+        return QString::number(*number) + Unit(field.unit);
+    const QString text = QString::fromStdString(FormatValue(field, value));
+    return text.isEmpty() ? QStringLiteral("(пусто)") : text;
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setToolTip(text);
+    return item;
+}
+
+} // namespace
+
+DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const ConfigurationImage& other, const QString& title,
+                                     const QString& otherTitle, const QString& takeText, QWidget* parent)
+    : QDialog(parent), image_(image), other_(other)
+{
+    setObjectName(QStringLiteral("DifferencesDialog"));
+    setWindowTitle(title);
+
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("DifferencesSummary"));
+
+    table_ = new QTableWidget(0, 4, this);
+    table_->setObjectName(QStringLiteral("DifferencesTable"));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Узел"), QStringLiteral("Параметр"), QStringLiteral("Значение в образе"), otherTitle});
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    // The captions take what the other columns leave and are elided (the whole caption
+    // is the tooltip); the node and the values are always shown whole.
+    QHeaderView* header = table_->horizontalHeader();
+    for (int column : {kColumnNode, kColumnImage, kColumnOther})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kColumnCaption, QHeaderView::Stretch);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (const CatalogueField* field = fieldAt(row))
+            Q_EMIT nodeRequested(QString::fromStdString(field->node));
+    });
+    connect(table_, &QTableWidget::itemChanged, this, [this] { updateButtons(); });
+
+    auto* buttons = new QDialogButtonBox(this);
+    take_ = buttons->addButton(takeText, QDialogButtonBox::ActionRole);
+    take_->setObjectName(QStringLiteral("TakeButton"));
+    QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    connect(take_, &QPushButton::clicked, this, &DifferencesDialog::takeTicked);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(summary_);
+    page->addWidget(table_, 1);
+    page->addWidget(buttons);
+
+    refill();
+    resize(900, 520);
+}
+
+int DifferencesDialog::rowCount() const
+{
+    return static_cast<int>(fields_.size());
+}
+
+const CatalogueField* DifferencesDialog::fieldAt(int row) const
+{
+    return row >= 0 && row < rowCount() ? fields_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void DifferencesDialog::setTicked(int row, bool ticked)
+{
+    if (QTableWidgetItem* item = table_->item(row, kColumnNode))
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void DifferencesDialog::takeTicked()
+{
+    bool changed = false;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (table_->item(row, kColumnNode)->checkState() != Qt::Checked)
+            continue;
+        // The stored bits themselves: a value no control can show comes over as it is.
+        const CatalogueField& field = *fieldAt(row);
+        WriteRawBits(image_, field, RawBits(other_, field));
+        changed = true;
+    }
+    if (!changed)
+        return;
+    refill();
+    Q_EMIT taken();
+}
+
+void DifferencesDialog::refill()
+{
+    fields_.clear();
+    for (const FieldDifference& difference : FieldDifferences(image_, other_))
+        if (difference.field != nullptr)
+            fields_.push_back(difference.field);
+
+    const QSignalBlocker block(table_);
+    table_->setRowCount(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        const CatalogueField& field = *fieldAt(row);
+        QTableWidgetItem* node = Cell(QString::fromStdString(field.node));
+        node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
+        node->setCheckState(Qt::Unchecked);
+        table_->setItem(row, kColumnNode, node);
+        table_->setItem(row, kColumnCaption, Cell(QString::fromStdString(field.captionRu)));
+        table_->setItem(row, kColumnImage, Cell(Shown(field, image_)));
+        table_->setItem(row, kColumnOther, Cell(Shown(field, other_)));
+    }
+    summary_->setText(rowCount() == 0 ? QStringLiteral("Различий нет")
+                                      : QStringLiteral("Различающихся параметров: %1").arg(rowCount()));
+    updateButtons();
+}
+
+void DifferencesDialog::updateButtons()
+{
+    bool any = false;
+    for (int row = 0; row < rowCount() && !any; ++row)
+        any = table_->item(row, kColumnNode)->checkState() == Qt::Checked;
+    take_->setEnabled(any);
+}
+
+} // namespace tarnex::editor

@@ -1,0 +1,62 @@
+#pragma once
+// The fields in which the working image differs from another image (the controller's or
+// a file's), one row each: the tree node, the panel's caption, the value in the image and
+// the other value, and a check box. The take button copies the ticked fields from the
+// other image into the working one; a double click asks for the row's tree node.
+#include "image/ConfigurationImage.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tarnex {
+struct CatalogueField;
+}
+
+namespace tarnex::editor {
+
+class DifferencesDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kColumnNode = 0;
+    static constexpr int kColumnCaption = 1;
+    static constexpr int kColumnImage = 2;
+    static constexpr int kColumnOther = 3;
+
+    // `otherTitle` heads the other image's column ("Значение в контроллере"), `takeText`
+    // names the button ("Взять из контроллера"). Both images outlive the dialog.
+    DifferencesDialog(ConfigurationImage& image, const ConfigurationImage& other, const QString& title,
+                      const QString& otherTitle, const QString& takeText, QWidget* parent = nullptr);
+
+    QTableWidget* table() const { return table_; }
+    QPushButton* takeButton() const { return take_; }
+    int rowCount() const;
+    const CatalogueField* fieldAt(int row) const;
+    void setTicked(int row, bool ticked);
+
+    // Copies every ticked field's bits from the other image, then shows what still differs.
+    void takeTicked();
+
+Q_SIGNALS:
+    // The working image changed: the visible panel is to be filled again.
+    void taken();
+    // The operator wants to see this field's node (the catalogue's node text).
+    void nodeRequested(const QString& node);
+
+private:
+    void refill();
+    void updateButtons();
+
+    ConfigurationImage& image_;
+    const ConfigurationImage& other_;
+    std::vector<const CatalogueField*> fields_;
+    QTableWidget* table_;
+    QLabel* summary_;
+    QPushButton* take_;
+};
+
+} // namespace tarnex::editor

@@ -1,0 +1,153 @@
+// "Различия с контроллером…" and "Сравнить с файлом…" against tarnex-sim: the read goes
+// into a copy, the table lists the differing fields, and taking two ticked rows changes
+// the working image in exactly those two fields.
+#include "app/Differences.h"
+
+#include "app/AppTestSupport.h"
+#include "app/ControllerConnection.h"
+#include "app/MainWindow.h"
+#include "editor/DifferencesDialog.h"
+#include "image/ConfigFile.h"
+#include "image/ConnectionFields.h"
+#include "image/Encoders.h"
+#include "image/FieldCatalogue.h"
+#include "image/InputFields.h"
+#include "image/PerimeterFields.h"
+#include "link/ui/TransferDialogDriver.h"
+#include "support/SimProcess.h"
+#include "support/WindowTestSupport.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace tarnex::app {
+namespace {
+
+const char* const kChangedFields[] = {"connection.3.phone", "perimeter.2.entry_delay", "input.5.recovery_time"};
+
+ConfigurationImage Working()
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    return image;
+}
+
+// The working image with three fields changed, as the controller (or a file) holds it.
+ConfigurationImage Changed(const ConfigurationImage& working)
+{
+    ConfigurationImage other = working;
+    EncodeBcdDigits(other, connection::PhoneNumber(2), "+79161234567");
+    WriteBits(other, perimeter::ArmDelay(1), 30);
+    WriteBits(other, input::RecoveryMinutes(4), 17);
+    return other;
+}
+
+struct Window {
+    test::WorkingFolder folder;
+    ConfigurationImage working = Working();
+    ConfigurationImage controller = Changed(working);
+    std::filesystem::path controllerFile = folder.file("controller.cnt");
+    std::unique_ptr<test::SimProcess> sim;
+    std::shared_ptr<test::ScriptedDialogs> dialogs = std::make_shared<test::ScriptedDialogs>();
+    std::unique_ptr<TForm1> form;
+    ControllerConnection* connection = nullptr;
+    DifferenceActions actions;
+
+    Window()
+    {
+        EXPECT_EQ(SaveConfigFile(controller, controllerFile.string()), 0);
+        sim = std::make_unique<test::SimProcess>(
+            std::vector<std::string>{"--fast", "--quiet", "--load", controllerFile.string()});
+        WindowOptions options;
+        options.portOverride = sim->device();
+        options.dialogs = dialogs;
+        form = std::make_unique<TForm1>(options);
+        connection = new ControllerConnection(*form);
+        actions = InstallDifferenceActions(*form, *connection);
+        form->Image = working;
+        form->FillPanel(form->SelectedIndex());
+    }
+
+    editor::DifferencesDialog* Table() const { return form->findChild<editor::DifferencesDialog*>(); }
+
+    int RowOf(const char* name) const
+    {
+        for (int row = 0; row < Table()->rowCount(); ++row)
+            if (Table()->fieldAt(row)->name == name)
+                return row;
+        return -1;
+    }
+};
+
+TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
+{
+    Window w;
+    ASSERT_NE(w.actions.withController, nullptr);
+    ui::Snapshot shot;
+    ui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, ui::PressClose);
+    w.actions.withController->trigger();
+    EXPECT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
+    EXPECT_TRUE(w.form->Image == w.working) << "the read must not touch the working image";
+
+    editor::DifferencesDialog* table = w.Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_EQ(table->rowCount(), 3);
+    for (const char* name : kChangedFields)
+        EXPECT_GE(w.RowOf(name), 0) << name;
+    const int phone = w.RowOf("connection.3.phone");
+    EXPECT_EQ(table->table()->item(phone, editor::DifferencesDialog::kColumnNode)->text(), QStringLiteral("Соединение 3"));
+    EXPECT_EQ(table->table()->item(phone, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("+79161234567"));
+    EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
+              QStringLiteral("Значение в контроллере"));
+
+    EXPECT_FALSE(table->takeButton()->isEnabled());
+    table->setTicked(phone, true);
+    table->setTicked(w.RowOf("input.5.recovery_time"), true);
+    EXPECT_TRUE(table->takeButton()->isEnabled());
+    EXPECT_EQ(table->takeButton()->text(), QStringLiteral("Взять из контроллера"));
+    table->takeButton()->click();
+
+    ConfigurationImage expected = w.working;
+    for (const char* name : {"connection.3.phone", "input.5.recovery_time"})
+        WriteRawBits(expected, *FindField(name), RawBits(w.controller, *FindField(name)));
+    EXPECT_TRUE(w.form->Image == expected) << test::Differences(expected, w.form->Image);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->fieldAt(0)->name, "perimeter.2.entry_delay");
+
+    // A double click shows the field's node, which then shows the controller's value.
+    Q_EMIT table->table()->cellDoubleClicked(0, editor::DifferencesDialog::kColumnCaption);
+    EXPECT_EQ(w.form->TreeView1->currentItem()->text(0), QStringLiteral("Периметр 2"));
+}
+
+TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
+{
+    Window w;
+    ConfigurationImage file = w.working;
+    WriteBits(file, perimeter::ArmDelay(3), 45);
+    const std::filesystem::path path = w.folder.file("other.cnt");
+    ASSERT_EQ(SaveConfigFile(file, path.string()), 0);
+
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(path.string()));
+    w.actions.withFile->trigger();
+    editor::DifferencesDialog* table = w.Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->fieldAt(0)->name, "perimeter.4.entry_delay");
+    EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
+              QStringLiteral("Значение в файле"));
+    EXPECT_TRUE(w.form->Image == w.working);
+    table->close();
+
+    // A file that does not load: the warning, no table.
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(w.folder.file("missing.cnt").string()));
+    w.actions.withFile->trigger();
+    EXPECT_TRUE(w.dialogs->calls.back().startsWith(QStringLiteral("warning|")));
+}
+
+} // namespace
+} // namespace tarnex::app
