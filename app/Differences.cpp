@@ -3,6 +3,7 @@
 #include "app/ControllerConnection.h"
 #include "app/MainWindow.h"
 #include "editor/DifferencesDialog.h"
+#include "image/AsProgrammed.h"
 #include "image/ConfigFile.h"
 
 #include <QAction>
@@ -35,11 +36,12 @@ QTreeWidgetItem* NodeItem(QTreeWidget* tree, const QString& node)
 }
 
 void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QString& title, const QString& otherTitle,
-                     const QString& takeText)
+                     const QString& takeText, editor::DifferencesDialog::ImageView compared = {})
 {
     // The table outlives this call: it holds its own copy of the other image.
     auto kept = std::make_shared<ConfigurationImage>(other);
-    auto* dialog = new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, &form);
+    auto* dialog =
+        new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, std::move(compared), &form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, [kept] {});
     QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form] { form.FillPanel(form.SelectedIndex()); });
@@ -56,8 +58,10 @@ void CompareWithController(TForm1& form, ControllerConnection& connection, QActi
     const std::optional<ConfigurationImage> controller = connection.ReadController(action);
     if (!controller)
         return;
+    // The image as programming would send it: a stored modem connection is no difference.
     ShowDifferences(form, *controller, QStringLiteral("Различия с контроллером"),
-                    QStringLiteral("Значение в контроллере"), QStringLiteral("Взять из контроллера"));
+                    QStringLiteral("Значение в контроллере"), QStringLiteral("Взять из контроллера"),
+                    [](const ConfigurationImage& image) { return AsProgrammed(image); });
 }
 
 void CompareWithFile(TForm1& form)

@@ -46,8 +46,9 @@ QTableWidgetItem* Cell(const QString& text)
 } // namespace
 
 DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const ConfigurationImage& other, const QString& title,
-                                     const QString& otherTitle, const QString& takeText, QWidget* parent)
-    : QDialog(parent), image_(image), other_(other)
+                                     const QString& otherTitle, const QString& takeText, ImageView compared,
+                                     QWidget* parent)
+    : QDialog(parent), image_(image), other_(other), compared_(std::move(compared))
 {
     setObjectName(QStringLiteral("DifferencesDialog"));
     setWindowTitle(title);
@@ -128,8 +129,9 @@ void DifferencesDialog::takeTicked()
 
 void DifferencesDialog::refill()
 {
+    const ConfigurationImage mine = compared_ ? compared_(image_) : image_;
     fields_.clear();
-    for (const FieldDifference& difference : FieldDifferences(image_, other_))
+    for (const FieldDifference& difference : FieldDifferences(mine, other_))
         if (difference.field != nullptr)
             fields_.push_back(difference.field);
 
@@ -142,7 +144,7 @@ void DifferencesDialog::refill()
         node->setCheckState(Qt::Unchecked);
         table_->setItem(row, kColumnNode, node);
         table_->setItem(row, kColumnCaption, Cell(QString::fromStdString(field.captionRu)));
-        table_->setItem(row, kColumnImage, Cell(Shown(field, image_)));
+        table_->setItem(row, kColumnImage, Cell(Shown(field, mine)));
         table_->setItem(row, kColumnOther, Cell(Shown(field, other_)));
     }
     summary_->setText(rowCount() == 0 ? QStringLiteral("Различий нет")

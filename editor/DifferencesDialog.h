@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -27,10 +28,15 @@ public:
     static constexpr int kColumnImage = 2;
     static constexpr int kColumnOther = 3;
 
+    // How the working image is compared: as it is, or as it would be sent (programming
+    // makes every connection a voice connection).
+    using ImageView = std::function<ConfigurationImage(const ConfigurationImage&)>;
+
     // `otherTitle` heads the other image's column ("Значение в контроллере"), `takeText`
     // names the button ("Взять из контроллера"). Both images outlive the dialog.
     DifferencesDialog(ConfigurationImage& image, const ConfigurationImage& other, const QString& title,
-                      const QString& otherTitle, const QString& takeText, QWidget* parent = nullptr);
+                      const QString& otherTitle, const QString& takeText, ImageView compared = {},
+                      QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
     QPushButton* takeButton() const { return take_; }
@@ -53,6 +59,7 @@ private:
 
     ConfigurationImage& image_;
     const ConfigurationImage& other_;
+    ImageView compared_;
     std::vector<const CatalogueField*> fields_;
     QTableWidget* table_;
     QLabel* summary_;

@@ -87,6 +87,9 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
 {
     Window w;
     ASSERT_NE(w.actions.withController, nullptr);
+    // Programming sends every connection as a voice connection: no row for this one.
+    WriteBits(w.form->Image, connection::ConnectionType(0), 1);
+    w.working = w.form->Image;
     ui::Snapshot shot;
     ui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, ui::PressClose);
     w.actions.withController->trigger();
