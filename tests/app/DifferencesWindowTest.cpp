@@ -132,6 +132,7 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     Window w;
     ConfigurationImage file = w.working;
     WriteBits(file, perimeter::ArmDelay(3), 45);
+    WriteTextField(file, TouchKeyUserNameField(4), "IVANOV");
     const std::filesystem::path path = w.folder.file("other.cnt");
     ASSERT_EQ(SaveConfigFile(file, path.string()), 0);
 
@@ -139,11 +140,15 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     w.actions.withFile->trigger();
     editor::DifferencesDialog* table = w.Table();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 1);
+    ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->fieldAt(0)->name, "perimeter.4.entry_delay");
+    EXPECT_EQ(table->fieldAt(1)->name, "key.5.user");
     EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Значение в файле"));
     EXPECT_TRUE(w.form->Image == w.working);
+    // The key table has no node of its own: it is shown on "Периметр 1".
+    Q_EMIT table->table()->cellDoubleClicked(1, editor::DifferencesDialog::kColumnNode);
+    EXPECT_EQ(w.form->TreeView1->currentItem()->text(0), QStringLiteral("Периметр 1"));
     table->close();
 
     // A file that does not load: the warning, no table.
