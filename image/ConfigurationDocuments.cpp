@@ -162,9 +162,10 @@ std::string ExportJson(const ConfigurationImage& image)
     ConfigurationImage scratch = image;
     for (const auto& field : FieldCatalogue()) {
         const FieldValue value = field.get(image);
-        if (CheckValue(field, value).empty())
+        const bool valid = CheckValue(field, value).empty();
+        if (valid)
             fields += (fields.empty() ? "\n    " : ",\n    ") + quoted(field.name) + ": " + JsonValueText(field, value);
-        if (!ValueRestoresBits(image, field, scratch))
+        if (!valid || !CheckedValueRestoresBits(image, field, value, scratch))
             raw += (raw.empty() ? "\n    " : ",\n    ") + quoted(field.name) + ": \"" + Hex(RawBits(image, field)) + "\"";
     }
     const auto& places = ReservedPlaces();
@@ -185,31 +186,121 @@ std::string ExportJson(const ConfigurationImage& image)
            member("fields", fields) + ",\n" + member("raw", raw) + ",\n" + member("reserved", reserved) + "\n}\n";
 }
 
-std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
-{
-    // Unordered on reading: the fields' places are apart, so their order does not matter.
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return DocumentError{"document", std::string("not JSON: ") + e.what()};
+namespace {
+
+using Member = std::pair<std::string, nlohmann::json>;
+
+// The members of the document's three sections, read as a stream: building the whole
+// tree of a thousand fields costs more than applying them.
+class DocumentReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::vector<Member> fields, raw, reserved;
+    std::optional<DocumentError> error;
+
+    bool null() override { return Scalar(nullptr); }
+    bool boolean(bool value) override { return Scalar(value); }
+    bool number_integer(number_integer_t value) override { return Scalar(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Scalar(value); }
+    bool string(string_t& value) override { return Scalar(std::move(value)); }
+    bool binary(binary_t&) override { return Scalar(nullptr); }
+
+    bool start_object(std::size_t) override
+    {
+        ++depth_;
+        if (depth_ == 2)
+            return OpenSection();
+        if (depth_ == 3)
+            Section()->emplace_back(key_, nlohmann::json::object());
+        return true;
     }
-    if (!document.is_object())
-        return DocumentError{"document", "must be a JSON object"};
-    for (const auto& [key, value] : document.items()) {
-        if (key == "format" && value != kFormat)
-            return DocumentError{"document", std::string("\"format\" must be \"") + kFormat + "\""};
-        if (key == "version" && value != kVersion)
-            return DocumentError{"document", "\"version\" must be " + std::to_string(kVersion)};
-        if (key != "format" && key != "version" && key != "fields" && key != "raw" && key != "reserved")
-            return DocumentError{"document", "unknown member \"" + key + "\""};
-        if ((key == "fields" || key == "raw" || key == "reserved") && !value.is_object())
-            return DocumentError{"document", "\"" + key + "\" must be an object"};
+    bool end_object() override
+    {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        ++depth_;
+        if (depth_ == 1)
+            return Fail("must be a JSON object");
+        if (depth_ == 2)
+            return OpenSection() && Fail("\"" + section_ + "\" must be an object");
+        if (depth_ == 3)
+            Section()->emplace_back(key_, nlohmann::json::array());
+        return true;
+    }
+    bool end_array() override
+    {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override
+    {
+        if (depth_ == 1)
+            section_ = name;
+        key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        return Fail(std::string("not JSON: ") + e.what());
     }
 
+private:
+    template <typename T>
+    bool Scalar(T&& value)
+    {
+        if (depth_ == 0)
+            return Fail("must be a JSON object");
+        if (depth_ == 1) {
+            const nlohmann::json json(std::forward<T>(value));
+            if (section_ == "format")
+                return json == kFormat || Fail(std::string("\"format\" must be \"") + kFormat + "\"");
+            if (section_ == "version")
+                return json == kVersion || Fail("\"version\" must be " + std::to_string(kVersion));
+            return OpenSection();
+        }
+        if (depth_ == 2)
+            Section()->emplace_back(key_, nlohmann::json(std::forward<T>(value)));
+        return true;
+    }
+
+    // A member of the document itself: one of the three sections, and an object.
+    bool OpenSection()
+    {
+        if (section_ != "fields" && section_ != "raw" && section_ != "reserved")
+            return Fail("unknown member \"" + section_ + "\"");
+        if (depth_ != 2)
+            return Fail("\"" + section_ + "\" must be an object");
+        return true;
+    }
+
+    std::vector<Member>* Section() { return section_ == "fields" ? &fields : section_ == "raw" ? &raw : &reserved; }
+
+    bool Fail(std::string reason)
+    {
+        if (!error)
+            error = DocumentError{"document", std::move(reason)};
+        return false;
+    }
+
+    int depth_ = 0;
+    std::string section_;
+    std::string key_;
+};
+
+} // namespace
+
+std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
+{
+    DocumentReader document;
+    if (!nlohmann::json::sax_parse(text, &document) || document.error)
+        return document.error ? document.error : DocumentError{"document", "not JSON"};
+
     ConfigurationImage result = image;
-    if (document.contains("reserved")) {
-        for (const auto& [key, value] : document["reserved"].items()) {
+    {
+        for (const auto& [key, value] : document.reserved) {
             const auto place = ParseReservedKey(key);
             const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
             if (!place)
@@ -227,8 +318,8 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
             }
         }
     }
-    if (document.contains("fields")) {
-        for (const auto& [name, json] : document["fields"].items()) {
+    {
+        for (const auto& [name, json] : document.fields) {
             const CatalogueField* field = FindField(name);
             if (!field)
                 return DocumentError{name, "no such field"};
@@ -240,8 +331,8 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
                 return DocumentError{name, reason};
         }
     }
-    if (document.contains("raw")) {
-        for (const auto& [name, json] : document["raw"].items()) {
+    {
+        for (const auto& [name, json] : document.raw) {
             const CatalogueField* field = FindField(name);
             if (!field)
                 return DocumentError{"raw " + name, "no such field"};

@@ -330,8 +330,12 @@ void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, const 
 bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, ConfigurationImage& scratch)
 {
     const FieldValue value = field.get(image);
-    if (!CheckValue(field, value).empty())
-        return false;
+    return CheckValue(field, value).empty() && CheckedValueRestoresBits(image, field, value, scratch);
+}
+
+bool CheckedValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, const FieldValue& value,
+                              ConfigurationImage& scratch)
+{
     const std::vector<Byte> stored = RawBits(image, field);
     bool restores = true;
     for (const Byte fill : {Byte{0x00}, Byte{0xFF}}) {

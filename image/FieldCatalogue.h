@@ -101,6 +101,9 @@ bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& fi
 // The same without a copy of the image: `scratch` starts as a copy of `image` and is
 // left so.
 bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, ConfigurationImage& scratch);
+// The same for the field's value already read and accepted by CheckValue.
+bool CheckedValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, const FieldValue& value,
+                              ConfigurationImage& scratch);
 
 // The reserved bits of one byte (0 when a field owns every bit, or outside the area).
 Byte ReservedMask(AreaId area, int byte);

@@ -180,7 +180,9 @@ TEST(FieldCatalogue, ImportRefusesBadDocumentsAndLeavesTheBaseAlone)
         {"{\"reserved\": {\"main+110\": \"FFFF\"}}", "reserved main+110", "main+111 is not a reserved byte"},
         {"{\"reserved\": {\"disk+1\": \"00\"}}", "reserved disk+1", "AREA+OFFSET"},
         {"{\"fields\": {\"perimeter.1.entry_delay\": 5}, \"extra\": 1}", "document", "unknown member"},
-        {"[1, 2", "document", "not JSON"},
+        {"{\"fields\": {\"input.1.type\": ", "document", "not JSON"},
+        {"[1, 2]", "document", "JSON object"},
+        {"{\"raw\": [1]}", "document", "\"raw\" must be an object"},
     };
     const ConfigurationImage base = Defaults(); // its SMS access code is random
     for (const auto& c : cases) {
