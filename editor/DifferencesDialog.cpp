@@ -35,6 +35,17 @@ QString Shown(const CatalogueField& field, const ConfigurationImage& image)
     return text.isEmpty() ? QStringLiteral("(пусто)") : text;
 }
 
+// The key table's fields share one node and one caption per column: the row says which
+// key ("key.5.user" -> "Ключ 5: Имя пользователя").
+QString Caption(const CatalogueField& field)
+{
+    const QString caption = QString::fromStdString(field.captionRu);
+    const QString name = QString::fromStdString(field.name);
+    if (!name.startsWith(u"key."))
+        return caption;
+    return QStringLiteral("Ключ %1: ").arg(name.section(u'.', 1, 1)) + caption;
+}
+
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -143,7 +154,9 @@ void DifferencesDialog::refill()
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(Qt::Unchecked);
         table_->setItem(row, kColumnNode, node);
-        table_->setItem(row, kColumnCaption, Cell(QString::fromStdString(field.captionRu)));
+        QTableWidgetItem* caption = Cell(Caption(field));
+        caption->setToolTip(caption->text() + QStringLiteral("\n") + QString::fromStdString(field.name));
+        table_->setItem(row, kColumnCaption, caption);
         table_->setItem(row, kColumnImage, Cell(Shown(field, mine)));
         table_->setItem(row, kColumnOther, Cell(Shown(field, other_)));
     }

@@ -143,6 +143,8 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->fieldAt(0)->name, "perimeter.4.entry_delay");
     EXPECT_EQ(table->fieldAt(1)->name, "key.5.user");
+    EXPECT_EQ(table->table()->item(1, editor::DifferencesDialog::kColumnCaption)->text(),
+              QStringLiteral("Ключ 5: Имя пользователя"));
     EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Значение в файле"));
     EXPECT_TRUE(w.form->Image == w.working);
