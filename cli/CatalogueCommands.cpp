@@ -55,7 +55,7 @@ int RunGet(const CatalogueArgs& a)
         if (a.json)
             std::cout << JsonValueText(field, value) << "\n";
         else
-            std::cout << (a.words.size() > 1 ? name + " = " : std::string()) << FormatValue(field, value) << "\n";
+            std::cout << (a.words.size() > 1 ? name + " = " : std::string()) << ShownValue(field, value) << "\n";
     }
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "cli/PortTransfer.h"
 #include "cli/TerminalProgress.h"
 #include "image/AsProgrammed.h"
+#include "image/ConfigurationDocuments.h"
 #include "image/FieldDifferences.h"
 
 #include <cstdio>
@@ -32,7 +33,7 @@ std::string HexByte(Byte b)
 // shows): the raw bits tell them apart.
 std::string Shown(const CatalogueField& field, const ConfigurationImage& image, bool withRaw)
 {
-    std::string text = FormatValue(field, field.get(image));
+    std::string text = ShownValue(field, field.get(image));
     if (withRaw) {
         text += " [";
         for (Byte b : RawBits(image, field))

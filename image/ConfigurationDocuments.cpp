@@ -129,6 +129,11 @@ std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
     return Quoted(std::get<std::string>(value));
 }
 
+std::string ShownValue(const CatalogueField& field, const FieldValue& value)
+{
+    return field.kind == FieldKind::Text ? JsonValueText(field, value) : FormatValue(field, value);
+}
+
 std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
 {
     std::string text;
@@ -136,8 +141,7 @@ std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
         const FieldValue value = field.get(image);
         text += field.name;
         text += " = ";
-        // Texts in JSON quotes: blanks stay visible and control characters escaped.
-        text += field.kind == FieldKind::Text ? JsonValueText(field, value) : FormatValue(field, value);
+        text += ShownValue(field, value);
         if (captions != CaptionLanguage::None)
             text += "  # " + CaptionOf(field, captions);
         text += "\n";

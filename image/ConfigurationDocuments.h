@@ -30,8 +30,12 @@ struct DocumentError {
 // first: on an error `image` is left unchanged.
 std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image);
 
-// The value as JSON text ("true", "30", "\"Цифровой\"") and its dump form.
+// The value as JSON text ("true", "30", "\"Цифровой\"").
 std::string JsonValueText(const CatalogueField& field, const FieldValue& value);
+
+// The value as dump, get and diff print it: FormatValue, with texts in JSON quotes so
+// that blanks stay visible and control characters from a file reach no terminal.
+std::string ShownValue(const CatalogueField& field, const FieldValue& value);
 
 } // namespace tarnex
 

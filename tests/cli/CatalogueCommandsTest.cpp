@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <random>
@@ -66,9 +67,19 @@ TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
     EXPECT_TRUE(Contains(run.out, "perimeter.1.name = \"P1\"")) << run.out;
     run = RunCli({"get", mine, "connection.3.phone", "input.1.type"});
     EXPECT_EQ(run.out, "connection.3.phone = +79161234567\ninput.1.type = Вход запрещен\n");
-    run = RunCli({"get", mine, "perimeter.1.entry_delay", "--json"});
-    EXPECT_EQ(run.exitCode, 0);
+    run = RunCli({"get", mine, "perimeter.1.entry_delay", "perimeter.1.name", "--json"});
+    EXPECT_EQ(run.out, "0\n\"P1\"\n");
+    run = RunCli({"dump", mine, "--json"});
+    const auto dumped = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(dumped.is_object()) << run.out.substr(0, 200);
+    EXPECT_EQ(dumped["connection.3.phone"], "+79161234567");
+    EXPECT_EQ(dumped["general.always_acknowledge"], true);
     EXPECT_EQ(RunCli({"get", mine, "no.such"}).exitCode, 65);
+
+    // A name holding an escape byte (from a file) is printed escaped.
+    WriteTextField(defaults, InputNameField(0), "\x1b]0;X");
+    const auto odd = Save(defaults, "odd.cnt");
+    EXPECT_EQ(RunCli({"get", odd, "input.1.name"}).out, "\"\\u001B]0;X\"\n");
 }
 
 TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
