@@ -82,6 +82,25 @@ TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
     EXPECT_EQ(RunCli({"get", odd, "input.1.name"}).out, "\"\\u001B]0;X\"\n");
 }
 
+TEST_F(CliCatalogueTest, DiffNamesTheChangedPhoneAndTheReservedByte)
+{
+    ConfigurationImage a;
+    ApplyDefaults(a);
+    ConfigurationImage b = a;
+    EncodeBcdDigits(b, ConnectionPhoneNumber(2), "+79161234567");
+    b.MainEeprom[240] = 0x5A;
+    const auto first = Save(a, "a.cnt");
+    const auto second = Save(b, "b.cnt");
+    ProcessRun run = RunCli({"diff", first, second});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "connection.3.phone  Соединение 3: Номер  +7 -> +79161234567\n"
+                       "reserved main+240  FF -> 5A\n");
+    run = RunCli({"diff", first, first});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(RunCli({"diff", first, dir.file("none.cnt").string()}).exitCode, 66);
+}
+
 TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
 {
     ConfigurationImage defaults;
