@@ -52,14 +52,16 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     hooks.showVersion = [this](const QString& text) { form_.SetStatusText(2, text); };
     launcher_ = new ui::TTransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
-    const std::pair<QAction*, TransferMode> actions[] = {
-        {form.Programm, tmProgram},
-        {form.ReadConf, tmRead},
-        {form.CompareConf, tmCompare},
-        {form.ReadIMEI, tmReadImei},
+    const std::pair<QAction*, TransferAction> actions[] = {
+        {form.Programm, TransferAction::Program},
+        {form.ProgrammChanges, TransferAction::SafeProgram},
+        {form.ReadConf, TransferAction::Read},
+        {form.CompareConf, TransferAction::Compare},
+        {form.ReadIMEI, TransferAction::Imei},
     };
-    for (const auto& [action, mode] : actions) {
-        connect(action, &QAction::triggered, this, [this, action = action, mode = mode] { RunTransfer(mode, action); });
+    for (const auto& [action, transfer] : actions) {
+        connect(action, &QAction::triggered, this,
+                [this, action = action, transfer = transfer] { RunTransfer(transfer, action); });
         action->setEnabled(true);
     }
 }
@@ -71,7 +73,12 @@ ControllerConnection::~ControllerConnection()
 
 bool ControllerConnection::RunTransfer(TransferMode mode, QAction* action)
 {
-    return launcher_->Launch(mode, action);
+    return RunTransfer(ActionOf(mode), action);
+}
+
+bool ControllerConnection::RunTransfer(TransferAction transfer, QAction* action)
+{
+    return launcher_->Launch(transfer, action);
 }
 
 std::optional<ConfigurationImage> ControllerConnection::ReadController(QAction* action)

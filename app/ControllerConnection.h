@@ -5,6 +5,7 @@
 // to the window and its panels, so that neither the panels nor the monitor know the
 // other.
 #include "link/TransferEngine.h"
+#include "link/TransferRecord.h"
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
@@ -39,6 +40,8 @@ public:
     // The controller's configuration, read behind the same dialog into a copy: the
     // window's image is never touched. Nothing when the read did not complete.
     std::optional<ConfigurationImage> ReadController(QAction* action);
+    // The same for any transfer, programming only what differs (Ctrl+F5) included.
+    bool RunTransfer(TransferAction transfer, QAction* action);
 
     void StartMonitor();
     void StopMonitor();

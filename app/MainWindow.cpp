@@ -168,11 +168,17 @@ void TForm1::buildActions()
                            QStringLiteral("Открыть файл конфигурации"), QStringLiteral(":/icons/open.svg"));
     FileSave1 = MakeAction(this, "FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
                            QStringLiteral("Сохранить текущую конфигурацию в файл"), QStringLiteral(":/icons/save.svg"));
+    FileBackups = MakeAction(this, "FileBackups", QStringLiteral("Резервные копии..."),
+                             QStringLiteral("Резервные копии конфигураций контроллеров"));
+    FileJournal = MakeAction(this, "FileJournal", QStringLiteral("Журнал операций..."),
+                             QStringLiteral("Журнал обменов с контроллерами"));
     FileClose = MakeAction(this, "FileClose", QStringLiteral("Закрыть          Alt+F4"), {});
     ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
                                QStringLiteral("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
     Programm = MakeAction(this, "Programm", QStringLiteral("Программировать"),
                           QStringLiteral("Загрузить конфигурацию в контроллер"), QStringLiteral(":/icons/program.svg"));
+    ProgrammChanges = MakeAction(this, "ProgrammChanges", QStringLiteral("Программировать изменения"),
+                                 QStringLiteral("Записать в контроллер только отличия, сохранив его резервную копию"));
     ReadConf = MakeAction(this, "ReadConf", QStringLiteral("Считать конфигурацию"),
                           QStringLiteral("Считать конфигурацию контроллера"), QStringLiteral(":/icons/read.svg"));
     ReadConf->setIconText(QStringLiteral("Считать"));
@@ -185,12 +191,13 @@ void TForm1::buildActions()
     Abaut = MakeAction(this, "Abaut", QStringLiteral("О программе..."), {}, QStringLiteral(":/icons/about.svg"));
 
     Programm->setShortcut(QKeySequence(Qt::Key_F5));
+    ProgrammChanges->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
     ReadConf->setShortcut(QKeySequence(Qt::Key_F6));
     CompareConf->setShortcut(QKeySequence(Qt::Key_F7));
     // The menu shows F10; Ctrl+F10 triggers the action as well.
     ReadIMEI->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_F10)});
 
-    for (QAction* a : {Programm, ReadConf, CompareConf, ReadIMEI}) {
+    for (QAction* a : {Programm, ProgrammChanges, ReadConf, CompareConf, ReadIMEI}) {
         a->setShortcutContext(Qt::WindowShortcut);
         a->setEnabled(false);
     }
@@ -200,6 +207,8 @@ void TForm1::buildActions()
     connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
     connect(FileClose, &QAction::triggered, this, &QWidget::close);
     connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
+    connect(FileBackups, &QAction::triggered, this, &TForm1::FileBackupsExecute);
+    connect(FileJournal, &QAction::triggered, this, &TForm1::FileJournalExecute);
     connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
     // Window managers usually close on Alt+F4 themselves; this covers those that don't.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -214,6 +223,9 @@ void TForm1::buildMenu()
     file->addAction(FileOpen1);
     file->addAction(FileSave1);
     file->addSeparator();
+    file->addAction(FileBackups);
+    file->addAction(FileJournal);
+    file->addSeparator();
     file->addAction(FileClose);
 
     QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
@@ -223,6 +235,7 @@ void TForm1::buildMenu()
     QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
     controller->setObjectName(QStringLiteral("MenuController"));
     controller->addAction(Programm);
+    controller->addAction(ProgrammChanges);
     controller->addAction(ReadConf);
     controller->addAction(CompareConf);
     controller->addAction(ReadIMEI);

@@ -76,9 +76,12 @@ public:
     QAction* FileNew1 = nullptr;
     QAction* FileOpen1 = nullptr;
     QAction* FileSave1 = nullptr;
+    QAction* FileBackups = nullptr;
+    QAction* FileJournal = nullptr;
     QAction* FileClose = nullptr;
     QAction* ComPortConfig = nullptr;
     QAction* Programm = nullptr;
+    QAction* ProgrammChanges = nullptr; // programming only what differs, Ctrl+F5
     QAction* ReadConf = nullptr;
     QAction* CompareConf = nullptr;
     QAction* ReadIMEI = nullptr;
@@ -108,6 +111,12 @@ public:
     void FileOpen1Execute();
     void FileSave1Execute();
     void ComPortConfigExecute();
+    // app/HistoryMenu.cpp: the backups and the journal of transfers.
+    void FileBackupsExecute();
+    void FileJournalExecute();
+    // Replaces the image by the backup at `path`, keeping the image's state as a backup
+    // first; false with `error` (the image unchanged) when either fails.
+    bool OpenBackup(const QString& path, QString& error);
     void AbautExecute();
 
     // Exit: settings saved, the visible panel committed, "default.cnt" saved. Runs once,

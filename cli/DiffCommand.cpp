@@ -77,7 +77,7 @@ int RunDiff(const DiffArgs& a)
         // The file as programming would send it, against what the controller holds.
         first = AsProgrammed(first);
         TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
-        const PortResult result = TransferOnPort(PortAction::Read, a.port, second, progress);
+        const PortResult result = TransferOnPort(TransferAction::Read, a.port, second, progress);
         progress.EndLine();
         if (!result.succeeded) {
             PrintResult(progress);

@@ -1,9 +1,5 @@
 #include "cli/PortTransfer.h"
 
-#include "link/BackupStore.h"
-#include "link/Journal.h"
-#include "link/SafeProgramming.h"
-#include "link/TransferTally.h"
 #include "serial/ComPort.h"
 
 #include <chrono>
@@ -41,65 +37,9 @@ void OpenPort(TComPort& port, const std::string& device)
     }
 }
 
-TransferMode ModeOf(PortAction action)
-{
-    switch (action) {
-    case PortAction::Program: return tmProgram;
-    case PortAction::Read: return tmRead;
-    case PortAction::Compare: return tmCompare;
-    case PortAction::Imei:
-    case PortAction::SafeProgram: break;
-    }
-    return tmReadImei;
-}
-
-const char* JournalActionOf(PortAction action)
-{
-    switch (action) {
-    case PortAction::Program: return JournalAction::Program;
-    case PortAction::SafeProgram: return JournalAction::SafeProgram;
-    case PortAction::Read: return JournalAction::Read;
-    case PortAction::Compare: return JournalAction::Compare;
-    case PortAction::Imei: break;
-    }
-    return JournalAction::Imei;
-}
-
-void RunSafe(TComPort& port, ConfigurationImage& image, TransferObserver& observer, PortResult& result)
-{
-    const BackupStore backups;
-    SafeProgramming programming(port, image, observer, &backups);
-    const SafeProgramResult safe = programming.Run();
-    result.succeeded = safe.succeeded();
-    result.imei = safe.imei;
-    result.version = safe.version;
-    result.bytesWritten = safe.bytesWritten;
-    result.backup = safe.backup.path;
-    if (safe.controllerRead && !safe.backup.ok())
-        Complain(safe.backup.error);
-}
-
-void RunFull(PortAction action, TComPort& port, ConfigurationImage& image, TransferTally& tally,
-             PortResult& result)
-{
-    TransferEngine engine(port, image, tally);
-    result.succeeded = engine.Run(ModeOf(action));
-    result.imei = engine.ImeiText();
-    result.version = engine.VersionText();
-    result.bytesWritten = tally.BytesWritten();
-    if (action == PortAction::Read && result.succeeded) {
-        // A plain read does not ask the IMEI (its frames stay those of the window's read).
-        const KeptBackup kept = BackupStore().Keep(image, {});
-        if (kept.ok())
-            result.backup = kept.path;
-        else
-            Complain(kept.error);
-    }
-}
-
 } // namespace
 
-PortResult TransferOnPort(PortAction action, const std::string& device, ConfigurationImage& image,
+PortResult TransferOnPort(TransferAction action, const std::string& device, ConfigurationImage& image,
                           TransferObserver& observer)
 {
     PortResult result;
@@ -108,26 +48,13 @@ PortResult TransferOnPort(PortAction action, const std::string& device, Configur
     {
         TComPort port;
         OpenPort(port, device);
-        TransferTally tally(observer);
-        if (action == PortAction::SafeProgram)
-            RunSafe(port, image, tally, result);
-        else
-            RunFull(action, port, image, tally, result);
-        result.text = tally.ResultText();
-        result.colour = tally.ResultColour();
+        static_cast<TransferOutcome&>(result) = RunTransferAction(action, port, image, observer, BackupStore());
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    JournalEntry entry;
-    entry.port = device;
-    entry.imei = result.imei;
-    entry.version = result.version;
-    entry.action = JournalActionOf(action);
-    entry.result = result.text;
-    entry.bytesWritten = result.bytesWritten;
-    entry.backup = result.backup.string();
+    if (!result.backupError.empty())
+        Complain(result.backupError);
     std::string error;
-    if (!AppendJournal(entry, error))
+    if (!AppendJournal(JournalEntryFor(action, device, result), error))
         Complain("journal: " + error);
     return result;
 }

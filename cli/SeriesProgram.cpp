@@ -139,7 +139,7 @@ std::string Seconds(double seconds)
 } // namespace
 
 std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std::vector<std::string>& ports,
-                                      PortAction action, std::FILE* progressOut, bool interactive)
+                                      TransferAction action, std::FILE* progressOut, bool interactive)
 {
     SeriesDisplay display(progressOut, interactive, ports);
     std::vector<PortResult> results(ports.size());

@@ -15,7 +15,7 @@ namespace tarnex::cli {
 // in place when `interactive`, else a line per step prefixed with the port. Results
 // come back in the order of `ports`.
 std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std::vector<std::string>& ports,
-                                      PortAction action, std::FILE* progressOut, bool interactive);
+                                      TransferAction action, std::FILE* progressOut, bool interactive);
 
 // The table: port, IMEI, result, time.
 void PrintSeriesSummary(std::FILE* out, const std::vector<PortResult>& results);

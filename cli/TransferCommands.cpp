@@ -29,7 +29,7 @@ struct ProgramArgs {
     bool changedOnly = false;
 };
 
-bool RunTransfer(PortAction action, const std::string& device, ConfigurationImage& image)
+bool RunTransfer(TransferAction action, const std::string& device, ConfigurationImage& image)
 {
     TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
     const PortResult result = TransferOnPort(action, device, image, progress);
@@ -50,7 +50,7 @@ int RunProgram(const ProgramArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     ResetConnectionsToVoice(image);
-    const PortAction action = a.changedOnly ? PortAction::SafeProgram : PortAction::Program;
+    const TransferAction action = a.changedOnly ? TransferAction::SafeProgram : TransferAction::Program;
     if (a.ports.size() == 1)
         return RunTransfer(action, a.ports.front(), image) ? kExitOk : kExitNo;
 
@@ -64,7 +64,7 @@ int RunRead(const TransferArgs& a)
 {
     ConfigurationImage image;
     // The file is written only once all five blocks have come.
-    if (!RunTransfer(PortAction::Read, a.port, image))
+    if (!RunTransfer(TransferAction::Read, a.port, image))
         return kExitNo;
     return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;
 }
@@ -76,13 +76,13 @@ int RunCompare(const TransferArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     image = AsProgrammed(image);
-    return RunTransfer(PortAction::Compare, a.port, image) ? kExitOk : kExitNo;
+    return RunTransfer(TransferAction::Compare, a.port, image) ? kExitOk : kExitNo;
 }
 
 int RunImei(const TransferArgs& a)
 {
     ConfigurationImage image;
-    return RunTransfer(PortAction::Imei, a.port, image) ? kExitOk : kExitNo;
+    return RunTransfer(TransferAction::Imei, a.port, image) ? kExitOk : kExitNo;
 }
 
 // FILE (when the command takes one) and --port DEVICE.

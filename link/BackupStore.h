@@ -13,6 +13,8 @@
 namespace tarnex {
 
 inline constexpr char kUnknownController[] = "unknown";
+// The folder of the program's own image, kept before a backup replaced it.
+inline constexpr char kImageFolder[] = "image";
 
 // The folder name for the text of an IMEI reply: its digits when it carries an IMEI's
 // worth of them, else the text with anything but letters, digits, '-' and '_' turned

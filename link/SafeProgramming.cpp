@@ -17,16 +17,17 @@ const char kTransferError[] = "Ошибка передачи данных";
 const char kVerifyError[] = "Ошибка в конфигурации контроллера";
 const char kProgrammed[] = "Программирование завершено успешно";
 const char kMatches[] = "Конфигурация контроллера соответствует текущей";
-const char kNoBackup[] = "Резервная копия не сохранена, программирование отменено: ";
+const char kNoBackup[] = "Резервная копия не сохранена";
 
 // A gap this short is cheaper to read than the request and reply of another frame.
 constexpr int kMergeGap = kMaxWriteChunk;
 
 struct Stopped {};
 
+// Short: the dialog's label has room for little more than a full program's texts.
 std::string BlockSuffix(int block)
 {
-    return " [" + std::to_string(block) + "-й блок]";
+    return ", блок " + std::to_string(block);
 }
 
 } // namespace
@@ -127,7 +128,7 @@ std::vector<TransferRange> ReadBackFrames(const std::vector<TransferRange>& writ
 
 std::string ProgrammedText(int bytesWritten)
 {
-    return std::string(kProgrammed) + ", записано байт: " + std::to_string(bytesWritten);
+    return std::string(kProgrammed) + ": " + std::to_string(bytesWritten) + " байт";
 }
 
 SafeProgramming::SafeProgramming(SerialLine& line, ConfigurationImage& image, TransferObserver& observer,
@@ -186,7 +187,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     if (backups_ != nullptr) {
         result.backup = backups_->Keep(result.controller, result.imei);
         if (!result.backup.ok()) {
-            observer.ShowLabel(kNoBackup + result.backup.error, LabelColour::Red);
+            observer.ShowLabel(kNoBackup, LabelColour::Red); // the cause is in result.backup.error
             return false;
         }
     }

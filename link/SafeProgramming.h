@@ -58,7 +58,7 @@ struct SafeProgramResult {
     bool succeeded() const { return outcome != SafeProgramOutcome::Failed; }
 };
 
-// Result text of a successful write: "Программирование завершено успешно" and the count.
+// Result text of a successful write: "Программирование завершено успешно: N байт".
 std::string ProgrammedText(int bytesWritten);
 
 class SafeProgramming {

@@ -49,10 +49,10 @@ private:
 
 } // namespace
 
-TReadData::TReadData(TransferMode mode, SerialLine& line, ConfigurationImage& image,
+TReadData::TReadData(TransferAction action, SerialLine& line, ConfigurationImage& image,
                      TFormReadWriteAtion* dialog, std::function<void(const QString&)> showVersion,
                      QWidget* repaintAfterClose)
-    : mode_(mode), line_(line), image_(image), dialog_(dialog), showVersion_(std::move(showVersion)),
+    : action_(action), line_(line), image_(image), dialog_(dialog), showVersion_(std::move(showVersion)),
       repaintAfterClose_(repaintAfterClose), dispatcher_(dialog)
 {
 }
@@ -79,13 +79,17 @@ void TReadData::Finish()
 void TReadData::run()
 {
     DialogObserver observer(dialog_, showVersion_);
-    TransferEngine engine(line_, image_, observer);
-    engine.SetStopFlag(&stop_);
-    const bool succeeded = engine.Run(mode_);
+    const TransferOutcome outcome = RunTransferAction(action_, line_, image_, observer, BackupStore(), &stop_);
+    const bool succeeded = outcome.succeeded;
     succeeded_.store(succeeded);
+    std::string error;
+    if (!AppendJournal(JournalEntryFor(action_, line_.Port(), outcome), error))
+        qWarning("%s", error.c_str());
+    if (!outcome.backupError.empty())
+        qWarning("%s", outcome.backupError.c_str());
 
     TFormReadWriteAtion* const dialog = dialog_;
-    if (succeeded && mode_ == tmReadImei)
+    if (succeeded && action_ == TransferAction::Imei)
         HandOverAndWait([dialog] { dialog->ShowCopyButton(); });
     HandOverAndWait([dialog] { dialog->EnableClose(); });
 

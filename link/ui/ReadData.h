@@ -6,6 +6,7 @@
 // the GUI thread are the live monitor's abandonable hand-overs, so stopping it from the
 // GUI thread never waits on that same thread.
 #include "link/TransferEngine.h"
+#include "link/TransferRecord.h"
 #include "monitor/HandOver.h"
 
 #include <QThread>
@@ -24,13 +25,21 @@ public:
     // `dialog` must exist before the thread starts and outlive it. `showVersion` runs on
     // the GUI thread with the text for status bar field 2; `repaintAfterClose`, if set,
     // is the window repainted once the dialog has closed.
-    TReadData(TransferMode mode, SerialLine& line, ConfigurationImage& image,
+    // Every transfer leaves its journal line; a read and programming only what differs
+    // keep the controller's backup.
+    TReadData(TransferAction action, SerialLine& line, ConfigurationImage& image,
               TFormReadWriteAtion* dialog, std::function<void(const QString&)> showVersion,
               QWidget* repaintAfterClose = nullptr);
+    TReadData(TransferMode mode, SerialLine& line, ConfigurationImage& image,
+              TFormReadWriteAtion* dialog, std::function<void(const QString&)> showVersion,
+              QWidget* repaintAfterClose = nullptr)
+        : TReadData(ActionOf(mode), line, image, dialog, std::move(showVersion), repaintAfterClose)
+    {
+    }
     // Ends the thread (see Finish) before the object goes.
     ~TReadData() override;
 
-    TransferMode Mode() const { return mode_; }
+    TransferAction Action() const { return action_; }
     // The engine's verdict; valid once the thread has finished.
     bool Succeeded() const { return succeeded_.load(); }
 
@@ -56,7 +65,7 @@ private:
         TFormReadWriteAtion* const dialog_;
     };
 
-    const TransferMode mode_;
+    const TransferAction action_;
     SerialLine& line_;
     ConfigurationImage& image_;
     TFormReadWriteAtion* const dialog_;

@@ -27,17 +27,17 @@ TTransferLauncher::TTransferLauncher(QWidget* window, ConfigurationImage& image,
 {
 }
 
-bool TTransferLauncher::Launch(TransferMode mode, QAction* action)
+bool TTransferLauncher::Launch(TransferAction transfer, QAction* action)
 {
-    return Run(mode, action, image_);
+    return Run(transfer, action, image_);
 }
 
 bool TTransferLauncher::ReadInto(ConfigurationImage& scratch, QAction* action)
 {
-    return Run(tmRead, action, scratch);
+    return Run(TransferAction::Read, action, scratch);
 }
 
-bool TTransferLauncher::Run(TransferMode mode, QAction* action, ConfigurationImage& target)
+bool TTransferLauncher::Run(TransferAction transfer, QAction* action, ConfigurationImage& target)
 {
     if (running_)
         return false;
@@ -47,11 +47,11 @@ bool TTransferLauncher::Run(TransferMode mode, QAction* action, ConfigurationIma
     // The monitor and a transfer never share the port: this waits for the monitor's end.
     Call(hooks_.stopMonitor);
     dialog_ = nullptr;
-    Prepare(mode);
+    Prepare(transfer);
 
     // The dialog exists before the thread starts, so the thread never waits for it.
     auto dialog = std::make_unique<TFormReadWriteAtion>(window_);
-    auto thread = std::make_unique<TReadData>(mode, port_, target, dialog.get(), hooks_.showVersion, window_);
+    auto thread = std::make_unique<TReadData>(transfer, port_, target, dialog.get(), hooks_.showVersion, window_);
     dialog_ = dialog.get();
     thread_ = thread.get();
     dialog->OnAbandon = [t = thread.get()] { t->Finish(); };
@@ -63,7 +63,7 @@ bool TTransferLauncher::Run(TransferMode mode, QAction* action, ConfigurationIma
     // outside, this stops it. Either way it no longer touches the image after this.
     thread->Finish();
     dialog->OnAbandon = nullptr;
-    if (mode == tmRead && &target == &image_)
+    if (transfer == TransferAction::Read && &target == &image_)
         Call(hooks_.fillPanel); // a failed read has replaced some blocks too
     const bool succeeded = thread->Succeeded();
     thread_ = nullptr;
@@ -78,22 +78,23 @@ bool TTransferLauncher::Run(TransferMode mode, QAction* action, ConfigurationIma
     return succeeded;
 }
 
-void TTransferLauncher::Prepare(TransferMode mode)
+void TTransferLauncher::Prepare(TransferAction transfer)
 {
-    switch (mode) {
-    case tmProgram:
+    switch (transfer) {
+    case TransferAction::Program:
+    case TransferAction::SafeProgram:
         ResetConnectionsToVoice(image_);
         Call(hooks_.commitPanel);
         Call(hooks_.fillPanel);
         break;
-    case tmCompare:
+    case TransferAction::Compare:
         Call(hooks_.commitPanel);
         Call(hooks_.fillPanel);
         break;
-    case tmRead:
+    case TransferAction::Read:
         Call(hooks_.commitPanel);
         break;
-    case tmReadImei:
+    case TransferAction::Imei:
         break;
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The routine behind the window's Программировать (F5), Считать (F6), Сравнить (F7) and
-// Показать IMEI (F10, Ctrl+F10): stop the live monitor, prepare the image, run one
+// Показать IMEI (F10, Ctrl+F10), and Программировать изменения (Ctrl+F5): stop the live monitor, prepare the image, run one
 // transfer behind the modal dialog, then give the port back to a new monitor. It knows
 // the window only through the pieces handed to it here.
 #include "link/TransferEngine.h"
+#include "link/TransferRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -36,7 +37,8 @@ public:
     // GUI thread. Returns when the operator has closed the dialog and the new monitor
     // runs. `action` (may be null) is disabled meanwhile. Returns the engine's verdict
     // (true for the blue outcome). A second call while one runs does nothing.
-    bool Launch(TransferMode mode, QAction* action);
+    bool Launch(TransferAction transfer, QAction* action);
+    bool Launch(TransferMode mode, QAction* action) { return Launch(ActionOf(mode), action); }
     // A read behind the same dialog into `scratch` in place of the window's image: the
     // visible panel is committed first, nothing is filled after, the window's image is
     // not touched. True when every block was read.
@@ -47,8 +49,8 @@ public:
     TReadData* CurrentThread() const { return thread_; }
 
 private:
-    bool Run(TransferMode mode, QAction* action, ConfigurationImage& target);
-    void Prepare(TransferMode mode);
+    bool Run(TransferAction transfer, QAction* action, ConfigurationImage& target);
+    void Prepare(TransferAction transfer);
 
     QWidget* const window_;
     ConfigurationImage& image_;

@@ -89,10 +89,10 @@ TEST_F(CliSeriesTest, FourControllersAtOnceOneRefusingTheOthersProgrammed)
         const auto result = line.substr(0, line.find('\n'));
         EXPECT_TRUE(Contains(result, "35209900176148" + std::to_string(n))) << result;
         if (n == 3) {
-            EXPECT_TRUE(Contains(result, "Ошибка передачи данных, код ошибки 9 [4-й блок]")) << result;
+            EXPECT_TRUE(Contains(result, "Ошибка передачи данных, код ошибки 9, блок 4")) << result;
             EXPECT_EQ(sim.count("end"), 0);
         } else {
-            EXPECT_TRUE(Contains(result, "Программирование завершено успешно, записано байт: 13")) << result;
+            EXPECT_TRUE(Contains(result, "Программирование завершено успешно: 13 байт")) << result;
             ExpectControllerHolds(sim, image);
             EXPECT_EQ(sim.count("write"), 1);
         }
@@ -120,7 +120,7 @@ TEST_F(CliSeriesTest, ChangedOnlyTwiceWritesOnceKeepsOneBackupAndJournalsBoth)
     const auto file = SaveFile();
     const auto first = RunCli({"program", file, "--port", sim.device(), "--changed-only"});
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_TRUE(Contains(first.out, "записано байт: 13")) << first.out;
+    EXPECT_TRUE(Contains(first.out, "13 байт")) << first.out;
     ASSERT_TRUE(sim.waitForCount("end", 1));
 
     const auto second = RunCli({"program", file, "--port", sim.device(), "--changed-only"});

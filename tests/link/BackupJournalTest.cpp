@@ -131,7 +131,7 @@ TEST(Journal, LinesRoundTripAndOddTextsStayOnOneLine)
     test::TempDir dir;
     const auto file = dir.file("data") / "journal.tsv";
     const JournalEntry entry{"2026-12-12 20:00:00", "/dev/ttyUSB0", "IMEI 352099001761481", "QK.05.06",
-                             JournalAction::SafeProgram, "Программирование завершено успешно, записано байт: 26",
+                             JournalAction::SafeProgram, "Программирование завершено успешно: 26 байт",
                              26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt"};
     JournalEntry odd = entry;
     odd.result = "two\tfields\nand lines";

@@ -174,7 +174,7 @@ TEST_F(SafeProgrammingTest, WriteRefusedInALaterBlockKeepsTheBackupAndNamesTheBl
     EXPECT_EQ(result.outcome, SafeProgramOutcome::Failed);
     EXPECT_EQ(result.failedBlock, 4);
     EXPECT_EQ(observer.labels.back(),
-              std::make_pair(std::string("Ошибка передачи данных, код ошибки 7 [4-й блок]"), LabelColour::Red));
+              std::make_pair(std::string("Ошибка передачи данных, код ошибки 7, блок 4"), LabelColour::Red));
     EXPECT_EQ(result.bytesWritten, 13); // block 2's chunk
     EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
     ConfigurationImage kept;
@@ -193,7 +193,7 @@ TEST_F(SafeProgrammingTest, ReadFailureNamesTheBlockAndKeepsNoPartialBackup)
     const SafeProgramResult result = Run();
 
     EXPECT_EQ(result.failedBlock, 4);
-    EXPECT_EQ(result.text, "Ошибка передачи данных [4-й блок]");
+    EXPECT_EQ(result.text, "Ошибка передачи данных, блок 4");
     EXPECT_FALSE(result.controllerRead);
     EXPECT_TRUE(result.backup.path.empty());
     EXPECT_TRUE(backups.List().empty());
@@ -211,7 +211,7 @@ TEST_F(SafeProgrammingTest, ReadBackDifferenceIsAConfigurationErrorInThatBlock)
 
     const SafeProgramResult result = Run();
 
-    EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера [3-й блок]");
+    EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера, блок 3");
     EXPECT_EQ(result.failedBlock, 3);
     EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
 }

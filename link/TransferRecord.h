@@ -1,0 +1,43 @@
+#pragma once
+// Every kind of transfer as the window and the command-line tool run it, with what it
+// leaves besides its labels: the backup of a configuration it read, and the journal line.
+#include "link/BackupStore.h"
+#include "link/Journal.h"
+#include "link/TransferEngine.h"
+#include "serial/SerialLine.h"
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+namespace tarnex {
+
+// The four transfers of the engine and programming only what differs.
+enum class TransferAction { Program, SafeProgram, Read, Compare, Imei };
+
+TransferAction ActionOf(TransferMode mode);
+// The journal's name of the action (JournalAction).
+const char* JournalActionOf(TransferAction action);
+
+struct TransferOutcome {
+    bool succeeded = false;   // the blue outcome
+    std::string text;         // the result label
+    LabelColour colour = LabelColour::Unchanged;
+    std::string imei;         // the IMEI reply text when the transfer asked for it
+    std::string version;
+    int bytesWritten = 0;
+    std::filesystem::path backup; // kept (or an equal one already there); empty when none
+    std::string backupError;  // why a backup could not be kept
+};
+
+// Runs `action` on `line` (the caller prepares the image as for a full program; a read
+// replaces it). A successful read keeps a backup (its controller "unknown": a read does
+// not ask the IMEI); programming only what differs keeps one before it writes.
+TransferOutcome RunTransferAction(TransferAction action, SerialLine& line, ConfigurationImage& image,
+                                  TransferObserver& observer, const BackupStore& backups,
+                                  const std::atomic<bool>* stop = nullptr);
+
+// The journal line of a finished transfer, its time now.
+JournalEntry JournalEntryFor(TransferAction action, const std::string& port, const TransferOutcome& outcome);
+
+} // namespace tarnex

@@ -1,0 +1,100 @@
+#include "link/ui/BackupsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnex::ui {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QString FromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+} // namespace
+
+QString ControllerDisplayName(const std::string& folder)
+{
+    if (folder == kUnknownController)
+        return QStringLiteral("IMEI неизвестен");
+    if (folder == kImageFolder)
+        return QStringLiteral("Конфигурация программы");
+    return QString::fromStdString(folder);
+}
+
+TBackupsDialog::TBackupsDialog(const BackupStore& store, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BackupsDialog"));
+    setWindowTitle(QStringLiteral("Резервные копии"));
+    resize(640, 420);
+
+    auto* where = new QLabel(QStringLiteral("Папка: ") + FromPath(store.root()), this);
+    where->setTextFormat(Qt::PlainText);
+    where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("BackupList"));
+    list_->setHeaderLabels({QStringLiteral("Контроллер, время"), QStringLiteral("Файл")});
+    list_->setRootIsDecorated(true);
+    list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    QTreeWidgetItem* group = nullptr;
+    std::string groupName;
+    for (const BackupEntry& entry : store.List()) {
+        if (group == nullptr || entry.controller != groupName) {
+            groupName = entry.controller;
+            group = new QTreeWidgetItem(list_, {ControllerDisplayName(entry.controller)});
+            group->setFlags(Qt::ItemIsEnabled);
+            group->setExpanded(true);
+        }
+        auto* item = new QTreeWidgetItem(group, {QString::fromStdString(BackupTimeText(entry.stamp)),
+                                                 FromPath(entry.path.filename())});
+        item->setData(0, kPathRole, FromPath(entry.path));
+        item->setToolTip(1, FromPath(entry.path));
+    }
+    auto* none = new QLabel(QStringLiteral("Резервных копий пока нет: они сохраняются при каждом чтении "
+                                           "конфигурации контроллера."),
+                            this);
+    none->setWordWrap(true);
+    none->setVisible(list_->topLevelItemCount() == 0);
+
+    auto* buttons = new QDialogButtonBox(this);
+    open_ = buttons->addButton(QStringLiteral("Открыть в программе"), QDialogButtonBox::AcceptRole);
+    open_->setObjectName(QStringLiteral("OpenBackup"));
+    open_->setToolTip(QStringLiteral("Заменить текущую конфигурацию копией; текущая сохраняется как резервная копия"));
+    open_->setEnabled(false);
+    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { open_->setEnabled(!SelectedPath().isEmpty()); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (!SelectedPath().isEmpty())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (!SelectedPath().isEmpty())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::accepted, this, [this] { chosen_ = SelectedPath(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(where);
+    layout->addWidget(list_, 1);
+    layout->addWidget(none);
+    layout->addWidget(buttons);
+}
+
+QString TBackupsDialog::SelectedPath() const
+{
+    const QTreeWidgetItem* item = list_->currentItem();
+    return item != nullptr ? item->data(0, kPathRole).toString() : QString();
+}
+
+} // namespace tarnex::ui

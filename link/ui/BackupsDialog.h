@@ -1,0 +1,35 @@
+#pragma once
+// "Резервные копии": the kept controller backups, by controller and newest first. The
+// operator picks one to open into the image.
+#include "link/BackupStore.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace tarnex::ui {
+
+// The name a backup folder is shown by: the IMEI, or what stands for its absence.
+QString ControllerDisplayName(const std::string& folder);
+
+class TBackupsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBackupsDialog(const BackupStore& store, QWidget* parent = nullptr);
+
+    // The backup chosen with "Открыть" (or a double click); empty when none.
+    QString ChosenPath() const { return chosen_; }
+
+    QTreeWidget* List() const { return list_; }
+    QPushButton* OpenButton() const { return open_; }
+
+private:
+    QString SelectedPath() const;
+
+    QTreeWidget* list_;
+    QPushButton* open_;
+    QString chosen_;
+};
+
+} // namespace tarnex::ui
