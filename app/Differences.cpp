@@ -35,23 +35,6 @@ QTreeWidgetItem* NodeItem(QTreeWidget* tree, const QString& node)
     return best;
 }
 
-void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QString& title, const QString& otherTitle,
-                     const QString& takeText, editor::DifferencesDialog::ImageView compared = {})
-{
-    // The table outlives this call: it holds its own copy of the other image.
-    auto kept = std::make_shared<ConfigurationImage>(other);
-    auto* dialog =
-        new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, std::move(compared), &form);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QObject::destroyed, [kept] {});
-    QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form] { form.FillPanel(form.SelectedIndex()); });
-    QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form, [&form](const QString& node) {
-        if (QTreeWidgetItem* item = NodeItem(form.TreeView1, node))
-            form.TreeView1->setCurrentItem(item);
-    });
-    dialog->open();
-}
-
 void CompareWithController(TForm1& form, ControllerConnection& connection, QAction* action)
 {
     // The read commits the visible panel first, so the table compares what is on screen.
@@ -87,6 +70,23 @@ void CompareWithFile(TForm1& form)
 }
 
 } // namespace
+
+void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QString& title, const QString& otherTitle,
+                     const QString& takeText, editor::DifferencesDialog::ImageView compared)
+{
+    // The table outlives this call: it holds its own copy of the other image.
+    auto kept = std::make_shared<ConfigurationImage>(other);
+    auto* dialog =
+        new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, std::move(compared), &form);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, [kept] {});
+    QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form] { form.FillPanel(form.SelectedIndex()); });
+    QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form, [&form](const QString& node) {
+        if (QTreeWidgetItem* item = NodeItem(form.TreeView1, node))
+            form.TreeView1->setCurrentItem(item);
+    });
+    dialog->open();
+}
 
 DifferenceActions InstallDifferenceActions(TForm1& form, ControllerConnection& connection)
 {

@@ -2,7 +2,9 @@
 // user data folder.
 #include "app/MainWindow.h"
 
+#include "app/Differences.h"
 #include "app/Dialogs.h"
+#include "image/AsProgrammed.h"
 #include "image/ConfigFile.h"
 #include "link/BackupStore.h"
 #include "link/Journal.h"
@@ -23,11 +25,25 @@ void TForm1::FileBackupsExecute()
 {
     const BackupStore store;
     ui::TBackupsDialog dialog(store, this);
-    if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.ChosenPath().isEmpty())
+    const int chosen = Dialogs().exec(dialog);
+    if (dialog.ChosenPath().isEmpty())
         return;
     QString error;
-    if (!OpenBackup(dialog.ChosenPath(), error))
-        Dialogs().warning(this, kBackupsCaption, error);
+    if (chosen == ui::TBackupsDialog::kOpen) {
+        if (!OpenBackup(dialog.ChosenPath(), error))
+            Dialogs().warning(this, kBackupsCaption, error);
+    } else if (chosen == ui::TBackupsDialog::kCompare) {
+        ConfigurationImage backup;
+        if (LoadConfigFile(backup, QFile::encodeName(dialog.ChosenPath()).toStdString()) != kConfigLoaded) {
+            Dialogs().warning(this, kBackupsCaption, QStringLiteral("Невозможно открыть файл ") + dialog.ChosenPath());
+            return;
+        }
+        CommitPanel(SelectedIndex());
+        // A backup is what a controller held: the image is compared as programming sends it.
+        ShowDifferences(*this, backup, QStringLiteral("Различия с резервной копией"),
+                        QStringLiteral("Значение в копии"), QStringLiteral("Взять из копии"),
+                        [](const ConfigurationImage& image) { return AsProgrammed(image); });
+    }
 }
 
 bool TForm1::OpenBackup(const QString& path, QString& error)

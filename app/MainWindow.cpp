@@ -168,9 +168,9 @@ void TForm1::buildActions()
                            QStringLiteral("Открыть файл конфигурации"), QStringLiteral(":/icons/open.svg"));
     FileSave1 = MakeAction(this, "FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
                            QStringLiteral("Сохранить текущую конфигурацию в файл"), QStringLiteral(":/icons/save.svg"));
-    FileBackups = MakeAction(this, "FileBackups", QStringLiteral("Резервные копии..."),
+    FileBackups = MakeAction(this, "FileBackups", QStringLiteral("Резервные копии…"),
                              QStringLiteral("Резервные копии конфигураций контроллеров"));
-    FileJournal = MakeAction(this, "FileJournal", QStringLiteral("Журнал операций..."),
+    FileJournal = MakeAction(this, "FileJournal", QStringLiteral("Журнал операций…"),
                              QStringLiteral("Журнал обменов с контроллерами"));
     FileClose = MakeAction(this, "FileClose", QStringLiteral("Закрыть          Alt+F4"), {});
     ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),

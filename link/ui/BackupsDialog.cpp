@@ -70,25 +70,33 @@ TBackupsDialog::TBackupsDialog(const BackupStore& store, QWidget* parent) : QDia
     open_->setObjectName(QStringLiteral("OpenBackup"));
     open_->setToolTip(QStringLiteral("Заменить текущую конфигурацию копией; текущая сохраняется как резервная копия"));
     open_->setEnabled(false);
+    compare_ = buttons->addButton(QStringLiteral("Сравнить с программой"), QDialogButtonBox::ActionRole);
+    compare_->setObjectName(QStringLiteral("CompareBackup"));
+    compare_->setToolTip(QStringLiteral("Показать параметры, которыми текущая конфигурация отличается от копии"));
+    compare_->setEnabled(false);
     buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
 
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { open_->setEnabled(!SelectedPath().isEmpty()); });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (!SelectedPath().isEmpty())
-            accept();
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
+        open_->setEnabled(!SelectedPath().isEmpty());
+        compare_->setEnabled(!SelectedPath().isEmpty());
     });
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (!SelectedPath().isEmpty())
-            accept();
-    });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Choose(kOpen); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { Choose(kOpen); });
+    connect(compare_, &QPushButton::clicked, this, [this] { Choose(kCompare); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(this, &QDialog::accepted, this, [this] { chosen_ = SelectedPath(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(where);
     layout->addWidget(list_, 1);
     layout->addWidget(none);
     layout->addWidget(buttons);
+}
+
+void TBackupsDialog::Choose(int result)
+{
+    chosen_ = SelectedPath();
+    if (!chosen_.isEmpty())
+        done(result);
 }
 
 QString TBackupsDialog::SelectedPath() const

@@ -4,6 +4,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/MainWindow.h"
+#include "editor/DifferencesDialog.h"
+#include "image/AsProgrammed.h"
 #include "image/ConfigFile.h"
 #include "image/Records.h"
 #include "link/BackupStore.h"
@@ -104,7 +106,7 @@ TEST(HistoryWindowTest, CtrlF5WritesOnlyTheChangedNumberKeepsABackupAndJournalsE
 TEST(HistoryWindowTest, OpeningABackupReplacesTheImageAndKeepsTheImageFirst)
 {
     Window w;
-    EXPECT_TRUE(MenuTexts(*w.form, "MenuFile").contains(QStringLiteral("Резервные копии...")));
+    EXPECT_TRUE(MenuTexts(*w.form, "MenuFile").contains(QStringLiteral("Резервные копии…")));
     ConfigurationImage controller;
     ApplyDefaults(controller);
     controller.MainEeprom[100] = 0x77;
@@ -140,6 +142,32 @@ TEST(HistoryWindowTest, OpeningABackupReplacesTheImageAndKeepsTheImageFirst)
     EXPECT_FALSE(w.form->OpenBackup(QString::fromStdString((w.folder.path() / "gone.cnt").string()), error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Невозможно открыть файл"))) << error.toStdString();
     EXPECT_EQ(w.form->Image, controller);
+}
+
+TEST(HistoryWindowTest, ComparingABackupShowsTheFieldsThatDifferFromTheImage)
+{
+    Window w;
+    ConfigurationImage controller = AsProgrammed(w.form->Image);
+    auto number = Bytes(controller, ConnectionPhoneNumber(1).bytes);
+    std::fill(number.begin(), number.end(), Byte{0x42});
+    ASSERT_TRUE(BackupStore().Keep(controller, "IMEI 352099001761481").ok());
+    const ConfigurationImage before = w.form->Image;
+
+    w.dialogs->onExec = [&](QDialog& dialog) {
+        auto& backups = dynamic_cast<TBackupsDialog&>(dialog);
+        backups.List()->setCurrentItem(backups.List()->topLevelItem(0)->child(0));
+        backups.CompareButton()->click();
+        return dialog.result();
+    };
+    w.form->FileBackups->trigger();
+
+    auto* table = w.form->findChild<editor::DifferencesDialog*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_FALSE(table->table()->item(0, editor::DifferencesDialog::kColumnCaption)->text().isEmpty());
+    EXPECT_EQ(w.form->Image, before); // nothing taken yet
+    EXPECT_TRUE(BackupStore().List(kImageFolder).empty());
+    table->close();
 }
 
 TEST(HistoryWindowTest, JournalShowsNewestFirstAndFiltersByController)
