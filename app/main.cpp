@@ -4,6 +4,7 @@
 #include "app/DemoMode.h"
 #include "app/Differences.h"
 #include "app/ExitSignals.h"
+#include "app/KeyListActions.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
         TForm1 form(std::move(options));
         auto* connection = new ControllerConnection(form);
         InstallDifferenceActions(form, *connection);
+        InstallKeyListActions(form);
         window = &form;
         // The desktop session ends: the exit sequence runs now, the session quits us.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,

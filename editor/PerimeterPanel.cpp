@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -164,10 +165,25 @@ void PerimeterPanel::buildControls()
     upperLeft->addWidget(linked);
 
     StringGrid1 = new KeyGrid(this);
+    ExportKeysButton = new QPushButton(QStringLiteral("Экспорт ключей…"), this);
+    ExportKeysButton->setObjectName(QStringLiteral("ExportKeysButton"));
+    ExportKeysButton->setToolTip(QStringLiteral("Сохранить таблицу ключей в файл CSV"));
+    ImportKeysButton = new QPushButton(QStringLiteral("Импорт ключей…"), this);
+    ImportKeysButton->setObjectName(QStringLiteral("ImportKeysButton"));
+    ImportKeysButton->setToolTip(QStringLiteral("Заменить таблицу ключей списком из файла CSV"));
+    connect(ExportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::exportKeysRequested);
+    connect(ImportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::importKeysRequested);
+    auto* keyButtons = new QHBoxLayout;
+    keyButtons->addWidget(ExportKeysButton);
+    keyButtons->addWidget(ImportKeysButton);
+    auto* keys = new QVBoxLayout;
+    keys->setSpacing(4);
+    keys->addWidget(StringGrid1, 1);
+    keys->addLayout(keyButtons);
 
     auto* upper = new QHBoxLayout;
     upper->addLayout(upperLeft, 1);
-    upper->addWidget(StringGrid1);
+    upper->addLayout(keys);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(upper, 1);
@@ -213,11 +229,12 @@ void PerimeterPanel::commit(int record)
 {
     StringGrid1->finishEditing();
     bindings_.commit(image(), record);
-    commitKeys(record);
+    commitKeys(image(), record);
 }
 
 void PerimeterPanel::fill(int record)
 {
+    shown_ = record;
     const QString number = QString::number(record + 1);
     Label21->setText(QStringLiteral("Периметр ") + number);
     Label22->setVisible(record == 0);
@@ -225,10 +242,29 @@ void PerimeterPanel::fill(int record)
     CheckBoxRedirectToOut->setText(QStringLiteral("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ") + number);
     bindings_.fill(image(), record);
     StringGrid1->cancelEditing();
-    fillKeys(record);
+    fillKeys(image(), record);
 }
 
-void PerimeterPanel::commitKeys(int perimeter)
+std::string PerimeterPanel::keyListCsv() const
+{
+    StringGrid1->finishEditing();
+    ConfigurationImage shown = image();
+    commitKeys(shown, shown_);
+    return WriteKeyListCsv(shown);
+}
+
+std::vector<KeyListProblem> PerimeterPanel::importKeyList(std::string_view csv)
+{
+    StringGrid1->finishEditing();
+    ConfigurationImage shown = image();
+    commitKeys(shown, shown_);
+    std::vector<KeyListProblem> problems = ReadKeyListCsv(csv, shown);
+    if (problems.empty())
+        fillKeys(shown, shown_);
+    return problems;
+}
+
+void PerimeterPanel::commitKeys(ConfigurationImage& img, int perimeter) const
 {
     using namespace perimeter;
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
@@ -236,22 +272,21 @@ void PerimeterPanel::commitKeys(int perimeter)
         // The marks of the other perimeters come with the row (a moved key keeps its
         // admissions); the shown perimeter's mark is the X. Bits 4-7 of the byte are
         // not the grid's and stay with the record position.
-        WriteKeyPerimeters(image(), key, StringGrid1->membershipAt(row).with(perimeter, StringGrid1->markedAt(row)));
-        EncodeKeyCode(image(), key, ToCp1251(StringGrid1->keyCodeAt(row)));
-        WriteName(image(), TouchKeyUserNameField(key), StringGrid1->userNameAt(row));
+        WriteKeyPerimeters(img, key, StringGrid1->membershipAt(row).with(perimeter, StringGrid1->markedAt(row)));
+        EncodeKeyCode(img, key, ToCp1251(StringGrid1->keyCodeAt(row)));
+        WriteName(img, TouchKeyUserNameField(key), StringGrid1->userNameAt(row));
     }
 }
 
-void PerimeterPanel::fillKeys(int perimeter)
+void PerimeterPanel::fillKeys(const ConfigurationImage& img, int perimeter)
 {
     using namespace perimeter;
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
         const int row = key + 1;
-        const KeyPerimeters marks = ReadKeyPerimeters(image(), key);
+        const KeyPerimeters marks = ReadKeyPerimeters(img, key);
         StringGrid1->setMembership(row, marks);
         StringGrid1->setMarked(row, marks.contains(perimeter));
-        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(image(), key)),
-                            ReadName(image(), TouchKeyUserNameField(key)));
+        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, TouchKeyUserNameField(key)));
     }
 }
 

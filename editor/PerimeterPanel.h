@@ -7,12 +7,16 @@
 #include "editor/Bindings.h"
 #include "editor/KeyGrid.h"
 #include "editor/PanelFamily.h"
+#include "image/TouchKeyList.h"
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace tarnex::editor {
 
@@ -38,11 +42,23 @@ public:
     int firstFreeKeyRow() const { return StringGrid1->firstFreeRow(); }
     int rowOfKey(const QString& code) const { return StringGrid1->rowOfKey(code); }
 
+    // The key table as the grid shows it, as a CSV list.
+    std::string keyListCsv() const;
+    // Refills the grid from a CSV list; the image takes it with the next commit, like any
+    // typed change. When the list has bad lines the grid stays as it was.
+    std::vector<KeyListProblem> importKeyList(std::string_view csv);
+
+Q_SIGNALS:
+    // The operator pressed "Экспорт ключей…" or "Импорт ключей…": the window asks for
+    // the file.
+    void exportKeysRequested();
+    void importKeysRequested();
+
 private:
     void buildControls();
     void bindFields();
-    void commitKeys(int perimeter);
-    void fillKeys(int perimeter);
+    void commitKeys(ConfigurationImage& image, int perimeter) const;
+    void fillKeys(const ConfigurationImage& image, int perimeter);
 
     QLabel* Label21;
     QComboBox* ComboBoxPerimetrName;
@@ -54,8 +70,11 @@ private:
     std::array<QComboBox*, 7> ComboBoxDisarmToRele{};
     std::array<QCheckBox*, 8> CheckBoxLinkInputs{};
     KeyGrid* StringGrid1;
+    QPushButton* ExportKeysButton;
+    QPushButton* ImportKeysButton;
 
     FieldBindings bindings_;
+    int shown_ = 0; // the perimeter on screen, 0-3
 };
 
 } // namespace tarnex::editor

@@ -1,0 +1,90 @@
+// "Экспорт ключей…" / "Импорт ключей…" on a perimeter panel: the file holds the table as
+// the grid shows it, an import refills the grid and reaches the image with the commit,
+// and a bad list is listed by line with the grid left as it was.
+#include "app/KeyListActions.h"
+#include "app/MainWindow.h"
+
+#include "app/AppTestSupport.h"
+#include "editor/PerimeterPanel.h"
+#include "image/Encoders.h"
+#include "image/PerimeterFields.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace tarnex;
+using namespace tarnex::app;
+using tarnex::test::ScriptedDialogs;
+using tarnex::test::WorkingFolder;
+
+namespace {
+
+struct Window {
+    Window()
+    {
+        WindowOptions options;
+        options.portOverride = std::string("/nonexistent/tty");
+        options.dialogs = dialogs;
+        form = std::make_unique<TForm1>(options);
+        InstallKeyListActions(*form);
+        EncodeKeyCode(form->Image, 0, "0123456789ABCDEF");
+        perimeter::WriteKeyPerimeters(form->Image, 0, perimeter::KeyPerimeters::FromBits(0b0011));
+        form->SelectNode(13); // "Периметр 2"
+        panel = form->findChild<editor::PerimeterPanel*>();
+    }
+
+    void press(const char* button) { form->findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+
+    WorkingFolder folder;
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    std::unique_ptr<TForm1> form;
+    editor::PerimeterPanel* panel = nullptr;
+};
+
+TEST(KeyListActions, ExportWritesTheGridAsShownAndImportRefillsIt)
+{
+    Window w;
+    w.panel->setKey(2, QStringLiteral("00000000000000AB"), QStringLiteral("Оля")); // typed, not committed yet
+    const std::string exported = w.folder.file("keys.csv").string();
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(exported));
+    w.press("ExportKeysButton");
+    EXPECT_EQ(test::ReadWhole(exported), "row,code,name,perimeters\n"
+                                         "1,0123456789ABCDEF,,1 2\n"
+                                         "2,00000000000000AB,Оля,\n");
+
+    const std::string list = w.folder.file("site.csv").string();
+    std::ofstream(list) << "5,FEDCBA9876543210,Петр,2 4\n";
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(list));
+    w.press("ImportKeysButton");
+
+    EXPECT_EQ(w.panel->keyCodeAt(5), QStringLiteral("FEDCBA9876543210"));
+    EXPECT_EQ(w.panel->keyGrid()->userNameAt(5), QStringLiteral("Петр"));
+    EXPECT_TRUE(w.panel->keyGrid()->markedAt(5)); // perimeter 2 is on screen
+    EXPECT_EQ(w.panel->keyCodeAt(1).trimmed(), QString());
+    EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), std::string(16, ' ')); // the image takes it with the commit
+    w.form->SelectNode(14);
+    EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), "FEDCBA9876543210");
+    EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 4), perimeter::KeyPerimeters::FromBits(0b1010));
+    EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 0), perimeter::KeyPerimeters{});
+}
+
+TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)
+{
+    Window w;
+    const std::string list = w.folder.file("bad.csv").string();
+    std::ofstream(list) << "row,code,name,perimeters\n1,0123456789ABCDEF,,\n2,0123456789ABCDEF,,\n3,12,,\n";
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(list));
+    w.press("ImportKeysButton");
+
+    ASSERT_EQ(w.dialogs->calls.size(), 2);
+    EXPECT_TRUE(w.dialogs->calls[1].startsWith(QStringLiteral("warning|Импорт ключей|")));
+    EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 3: key code 0123456789ABCDEF is also on line 2")));
+    EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 4:")));
+    EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
+    EXPECT_TRUE(w.panel->keyGrid()->markedAt(1));
+}
+
+} // namespace
