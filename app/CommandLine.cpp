@@ -5,9 +5,19 @@ namespace tarnex::app {
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine line;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (arg == u"--port") {
+        if (optionsEnded || !arg.startsWith(u'-')) {
+            if (line.file) {
+                line.error = QStringLiteral("only one configuration file can be opened, got '%1' and '%2'")
+                                 .arg(*line.file, arg);
+                return line;
+            }
+            line.file = arg;
+        } else if (arg == u"--") {
+            optionsEnded = true;
+        } else if (arg == u"--port") {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 line.error = QStringLiteral("option --port needs a device name");
                 return line;

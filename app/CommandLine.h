@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: tarnex [--port DEVICE | --demo]
+// The program's command line: tarnex [--port DEVICE | --demo] [FILE.cnt]
 #include <QStringList>
 
 #include <optional>
@@ -12,6 +12,8 @@ struct CommandLine {
     bool demo = false; // talk to the controller emulator instead of a controller
     bool help = false;
     bool version = false;
+    // A configuration file to open at start, as "Открыть" would (a file manager's "Open with").
+    std::optional<QString> file;
     QString error; // set when the line cannot be used; the message for stderr
 };
 
@@ -20,7 +22,8 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 inline constexpr char kUsage[] =
-    "Usage: tarnex [--port DEVICE | --demo]\n"
+    "Usage: tarnex [--port DEVICE | --demo] [FILE.cnt]\n"
+    "  FILE.cnt       open this configuration file at start\n"
     "  --port DEVICE  use this serial port for this run (COM1..COM8, ttyUSB0, /dev/ttyUSB0, ...);\n"
     "                 the port stored in RODOred.cfg stays as it is unless a port is chosen\n"
     "                 in the \"COM порт...\" dialog\n"

@@ -503,8 +503,12 @@ void TForm1::FileOpen1Execute()
 {
     const QString path = dialogs_->openFileName(this, {QStringLiteral("Открытие файла конфигурации"), kCntFilter,
                                                        kCntSuffix, QString()});
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenConfigFile(path);
+}
+
+void TForm1::OpenConfigFile(const QString& path)
+{
     // The file replaces the image (only when it loads whole): the panel is not committed.
     switch (LoadConfigFile(Image, QFile::encodeName(path).toStdString())) {
     case kConfigLoaded:

@@ -109,6 +109,9 @@ public:
     // Action handlers.
     void FileNew1Execute();
     void FileOpen1Execute();
+    // What "Открыть" does once it has a path: the file replaces the image when it loads
+    // whole, else a warning says why (also for a file named on the command line).
+    void OpenConfigFile(const QString& path);
     void FileSave1Execute();
     void ComPortConfigExecute();
     // app/HistoryMenu.cpp: the backups and the journal of transfers.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarnex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnex.Programmer"));
     const QString title = QString::fromUtf8(kProgramTitle);
 
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
@@ -180,6 +181,8 @@ int main(int argc, char** argv)
             new FirstPaintReport(&form, start);
 
         form.show();
+        if (line.file)
+            form.OpenConfigFile(QFileInfo(*line.file).absoluteFilePath());
         const int rc = app.exec();
         window = nullptr;
         return rc;

@@ -19,3 +19,5 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEX_WITH_TESTS=OFF
 bash scripts/bench.sh --smoke build/release
+
+bash scripts/package.sh build/release

@@ -175,3 +175,32 @@ TEST(Program, UnknownOptionIsRefusedWithAMessage)
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt")));
 }
+
+TEST(Program, FileNamedOnTheCommandLineIsOpenedAsTheWorkingImage)
+{
+    TempDir dir;
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    image.MainEeprom[3] = 0xA5;
+    ASSERT_EQ(SaveConfigFile(image, dir.file("site.cnt").string()), 0);
+
+    // Opened at start (relative to the folder it starts in); the exit then saves it as
+    // the working configuration.
+    Program program(dir, {"--port", "/nonexistent/tty", "site.cnt"});
+    ASSERT_TRUE(program.waitForLock(20s)) << program.errors();
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.waitExit(20s), std::optional<int>(0)) << program.errors();
+    ConfigurationImage saved;
+    ASSERT_EQ(LoadConfigFile(saved, dir.file("default.cnt").string()), kConfigLoaded);
+    EXPECT_EQ(saved.MainEeprom[3], 0xA5);
+}
+
+TEST(Program, SecondFileOnTheCommandLineIsRefused)
+{
+    TempDir dir;
+    Program program(dir, {"a.cnt", "b.cnt"});
+    EXPECT_EQ(program.waitExit(20s), std::optional<int>(2));
+    EXPECT_NE(program.errors().find("only one configuration file can be opened, got 'a.cnt' and 'b.cnt'"),
+              std::string::npos)
+        << program.errors();
+}
