@@ -108,8 +108,8 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
     InitResources();
     if (!dialogs_)
         dialogs_ = std::make_shared<QtDialogs>();
-    if (!options_.enumPorts)
-        options_.enumPorts = &TComPort::EnumComPorts;
+    if (!options_.listPorts)
+        options_.listPorts = &TComPort::ListPorts;
     if (!options_.createFamilies)
         options_.createFamilies = &editor::CreatePanelFamilies;
 
@@ -554,15 +554,22 @@ void TForm1::ComPortConfigExecute()
     } lower{Requests.PortDialogOpen};
 
     const QString caption = QString::fromUtf8(kProgramTitle);
-    std::vector<std::string> ports;
+    // A list that cannot be had keeps the dialog from opening; "Обновить" asks again.
+    std::vector<SerialDevice> firstList;
     try {
-        options_.enumPorts(ports);
+        firstList = options_.listPorts();
     } catch (const EComPort& e) {
         dialogs_->error(this, caption, QString::fromLocal8Bit(e.what()));
         return;
     }
+    auto listPorts = [this, firstList = std::move(firstList), listed = false]() mutable {
+        if (listed)
+            return options_.listPorts();
+        listed = true;
+        return std::move(firstList);
+    };
     serial::TFormCOMPortConfig dialog(
-        ComPort1, ports,
+        ComPort1, std::move(listPorts),
         [this, caption](QWidget* parent, const QString& text) { dialogs_->error(parent, caption, text); }, this);
     // OK waits for a monitor cycle in flight before it renames and reopens the port.
     dialog.setPortGuard([this] { return Requests.LockPort(); });

@@ -38,8 +38,8 @@ struct WindowOptions {
     std::function<std::vector<editor::PanelFamily*>(ConfigurationImage&, QWidget*)> createFamilies;
     // The modal-dialog seam; QtDialogs when empty.
     std::shared_ptr<DialogSeam> dialogs;
-    // Lists the ports for the port dialog; TComPort::EnumComPorts when empty.
-    std::function<void(std::vector<std::string>&)> enumPorts;
+    // Lists the ports for the port dialog; TComPort::ListPorts when empty.
+    std::function<std::vector<SerialDevice>()> listPorts;
 };
 
 class TForm1 : public QMainWindow {

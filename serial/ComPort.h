@@ -2,6 +2,7 @@
 // The serial port object: fixed line settings (4800 8N1, no flow control) and the
 // read/write time-out rules the link relies on. The operating-system code sits behind
 // PortBackend (serial/posix/ on Linux), so another platform can be added beside it.
+#include "serial/SerialDevice.h"
 #include "serial/SerialLine.h"
 
 #include <atomic>
@@ -14,11 +15,23 @@
 
 namespace tarnex {
 
-// The one failure type of the port layer. Code is the kind (1 open, 2 write, 3 read,
-// 5 purge, 7 line settings, 8 time-outs, 9 queue sizes, 10 status, 12 modem lines,
-// 23 port list); WinCode the system's error number or -1.
+// The one failure type of the port layer. Code is the kind (the enum below, kept an
+// integer as callers compare it); WinCode the system's error number or -1.
 class EComPort : public std::runtime_error {
 public:
+    enum Kind : int {
+        Open = 1,
+        Write = 2,
+        Read = 3,
+        Purge = 5,
+        LineSettings = 7,
+        Timeouts = 8,
+        QueueSizes = 9,
+        Status = 10,
+        ModemLines = 12,
+        PortList = 23,
+    };
+
     EComPort(int code, int winCode);
     int Code;
     int WinCode;
@@ -64,6 +77,8 @@ public:
     // Names of the serial ports present, sorted case-insensitively; every name is one
     // SetPort accepts.
     static void EnumComPorts(std::vector<std::string>& list);
+    // The same ports with what the system says about each, in the port dialog's order.
+    static std::vector<SerialDevice> ListPorts();
     // Ascending, case-insensitive text order: COM1, COM10, COM2.
     static void SortPortNames(std::vector<std::string>& list);
     // "COM1".."COM8" -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path as it is.

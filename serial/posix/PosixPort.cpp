@@ -107,30 +107,30 @@ void PortBackend::Open(const std::string& path, int baudRate)
     if (fd_.load() >= 0)
         return;
     if (path.empty())
-        throw EComPort(1, ENOENT);
+        throw EComPort(EComPort::Open, ENOENT);
 
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw EComPort(1, errno);
+        throw EComPort(EComPort::Open, errno);
     auto fail = [fd](int code, int error) {
         ::close(fd);
         throw EComPort(code, error);
     };
     if (!::isatty(fd))
-        fail(1, ENOTTY);
+        fail(EComPort::Open, ENOTTY);
     // TIOCEXCL keeps other users out but not root; the lock on the open file also keeps
     // out a second open by root or by this very process.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        fail(1, errno == EWOULDBLOCK ? EBUSY : errno);
+        fail(EComPort::Open, errno == EWOULDBLOCK ? EBUSY : errno);
     ::ioctl(fd, TIOCEXCL);
 
     // Queue sizes: the tty layer's queues are fixed, nothing to request.
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
-        fail(7, errno);
+        fail(EComPort::LineSettings, errno);
     const speed_t speed = SpeedFor(baudRate);
     if (speed == B0)
-        fail(7, EINVAL);
+        fail(EComPort::LineSettings, EINVAL);
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -140,9 +140,9 @@ void PortBackend::Open(const std::string& path, int baudRate)
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
-        fail(7, errno);
+        fail(EComPort::LineSettings, errno);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
-        fail(7, errno);
+        fail(EComPort::LineSettings, errno);
     // Time-outs are applied per call from TComPort::Timeouts: nothing to set here.
 
     DrainPipe(wakeRead_);
@@ -168,7 +168,7 @@ int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
     std::lock_guard lock(ioMutex_);
     const int fd = fd_.load();
     if (fd < 0)
-        throw EComPort(3, EBADF);
+        throw EComPort(EComPort::Read, EBADF);
     if (count <= 0)
         return 0;
 
@@ -194,13 +194,13 @@ int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
             continue;
         }
         if (n == 0)
-            throw EComPort(3, EIO); // the terminal was hung up
+            throw EComPort(EComPort::Read, EIO); // the terminal was hung up
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw EComPort(3, errno);
+            throw EComPort(EComPort::Read, errno);
         if (hangupSeen)
-            throw EComPort(3, EIO); // nothing left to read on a line that has gone
+            throw EComPort(EComPort::Read, EIO); // nothing left to read on a line that has gone
         if (returnAtOnce)
             return got;
 
@@ -221,14 +221,14 @@ int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            throw EComPort(3, errno);
+            throw EComPort(EComPort::Read, errno);
         }
         if (r == 0)
             continue; // the loop sees the time is up
         if (wakeRead_ >= 0 && (fds[1].revents & POLLIN))
             return got; // Close abandons the read
         if (fds[0].revents & POLLNVAL)
-            throw EComPort(3, EBADF);
+            throw EComPort(EComPort::Read, EBADF);
         if (fds[0].revents & (POLLHUP | POLLERR))
             hangupSeen = true; // read what is still queued, then fail
 
@@ -240,7 +240,7 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
     std::lock_guard lock(ioMutex_);
     const int fd = fd_.load();
     if (fd < 0)
-        throw EComPort(2, EBADF);
+        throw EComPort(EComPort::Write, EBADF);
     if (count <= 0)
         return 0;
 
@@ -260,7 +260,7 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            throw EComPort(2, errno);
+            throw EComPort(EComPort::Write, errno);
 
         const auto now = Clock::now();
         if (useTotal && now >= deadline)
@@ -271,16 +271,16 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            throw EComPort(2, errno);
+            throw EComPort(EComPort::Write, errno);
         }
         if (r == 0)
             continue;
         if (wakeRead_ >= 0 && (fds[1].revents & POLLIN))
             return done;
         if (fds[0].revents & POLLNVAL)
-            throw EComPort(2, EBADF);
+            throw EComPort(EComPort::Write, EBADF);
         if (fds[0].revents & (POLLHUP | POLLERR))
-            throw EComPort(2, EIO);
+            throw EComPort(EComPort::Write, EIO);
     }
 }
 
@@ -289,7 +289,7 @@ void PortBackend::Purge(bool input, bool output)
     std::lock_guard lock(ioMutex_);
     const int fd = fd_.load();
     if (fd < 0)
-        throw EComPort(5, EBADF);
+        throw EComPort(EComPort::Purge, EBADF);
     int which = -1;
     if (input && output)
         which = TCIOFLUSH;
@@ -298,7 +298,7 @@ void PortBackend::Purge(bool input, bool output)
     else if (output)
         which = TCOFLUSH;
     if (which >= 0 && ::tcflush(fd, which) != 0)
-        throw EComPort(5, errno);
+        throw EComPort(EComPort::Purge, errno);
 }
 
 void PortBackend::SetModemLine(int line, bool on)
@@ -306,9 +306,9 @@ void PortBackend::SetModemLine(int line, bool on)
     std::lock_guard lock(ioMutex_);
     const int fd = fd_.load();
     if (fd < 0)
-        throw EComPort(12, EBADF);
+        throw EComPort(EComPort::ModemLines, EBADF);
     if (::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) != 0 && !NoModemLines(errno))
-        throw EComPort(12, errno);
+        throw EComPort(EComPort::ModemLines, errno);
 }
 
 } // namespace tarnex

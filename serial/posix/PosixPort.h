@@ -18,7 +18,7 @@ public:
     PortBackend& operator=(const PortBackend&) = delete;
 
     // Opens `path` exclusively and applies the line settings (baud, 8N1, raw, no flow
-    // control). Raises EComPort 1 (open) or 7 (line settings); on failure nothing stays open.
+    // control). Raises EComPort Open or LineSettings; on failure nothing stays open.
     void Open(const std::string& path, int baudRate);
     // Abandons a pending Read/Write on another thread, then closes. Safe when closed.
     void Close();

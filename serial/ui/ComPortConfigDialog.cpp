@@ -1,53 +1,149 @@
 #include "serial/ui/ComPortConfigDialog.h"
 
 #include "serial/ComPort.h"
+#include "serial/ui/PortDescriptions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace tarnex::serial {
 
-TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, const std::vector<std::string>& ports, ErrorBox errorBox,
-                                       QWidget* parent)
-    : QDialog(parent), port_(port), errorBox_(std::move(errorBox))
+namespace {
+
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kDescriptionRole = Qt::UserRole + 2;
+constexpr int kDetailsRole = Qt::UserRole + 3;
+constexpr int kMinimumWidth = 420;
+
+// The list shows "name — description"; the edit (and the port) get the name alone.
+class PortListModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::EditRole)
+            return QStandardItemModel::data(index, kNameRole);
+        if (role == Qt::DisplayRole)
+            return QStringLiteral("%1  —  %2")
+                .arg(QStandardItemModel::data(index, kNameRole).toString(),
+                     QStandardItemModel::data(index, kDescriptionRole).toString());
+        if (role == Qt::ToolTipRole)
+            return QStandardItemModel::data(index, kDetailsRole);
+        return QStandardItemModel::data(index, role);
+    }
+};
+
+QStandardItem* MakeItem(const QString& name, const QString& description, const QString& details)
+{
+    auto* item = new QStandardItem;
+    item->setData(name, kNameRole);
+    item->setData(description, kDescriptionRole);
+    item->setData(details, kDetailsRole);
+    item->setEditable(false);
+    return item;
+}
+
+} // namespace
+
+TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, ErrorBox errorBox, QWidget* parent)
+    : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox))
 {
     setObjectName(QStringLiteral("FormCOMPortConfig"));
     setWindowTitle(QStringLiteral("Выбор COM порта"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(197, 130);
 
     ComComboBox1 = new QComboBox(this);
     ComComboBox1->setObjectName(QStringLiteral("ComComboBox1"));
-    ComComboBox1->setEditable(false);
-    const QString current = QString::fromStdString(port_.Port());
-    for (const std::string& name : ports)
-        ComComboBox1->addItem(QString::fromStdString(name));
-    ComComboBox1->setCurrentIndex(ComComboBox1->findText(current, Qt::MatchExactly));
+    ComComboBox1->setEditable(true);
+    // What is typed is what is opened: no completion, no list entry made from it.
+    ComComboBox1->setCompleter(nullptr);
+    ComComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    model_ = new PortListModel(ComComboBox1);
+    ComComboBox1->setModel(model_);
 
+    DeviceDetails = new QLabel(this);
+    DeviceDetails->setObjectName(QStringLiteral("DeviceDetails"));
+    DeviceDetails->setTextFormat(Qt::PlainText);
+    DeviceDetails->setForegroundRole(QPalette::PlaceholderText);
+    DeviceDetails->setWordWrap(true);
+
+    RefreshButton = new QPushButton(QStringLiteral("Обновить"), this);
+    RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
+    RefreshButton->setAutoDefault(false);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Отмена"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
+    connect(RefreshButton, &QPushButton::clicked, this, &TFormCOMPortConfig::Refresh);
     connect(Button1, &QPushButton::clicked, this, &TFormCOMPortConfig::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ComComboBox1, &QComboBox::currentTextChanged, this, &TFormCOMPortConfig::ShowDetails);
+    connect(ComComboBox1, &QComboBox::currentIndexChanged, this, &TFormCOMPortConfig::ShowDetails);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(RefreshButton);
     buttons->addStretch();
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     auto* page = new QVBoxLayout(this);
     page->addWidget(ComComboBox1);
+    page->addWidget(DeviceDetails);
     page->addStretch();
     page->addLayout(buttons);
+
+    ComComboBox1->setEditText(QString::fromStdString(port_.Port()));
+    Refresh();
+    ShowDetails();
+    setFixedSize(std::max(kMinimumWidth, sizeHint().width()), sizeHint().height());
+}
+
+void TFormCOMPortConfig::Refresh()
+{
+    const QString typed = ComComboBox1->currentText();
+    std::vector<SerialDevice> devices;
+    try {
+        devices = listPorts_ ? listPorts_() : TComPort::ListPorts();
+    } catch (const EComPort& e) {
+        if (errorBox_)
+            errorBox_(this, QString::fromLocal8Bit(e.what()));
+    }
+    model_->clear();
+    const QString current = QString::fromStdString(port_.Port());
+    bool currentListed = false;
+    for (const SerialDevice& d : devices)
+        currentListed = currentListed || QString::fromStdString(d.name) == current;
+    // The port in use stays choosable even when no device carries its name.
+    if (!currentListed && !current.isEmpty())
+        model_->appendRow(MakeItem(current, NotListedText(), QString()));
+    for (const SerialDevice& d : devices)
+        model_->appendRow(MakeItem(QString::fromStdString(d.name), DescribeDevice(d), DeviceDetailsText(d)));
+
+    int selected = -1;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (model_->item(row)->data(kNameRole).toString() == typed)
+            selected = row;
+    ComComboBox1->setCurrentIndex(selected);
+    ComComboBox1->setEditText(typed);
+}
+
+void TFormCOMPortConfig::ShowDetails()
+{
+    const int row = ComComboBox1->currentIndex();
+    const bool matches = row >= 0 && ComComboBox1->itemData(row, kNameRole).toString() == ComComboBox1->currentText();
+    DeviceDetails->setText(matches ? ComComboBox1->itemData(row, kDetailsRole).toString() : QString());
 }
 
 void TFormCOMPortConfig::Button1Click()
 {
     okPressed_ = true;
-    const std::string name = ComComboBox1->currentIndex() >= 0 ? ComComboBox1->currentText().toStdString() : std::string();
+    const std::string name = ComComboBox1->currentText().trimmed().toStdString();
     try {
         std::unique_lock<std::mutex> guard;
         if (portGuard_)
@@ -56,7 +152,7 @@ void TFormCOMPortConfig::Button1Click()
         port_.Open();
     } catch (const EComPort& e) {
         if (errorBox_)
-            errorBox_(this, QString::fromLocal8Bit(e.what()));
+            errorBox_(this, failureText_ ? failureText_(name, e) : QString::fromLocal8Bit(e.what()));
         return;
     }
     if (port_.Connected())

@@ -1,6 +1,9 @@
 #pragma once
-// "Выбор COM порта": the operator picks the port the controller hangs on. OK renames
-// and opens the window's port at once; the choice reaches "RODOred.cfg" at exit.
+// "Выбор COM порта": the operator picks the port the controller hangs on, from the
+// devices present (each with what the system says about it) or by typing a device path.
+// OK renames and opens the window's port at once; the choice reaches "RODOred.cfg" at exit.
+#include "serial/SerialDevice.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -9,7 +12,9 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
+class QStandardItemModel;
 
 namespace tarnex {
 class TComPort;
@@ -20,32 +25,46 @@ namespace tarnex::serial {
 class TFormCOMPortConfig : public QDialog {
     Q_OBJECT
 public:
-    // Shows an EComPort message (the window passes its error box).
+    // Shows a port failure (the window passes its error box).
     using ErrorBox = std::function<void(QWidget* parent, const QString& text)>;
+    // Lists the devices present; runs at the start and on "Обновить". May throw EComPort.
+    using PortLister = std::function<std::vector<SerialDevice>()>;
 
-    // `ports`: the names EnumComPorts offered; the port's current name is selected
-    // when it is among them, else nothing is.
-    TFormCOMPortConfig(TComPort& port, const std::vector<std::string>& ports, ErrorBox errorBox,
-                       QWidget* parent = nullptr);
+    // The port's current name is selected; when no device present has it (a --port
+    // path, the emulator of demonstration mode), it is listed first as it is.
+    TFormCOMPortConfig(TComPort& port, PortLister listPorts, ErrorBox errorBox, QWidget* parent = nullptr);
 
     // Held while OK renames and reopens the port, so that no exchange of the live
     // monitor is in flight meanwhile.
     using PortGuard = std::function<std::unique_lock<std::mutex>()>;
     void setPortGuard(PortGuard guard) { portGuard_ = std::move(guard); }
+    // Turns a port failure into the text of the error box (the window adds the cause
+    // and the remedy); the exception's own text when unset.
+    using FailureText = std::function<QString(const std::string& portName, const std::exception& error)>;
+    void setFailureText(FailureText text) { failureText_ = std::move(text); }
 
     // True once OK has been pressed (the port was renamed, whether it opened or not).
     bool okPressed() const { return okPressed_; }
 
-    QComboBox* ComComboBox1 = nullptr;
+    QComboBox* ComComboBox1 = nullptr; // editable: a device path may be typed
+    QLabel* DeviceDetails = nullptr;   // the selected device: its node and driver
+    QPushButton* RefreshButton = nullptr; // "Обновить"
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Отмена"
 
+    // Lists the devices again, keeping the text in the edit.
+    void Refresh();
+
 private:
     void Button1Click();
+    void ShowDetails();
 
     TComPort& port_;
+    PortLister listPorts_;
     ErrorBox errorBox_;
     PortGuard portGuard_;
+    FailureText failureText_;
+    QStandardItemModel* model_ = nullptr;
     bool okPressed_ = false;
 };
 

@@ -46,7 +46,11 @@ struct LiveWindow : ::testing::Test {
         options.portOverride = sim.device();
         options.dialogs = dialogs;
         const std::string device = sim.device();
-        options.enumPorts = [device](std::vector<std::string>& ports) { ports = {device}; };
+        options.listPorts = [device] {
+            std::vector<SerialDevice> list(1);
+            list[0].name = device;
+            return list;
+        };
         form = std::make_unique<TForm1>(std::move(options));
         connection = new ControllerConnection(*form);
         monitor = &connection->Monitor();

@@ -494,7 +494,12 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
     const std::string absent = folder.file("absent-tty").string();
     Spied spy;
     WindowOptions options = spy.options("/nonexistent/tty");
-    options.enumPorts = [&](std::vector<std::string>& list) { list = {absent, pty.slavePath()}; };
+    options.listPorts = [&] {
+        std::vector<SerialDevice> list(2);
+        list[0].name = absent;
+        list[1].name = pty.slavePath();
+        return list;
+    };
     TForm1 form(options);
 
     // OK on a port that cannot be opened: the error box, the dialog stays; then Cancel.
@@ -502,10 +507,11 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
         EXPECT_TRUE(form.Requests.PortDialogOpen.load());
         auto& dialog = dynamic_cast<serial::TFormCOMPortConfig&>(d);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Выбор COM порта"));
-        EXPECT_EQ(dialog.size(), QSize(197, 130));
-        EXPECT_EQ(dialog.ComComboBox1->count(), 2);
-        EXPECT_EQ(dialog.ComComboBox1->currentIndex(), -1); // the current name is not listed
-        dialog.ComComboBox1->setCurrentIndex(0);
+        // The port in use comes first and is selected, although no device carries it.
+        EXPECT_EQ(dialog.ComComboBox1->count(), 3);
+        EXPECT_EQ(dialog.ComComboBox1->currentIndex(), 0);
+        EXPECT_EQ(dialog.ComComboBox1->currentText(), QStringLiteral("/nonexistent/tty"));
+        dialog.ComComboBox1->setCurrentIndex(1);
         dialog.Button1->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         dialog.Button2->click();
@@ -546,7 +552,7 @@ TEST(MainWindow, PortListFailureShowsTheErrorAndLowersTheFence)
     WorkingFolder folder;
     Spied spy;
     WindowOptions options = spy.options();
-    options.enumPorts = [](std::vector<std::string>&) { throw EComPort(23, 2); };
+    options.listPorts = []() -> std::vector<SerialDevice> { throw EComPort(23, 2); };
     TForm1 form(options);
     spy.take();
     form.ComPortConfig->trigger();

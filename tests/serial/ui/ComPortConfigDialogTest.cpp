@@ -1,0 +1,97 @@
+// The port dialog as the operator uses it: devices with their descriptions, the port in
+// use selected, a typed device path, "Обновить".
+#include "serial/ComPort.h"
+#include "serial/ui/ComPortConfigDialog.h"
+#include "support/PtyPair.h"
+#include "support/WindowTestSupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace tarnex;
+using tarnex::serial::TFormCOMPortConfig;
+using tarnex::test::PtyPair;
+
+namespace {
+
+std::vector<QString> Shown(const QComboBox& combo)
+{
+    std::vector<QString> rows;
+    for (int i = 0; i < combo.count(); ++i)
+        rows.push_back(combo.itemData(i, Qt::DisplayRole).toString());
+    return rows;
+}
+
+} // namespace
+
+TEST(PortDialog, ListsDevicesWithDescriptionsAndSelectsThePortInUse)
+{
+    TComPort port;
+    port.SetPort("ttyUSB0");
+    const std::vector<SerialDevice> devices{
+        {"COM1", "/dev/ttyS0", SerialDevice::Kind::OnBoard, "", "serial8250"},
+        {"ttyUSB0", "/dev/ttyUSB0", SerialDevice::Kind::Usb, "FTDI FT232R USB UART", "ftdi_sio"},
+        {"ttyACM0", "/dev/ttyACM0", SerialDevice::Kind::Usb, "", "cdc_acm"},
+        {"ttySIM0", "/dev/pts/4", SerialDevice::Kind::PseudoTerminal, "", ""},
+    };
+    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    EXPECT_EQ(Shown(*dialog.ComComboBox1),
+              (std::vector<QString>{QStringLiteral("COM1  —  встроенный порт"),
+                                    QStringLiteral("ttyUSB0  —  FTDI FT232R USB UART"),
+                                    QStringLiteral("ttyACM0  —  USB адаптер"),
+                                    QStringLiteral("ttySIM0  —  эмулятор контроллера")}));
+    EXPECT_EQ(dialog.ComComboBox1->currentIndex(), 1);
+    EXPECT_EQ(dialog.ComComboBox1->currentText(), QStringLiteral("ttyUSB0")); // the edit holds the name alone
+    EXPECT_EQ(dialog.DeviceDetails->text(), QStringLiteral("/dev/ttyUSB0, драйвер ftdi_sio"));
+    EXPECT_EQ(dialog.RefreshButton->text(), QStringLiteral("Обновить"));
+}
+
+TEST(PortDialog, RefreshFindsAPluggedAdapterAndKeepsWhatWasTyped)
+{
+    TComPort port;
+    port.SetPort("/tmp/emulator-link"); // from --port or demonstration mode: no device lists it
+    std::vector<SerialDevice> devices{{"COM1", "/dev/ttyS0", SerialDevice::Kind::OnBoard, "", ""}};
+    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    ASSERT_EQ(dialog.ComComboBox1->count(), 2);
+    EXPECT_EQ(dialog.ComComboBox1->currentIndex(), 0);
+    EXPECT_EQ(dialog.ComComboBox1->itemData(0, Qt::DisplayRole).toString(),
+              QStringLiteral("/tmp/emulator-link  —  выбранный порт (устройства сейчас нет в списке)"));
+
+    devices.push_back({"ttyUSB0", "/dev/ttyUSB0", SerialDevice::Kind::Usb, "CH340", "ch341-uart"});
+    dialog.ComComboBox1->lineEdit()->setText(QStringLiteral("ttyUSB0"));
+    dialog.RefreshButton->click();
+    EXPECT_EQ(dialog.ComComboBox1->count(), 3);
+    EXPECT_EQ(dialog.ComComboBox1->currentText(), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(dialog.ComComboBox1->currentIndex(), 2);
+    EXPECT_EQ(dialog.DeviceDetails->text(), QStringLiteral("/dev/ttyUSB0, драйвер ch341-uart"));
+}
+
+TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureShowsTheWindowsText)
+{
+    PtyPair pty;
+    TComPort port;
+    port.SetPort("COM7");
+    QStringList errors;
+    TFormCOMPortConfig dialog(port, [] { return std::vector<SerialDevice>{}; },
+                              [&](QWidget*, const QString& text) { errors << text; });
+    dialog.setFailureText([](const std::string& name, const std::exception& e) {
+        return QStringLiteral("%1: %2").arg(QString::fromStdString(name), QString::fromLocal8Bit(e.what()));
+    });
+
+    tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
+    dialog.Button1->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("/dev/no-such-tty: Unable to open com port"))) << errors[0].toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.ComComboBox1->count(), 1); // typing made no list entry
+
+    tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QString::fromStdString(pty.slavePath()));
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(port.Port(), pty.slavePath());
+}
