@@ -490,6 +490,10 @@ void TForm1::LiveDisplayRefresh()
 void TForm1::UpdatePortStatus()
 {
     SetStatusText(1, ComPort1.Connected() ? QString::fromStdString(ComPort1.Port()) : QStringLiteral("NC"));
+    // Why the port is closed and what to do, where the operator looks for it.
+    const QString trouble = ComPort1.Connected() ? QString() : QString::fromStdString(ComPort1.TroubleText(0));
+    for (int field : {1, 3})
+        statusFields_[static_cast<std::size_t>(field)]->setToolTip(trouble);
 }
 
 void TForm1::FileNew1Execute()

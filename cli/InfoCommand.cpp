@@ -18,7 +18,8 @@ int RunInfo(const std::string& device)
         port.SetPort(device);
         port.Open();
     } catch (const EComPort& e) {
-        std::cerr << "Указанный COM порт не найден\n" << "tarnex-cli: " << device << ": " << e.what() << "\n";
+        std::cerr << "Указанный COM порт не найден\n" << port.TroubleText(0) << "\n"
+                  << "tarnex-cli: " << device << ": " << e.what() << "\n";
         return kExitNo;
     }
     try {

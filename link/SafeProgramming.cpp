@@ -144,7 +144,7 @@ SafeProgramResult SafeProgramming::Run()
     TransferEngine engine(line_, image_, observer);
     try {
         if (!line_.Connected()) {
-            observer.ShowLabel(kPortNotFound, LabelColour::Red);
+            observer.ShowLabel(WithPortTrouble(kPortNotFound, line_), LabelColour::Red);
         } else {
             // Late replies to the stopped live monitor may still be on the way.
             line_.ClearBuffer(true, true);
@@ -154,8 +154,8 @@ SafeProgramResult SafeProgramming::Run()
                 result.outcome = result.bytesWritten > 0 ? SafeProgramOutcome::Programmed
                                                          : SafeProgramOutcome::AlreadyEqual;
         }
-    } catch (const EComPort&) {
-        observer.ShowLabel(kTransferError, LabelColour::Red);
+    } catch (const EComPort& e) {
+        observer.ShowLabel(WithPortTrouble(kTransferError, line_, e.WinCode), LabelColour::Red);
     } catch (const Stopped&) {
         observer.ShowLabel(kTransferError, LabelColour::Red);
     }

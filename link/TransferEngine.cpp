@@ -3,6 +3,7 @@
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
 #include "serial/ComPort.h"
+#include "serial/PortTrouble.h"
 
 #include <algorithm>
 #include <array>
@@ -69,6 +70,14 @@ std::string ControllerText(const char* bytes, int count)
     return text;
 }
 
+std::string WithPortTrouble(const std::string& headline, const SerialLine& line, int error)
+{
+    if (error != 0 && CauseOf(error) != PortTrouble::Cause::Vanished)
+        return headline;
+    const std::string trouble = line.TroubleText(error);
+    return trouble.empty() ? headline : headline + "\n" + trouble;
+}
+
 TransferEngine::TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer)
     : line_(line), image_(image), observer_(observer)
 {
@@ -78,7 +87,7 @@ bool TransferEngine::Run(TransferMode mode)
 {
     try {
         if (!line_.Connected()) {
-            Fail(kPortNotFound);
+            Fail(WithPortTrouble(kPortNotFound, line_));
             return false;
         }
         // Late replies to the stopped live monitor may still be on the way.
@@ -86,7 +95,9 @@ bool TransferEngine::Run(TransferMode mode)
         char late[15];
         line_.Read(late, 15);
         return RunMode(mode);
-    } catch (const EComPort&) {
+    } catch (const EComPort& e) {
+        Fail(WithPortTrouble(kTransferError, line_, e.WinCode));
+        return false;
     } catch (const TransferStopped&) {
     }
     Fail(kTransferError);

@@ -33,6 +33,10 @@ public:
     virtual void ShowVersion(const std::string& text) = 0;
 };
 
+// A port failure's red text with, on the lines below, what the line knows of its cause
+// and remedy: why the port did not open (error 0), or a vanished device (EIO, ENODEV).
+std::string WithPortTrouble(const std::string& headline, const SerialLine& line, int error = 0);
+
 class TransferEngine {
 public:
     TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer);

@@ -3,6 +3,7 @@
 #include "image/Records.h"
 #include "link/Identification.h"
 #include "serial/ComPort.h"
+#include "serial/PortTrouble.h"
 
 #include <cstring>
 #include <exception>
@@ -146,7 +147,8 @@ TMainPanelControl::Cycle TMainPanelControl::RunCycle()
         return Cycle::PortDialog;
     }
     if (!port_.Connected()) {
-        ShowStatus(PortNotFoundText(port_.Port()));
+        // "занят" or "нет доступа" when that is why it did not open.
+        ShowStatus(PortStateText(port_.Port(), CauseOf(port_.LastOpenError())));
         return Cycle::PortClosed;
     }
     try {

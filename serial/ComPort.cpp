@@ -2,6 +2,7 @@
 
 #include "serial/posix/PosixPort.h"
 #include "serial/posix/SerialDevices.h"
+#include "serial/PortTrouble.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,7 +60,13 @@ void TComPort::Open()
 {
     if (connected_.load())
         return;
-    backend_->Open(DevicePath(Port()), BaudRate);
+    try {
+        backend_->Open(DevicePath(Port()), BaudRate);
+    } catch (const EComPort& e) {
+        lastOpenError_.store(e.WinCode > 0 ? e.WinCode : 0);
+        throw;
+    }
+    lastOpenError_.store(0);
     connected_.store(true);
     if (OnAfterOpen)
         OnAfterOpen(*this);
@@ -76,6 +83,14 @@ void TComPort::Close()
 bool TComPort::Connected() const
 {
     return connected_.load();
+}
+
+std::string TComPort::TroubleText(int error) const
+{
+    const int cause = error != 0 ? error : lastOpenError_.load();
+    if (cause == 0)
+        return {};
+    return PortTroubleText(DiagnosePort(DevicePath(Port()), cause));
 }
 
 std::string TComPort::Port() const

@@ -60,6 +60,9 @@ public:
     void Close();
     bool Connected() const override;
     std::string Port() const override;
+    // The system error of the last failed Open; 0 once one succeeds.
+    int LastOpenError() const override { return lastOpenError_.load(); }
+    std::string TroubleText(int error) const override;
     // Same name: nothing. New name: stored; an open port is closed and reopened.
     void SetPort(const std::string& name);
 
@@ -88,6 +91,7 @@ private:
     mutable std::mutex nameMutex_;
     std::string port_ = "COM1";
     std::atomic<bool> connected_{false};
+    std::atomic<int> lastOpenError_{0};
     std::unique_ptr<PortBackend> backend_;
 };
 

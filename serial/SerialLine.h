@@ -17,6 +17,12 @@ public:
     virtual int Read(void* buffer, int count) = 0;
     virtual int Write(const void* buffer, int count) = 0;
     virtual void ClearBuffer(bool input, bool output) = 0;
+
+    // For the operator: why the line cannot be used and what to do, for the system error
+    // a failure carried, or with 0 for why the last open failed. Empty when unknown.
+    virtual std::string TroubleText(int /*error*/) const { return {}; }
+    // The system error of the last failed open; 0 when it opened or nothing is known.
+    virtual int LastOpenError() const { return 0; }
 };
 
 } // namespace tarnex

@@ -2,6 +2,8 @@
 
 #include "link/TransferHandOver.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,17 +15,30 @@
 
 namespace tarnex::ui {
 
+namespace {
+
+constexpr int kWidth = 376;
+constexpr int kHeight = 115;
+constexpr int kLeft = 16;
+constexpr int kLabelTop = 20;
+constexpr int kLabelWidth = 345;
+constexpr int kLabelGap = 6;
+constexpr int kBarTop = 52;
+constexpr int kButtonTop = 80;
+
+} // namespace
+
 TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Передача данных"));
     setModal(true);
-    setFixedSize(376, 115);
+    setFixedSize(kWidth, kHeight);
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameShape(QFrame::Panel);
     Bevel1->setFrameShadow(QFrame::Raised);
-    Bevel1->setGeometry(0, 0, 376, 115);
+    Bevel1->setGeometry(0, 0, kWidth, kHeight);
 
     ActionName = new QLabel(this);
     QFont bold = ActionName->font();
@@ -31,22 +46,22 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ActionName->setFont(bold);
     // Texts come from the controller too; never let them be taken for markup.
     ActionName->setTextFormat(Qt::PlainText);
-    ActionName->move(16, 20);
+    ActionName->move(kLeft, kLabelTop);
     ActionName->adjustSize();
 
     ProgressBar = new QProgressBar(this);
-    ProgressBar->setGeometry(16, 52, 345, 16);
+    ProgressBar->setGeometry(kLeft, kBarTop, kLabelWidth, 16);
     ProgressBar->setRange(0, kInitialProgressMaximum);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
 
     Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
-    Button1->setGeometry(288, 80, 75, 25);
+    Button1->setGeometry(288, kButtonTop, 75, 25);
     Button1->setEnabled(false);
     Button1->setAutoDefault(false);
 
     Button2 = new QPushButton(QStringLiteral("Скопировать в буфер"), this);
-    Button2->setGeometry(144, 80, 131, 25);
+    Button2->setGeometry(144, kButtonTop, 131, 25);
     Button2->setAutoDefault(false);
     Button2->hide();
 
@@ -62,7 +77,25 @@ void TFormReadWriteAtion::SetLabel(const QString& text, LabelColour colour)
         ActionName->setPalette(palette);
     }
     ActionName->setText(text);
+    FitLabel();
+}
+
+void TFormReadWriteAtion::FitLabel()
+{
+    // A text wider than the bar (a port failure with its remedy) wraps, and the dialog
+    // grows downwards so that nothing of it is cut; short texts keep the designed size.
+    ActionName->setWordWrap(false);
     ActionName->adjustSize();
+    if (ActionName->width() > kLabelWidth) {
+        ActionName->setWordWrap(true);
+        ActionName->resize(kLabelWidth, ActionName->heightForWidth(kLabelWidth));
+    }
+    const int extra = std::max(0, kLabelTop + ActionName->height() + kLabelGap - kBarTop);
+    ProgressBar->move(kLeft, kBarTop + extra);
+    Button1->move(Button1->x(), kButtonTop + extra);
+    Button2->move(Button2->x(), kButtonTop + extra);
+    Bevel1->resize(kWidth, kHeight + extra);
+    setFixedSize(kWidth, kHeight + extra);
 }
 
 void TFormReadWriteAtion::SetProgress(int position, int maximum)

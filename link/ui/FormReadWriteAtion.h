@@ -51,6 +51,7 @@ protected:
 
 private:
     void CopyLabelAndClose();
+    void FitLabel();
     bool closingByThread_ = false;
 };
 

@@ -151,8 +151,11 @@ void TFormCOMPortConfig::Button1Click()
         port_.SetPort(name);
         port_.Open();
     } catch (const EComPort& e) {
+        QString text = QString::fromLocal8Bit(e.what());
+        if (const std::string trouble = port_.TroubleText(e.Code == EComPort::Open ? 0 : e.WinCode); !trouble.empty())
+            text += QStringLiteral("\n\n") + QString::fromStdString(trouble);
         if (errorBox_)
-            errorBox_(this, failureText_ ? failureText_(name, e) : QString::fromLocal8Bit(e.what()));
+            errorBox_(this, text);
         return;
     }
     if (port_.Connected())

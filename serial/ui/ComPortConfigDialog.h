@@ -25,7 +25,8 @@ namespace tarnex::serial {
 class TFormCOMPortConfig : public QDialog {
     Q_OBJECT
 public:
-    // Shows a port failure (the window passes its error box).
+    // Shows a port failure: the port layer's message, then its cause and remedy (the
+    // window passes its error box).
     using ErrorBox = std::function<void(QWidget* parent, const QString& text)>;
     // Lists the devices present; runs at the start and on "Обновить". May throw EComPort.
     using PortLister = std::function<std::vector<SerialDevice>()>;
@@ -38,11 +39,6 @@ public:
     // monitor is in flight meanwhile.
     using PortGuard = std::function<std::unique_lock<std::mutex>()>;
     void setPortGuard(PortGuard guard) { portGuard_ = std::move(guard); }
-    // Turns a port failure into the text of the error box (the window adds the cause
-    // and the remedy); the exception's own text when unset.
-    using FailureText = std::function<QString(const std::string& portName, const std::exception& error)>;
-    void setFailureText(FailureText text) { failureText_ = std::move(text); }
-
     // True once OK has been pressed (the port was renamed, whether it opened or not).
     bool okPressed() const { return okPressed_; }
 
@@ -63,7 +59,6 @@ private:
     PortLister listPorts_;
     ErrorBox errorBox_;
     PortGuard portGuard_;
-    FailureText failureText_;
     QStandardItemModel* model_ = nullptr;
     bool okPressed_ = false;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace tarnex;
 using namespace tarnex::test;
 using Cycle = TMainPanelControl::Cycle;
@@ -126,11 +128,16 @@ TEST_F(MonitorFixture, VersionEndsAtAZeroByte)
     EXPECT_EQ(view.status[2], "QK.05");
 }
 
-TEST_F(MonitorFixture, ClosedPortShowsNotFoundAndWritesNothing)
+TEST_F(MonitorFixture, ClosedPortShowsWhyItIsClosedAndWritesNothing)
 {
+    const std::pair<int, const char*> cases[] = {
+        {0, " COM2 не найден."}, {ENOENT, " COM2 не найден."}, {EBUSY, " COM2 занят."}, {EACCES, " COM2 нет доступа."}};
     line.connected = false;
-    EXPECT_EQ(cycleAt(1), Cycle::PortClosed);
-    EXPECT_EQ(view.status[3], " COM2 не найден.");
+    for (const auto& [error, text] : cases) {
+        line.openError = error;
+        EXPECT_EQ(cycleAt(1), Cycle::PortClosed);
+        EXPECT_EQ(view.status[3], text);
+    }
     EXPECT_TRUE(line.written().empty());
 }
 

@@ -50,8 +50,10 @@ public:
     std::map<int, std::string> replies;
     // Raised by the next Read, then cleared.
     bool failNextRead = false;
+    int openError = 0; // why the port did not open (errno), for the status line
 
     bool Connected() const override { return connected; }
+    int LastOpenError() const override { return openError; }
     std::string Port() const override { return port; }
 
     int Read(void* buffer, int count) override

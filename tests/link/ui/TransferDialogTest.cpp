@@ -124,6 +124,28 @@ TEST(TransferDialogTest, LabelColoursAndMarkupStaysText)
     EXPECT_EQ(dialog.ActionName->textFormat(), Qt::PlainText);
 }
 
+TEST(TransferDialogTest, ALongTextWrapsAndTheDialogGrowsToShowItWhole)
+{
+    TFormReadWriteAtion dialog;
+    const QString text = QStringLiteral(
+        "Указанный COM порт не найден\nНет доступа к /dev/ttyUSB0: порт открывают только члены группы dialout. "
+        "Выполните в терминале: sudo usermod -aG dialout $USER, затем выйдите из сеанса и войдите снова.");
+    dialog.SetLabel(text, LabelColour::Red);
+    const QRect label = dialog.ActionName->geometry();
+    EXPECT_LE(label.right(), dialog.ProgressBar->geometry().right());
+    EXPECT_GE(label.height(), dialog.ActionName->heightForWidth(label.width()));
+    EXPECT_LT(label.bottom(), dialog.ProgressBar->y());
+    EXPECT_LT(dialog.ProgressBar->geometry().bottom(), dialog.Button1->y());
+    EXPECT_LE(dialog.Button1->geometry().bottom(), dialog.height());
+    EXPECT_GT(dialog.height(), 115);
+
+    // A short text again: back to the designed layout.
+    dialog.SetLabel(QStringLiteral("Идентификация..."), LabelColour::Unchanged);
+    EXPECT_EQ(dialog.size(), QSize(376, 115));
+    EXPECT_EQ(dialog.ProgressBar->geometry(), QRect(16, 52, 345, 16));
+    EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
+}
+
 TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnClose)
 {
     OpenSim line;

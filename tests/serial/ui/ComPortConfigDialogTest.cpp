@@ -70,7 +70,7 @@ TEST(PortDialog, RefreshFindsAPluggedAdapterAndKeepsWhatWasTyped)
     EXPECT_EQ(dialog.DeviceDetails->text(), QStringLiteral("/dev/ttyUSB0, драйвер ch341-uart"));
 }
 
-TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureShowsTheWindowsText)
+TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureSaysWhyAndWhatToDo)
 {
     PtyPair pty;
     TComPort port;
@@ -78,14 +78,14 @@ TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureShowsTheWindowsText)
     QStringList errors;
     TFormCOMPortConfig dialog(port, [] { return std::vector<SerialDevice>{}; },
                               [&](QWidget*, const QString& text) { errors << text; });
-    dialog.setFailureText([](const std::string& name, const std::exception& e) {
-        return QStringLiteral("%1: %2").arg(QString::fromStdString(name), QString::fromLocal8Bit(e.what()));
-    });
 
     tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
     dialog.Button1->click();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("/dev/no-such-tty: Unable to open com port"))) << errors[0].toStdString();
+    // The port layer's text, then the cause and the remedy.
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Unable to open com port (win error code: 2)\n\n"
+                                                    "Устройства /dev/no-such-tty нет")))
+        << errors[0].toStdString();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.ComComboBox1->count(), 1); // typing made no list entry
 
