@@ -48,7 +48,10 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     };
     hooks.startMonitor = [this] { StartMonitor(); };
     hooks.commitPanel = [this] { form_.CommitPanel(form_.SelectedIndex()); };
-    hooks.fillPanel = [this] { form_.FillPanel(form_.SelectedIndex()); };
+    hooks.fillPanel = [this] {
+        form_.FillPanel(form_.SelectedIndex());
+        form_.ImageReplaced(); // a read replaced the image
+    };
     hooks.showVersion = [this](const QString& text) { form_.SetStatusText(2, text); };
     launcher_ = new ui::TTransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 

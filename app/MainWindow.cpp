@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/ElidingLabel.h"
+#include "app/ShortcutTips.h"
 #include "app/PicturePanel.h"
 #include "app/Version.h"
 #include "editor/ClockPanel.h"
@@ -11,6 +13,9 @@
 #include "serial/ui/ComPortConfigDialog.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -103,7 +108,8 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& text, cons
 } // namespace
 
 TForm1::TForm1(WindowOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), dialogs_(options_.dialogs)
+    : QMainWindow(parent), options_(std::move(options)), dialogs_(options_.dialogs),
+      document_(options_.recentFilesStore)
 {
     InitResources();
     if (!dialogs_)
@@ -151,6 +157,7 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
     });
 
     FormCreate();
+    WatchPanelEdits();
     Timer2->start();
 }
 
@@ -172,6 +179,9 @@ void TForm1::buildActions()
                              QStringLiteral("Резервные копии конфигураций контроллеров"));
     FileJournal = MakeAction(this, "FileJournal", QStringLiteral("Журнал операций…"),
                              QStringLiteral("Журнал обменов с контроллерами"));
+    FileSaveCurrent = MakeAction(this, "FileSaveCurrent", QStringLiteral("Сохранить"),
+                                 QStringLiteral("Сохранить в открытый файл"));
+    FileSaveCurrent->setShortcut(QKeySequence::Save);
     FileClose = MakeAction(this, "FileClose", QStringLiteral("Закрыть          Alt+F4"), {});
     ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
                                QStringLiteral("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
@@ -205,6 +215,10 @@ void TForm1::buildActions()
     connect(FileNew1, &QAction::triggered, this, &TForm1::FileNew1Execute);
     connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
     connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
+    connect(FileSaveCurrent, &QAction::triggered, this, &TForm1::FileSaveCurrentExecute);
+    // Ctrl+O reaches "Открыть" through the window, so the action keeps its own key list.
+    auto* ctrlO = new QShortcut(QKeySequence::Open, this);
+    connect(ctrlO, &QShortcut::activated, FileOpen1, &QAction::trigger);
     connect(FileClose, &QAction::triggered, this, &QWidget::close);
     connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
     connect(FileBackups, &QAction::triggered, this, &TForm1::FileBackupsExecute);
@@ -217,10 +231,15 @@ void TForm1::buildActions()
 
 void TForm1::buildMenu()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    // Alt and the underlined letter open a menu.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("MenuFile"));
     file->addAction(FileNew1);
     file->addAction(FileOpen1);
+    RecentFiles = file->addMenu(QStringLiteral("Последние файлы"));
+    RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
+    FillRecentFiles();
+    file->addAction(FileSaveCurrent);
     file->addAction(FileSave1);
     file->addSeparator();
     file->addAction(FileBackups);
@@ -228,11 +247,11 @@ void TForm1::buildMenu()
     file->addSeparator();
     file->addAction(FileClose);
 
-    QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Настройка"));
     setup->setObjectName(QStringLiteral("MenuSetup"));
     setup->addAction(ComPortConfig);
 
-    QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
+    QMenu* controller = menuBar()->addMenu(QStringLiteral("&Контроллер"));
     controller->setObjectName(QStringLiteral("MenuController"));
     controller->addAction(Programm);
     controller->addAction(ProgrammChanges);
@@ -270,6 +289,8 @@ void TForm1::buildToolBar()
     for (QAction* a : ToolBar1->actions())
         if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a)))
             button->setAutoRaise(true);
+    shortcutTips_ = new ShortcutTips(ToolBar1);
+    shortcutTips_->addKey(FileOpen1->objectName(), QKeySequence::Open);
 }
 
 void TForm1::buildStatusBar()
@@ -286,7 +307,8 @@ void TForm1::buildStatusBar()
     const std::array<Qt::Alignment, kStatusFields> alignments{
         Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter};
     for (int i = 0; i < kStatusFields; ++i) {
-        auto* field = new QLabel(strip);
+        auto* field = new ElidingLabel(strip);
+        field->setTextFormat(Qt::PlainText);
         field->setObjectName(QStringLiteral("StatusField%1").arg(i));
         field->setFixedWidth(kStatusWidths[static_cast<std::size_t>(i)]);
         field->setAlignment(alignments[static_cast<std::size_t>(i)]);
@@ -297,7 +319,7 @@ void TForm1::buildStatusBar()
     }
     row->addStretch(1);
     bar->addPermanentWidget(strip, 1);
-    statusFields_[1]->setText(QStringLiteral("NC"));
+    statusFields_[1]->setFullText(QStringLiteral("NC"));
 }
 
 void TForm1::buildTreeAndPanels()
@@ -455,12 +477,12 @@ QWidget* TForm1::VisiblePanel() const
 
 QString TForm1::StatusText(int field) const
 {
-    return statusFields_.at(static_cast<std::size_t>(field))->text();
+    return statusFields_.at(static_cast<std::size_t>(field))->fullText();
 }
 
 void TForm1::SetStatusText(int field, const QString& text)
 {
-    statusFields_.at(static_cast<std::size_t>(field))->setText(text);
+    statusFields_.at(static_cast<std::size_t>(field))->setFullText(text);
 }
 
 void TForm1::TreeView1Change(QTreeWidgetItem* current)
@@ -479,6 +501,7 @@ void TForm1::TreeView1Change(QTreeWidgetItem* current)
         Panels->setCurrentWidget(panel);
     PreviousNodeIndex = n;
     LiveDisplayRefresh();
+    ImageReplaced(); // the old panel's edits are in the image now
 }
 
 void TForm1::LiveDisplayRefresh()
@@ -493,7 +516,7 @@ void TForm1::UpdatePortStatus()
     // Why the port is closed and what to do, where the operator looks for it.
     const QString trouble = ComPort1.Connected() ? QString() : QString::fromStdString(ComPort1.TroubleText(0));
     for (int field : {1, 3})
-        statusFields_[static_cast<std::size_t>(field)]->setToolTip(trouble);
+        statusFields_[static_cast<std::size_t>(field)]->setNote(trouble);
 }
 
 void TForm1::FileNew1Execute()
@@ -501,6 +524,8 @@ void TForm1::FileNew1Execute()
     ApplyDefaults(Image);
     FillPanel(SelectedIndex());
     SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
+    document_.WorkingConfiguration();
+    ImageReplaced();
 }
 
 void TForm1::FileOpen1Execute()
@@ -518,6 +543,7 @@ void TForm1::OpenConfigFile(const QString& path)
     case kConfigLoaded:
         FillPanel(SelectedIndex());
         SetStatusText(0, path);
+        FileInUse(path);
         break;
     case kConfigBadCheckByte:
         dialogs_->warning(this, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
@@ -546,6 +572,85 @@ void TForm1::FileSave1Execute()
         return;
     }
     SetStatusText(0, path);
+    FileInUse(path);
+}
+
+void TForm1::FileSaveCurrentExecute()
+{
+    if (!document_.HasFile()) {
+        FileSave1Execute(); // no file in use yet: ask for one
+        return;
+    }
+    const int selected = SelectedIndex();
+    CommitPanel(selected);
+    FillPanel(selected);
+    if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()) != 0) {
+        dialogs_->warning(this, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
+        return;
+    }
+    FileInUse(document_.path());
+}
+
+void TForm1::FileInUse(const QString& path)
+{
+    document_.FileInUse(path, Image);
+    FillRecentFiles();
+    ImageReplaced();
+}
+
+void TForm1::FillRecentFiles()
+{
+    RecentFiles->clear();
+    const QStringList recent = document_.Recent();
+    for (int i = 0; i < recent.size(); ++i) {
+        // "&1 site.cnt": a digit picks it from the keyboard; the tooltip has the path.
+        QAction* item = RecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
+        item->setToolTip(recent[i]);
+        item->setData(recent[i]);
+        connect(item, &QAction::triggered, this, [this, path = recent[i]] { OpenConfigFile(path); });
+    }
+    RecentFiles->setToolTipsVisible(true);
+    RecentFiles->setEnabled(!recent.isEmpty());
+}
+
+bool TForm1::HasUnsavedChanges() const
+{
+    // Edits still in the visible panel count as well as those already in the image.
+    return document_.HasFile() && (panelEdited_ || document_.Modified(Image));
+}
+
+void TForm1::RefreshTitle()
+{
+    setWindowTitle(document_.Title(QString::fromUtf8(kProgramTitle), HasUnsavedChanges()));
+}
+
+void TForm1::ImageReplaced()
+{
+    panelEdited_ = false;
+    RefreshTitle();
+}
+
+void TForm1::WatchPanelEdits()
+{
+    // The operator's own changes only: these signals do not come from a fill.
+    auto edited = [this] {
+        if (document_.HasFile() && !panelEdited_) {
+            panelEdited_ = true;
+            RefreshTitle();
+        }
+    };
+    for (auto* edit : Panels->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, edited);
+    for (auto* list : Panels->findChildren<QComboBox*>())
+        connect(list, &QComboBox::activated, this, edited);
+    for (auto* button : Panels->findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            connect(button, &QAbstractButton::clicked, this, edited);
+}
+
+QString TForm1::ShortcutTip(const QAction* action) const
+{
+    return shortcutTips_->TipFor(action);
 }
 
 void TForm1::ComPortConfigExecute()

@@ -4,6 +4,7 @@
 // the port, the monitor request flags and every panel, and wires them; panels,
 // transfers and the live monitor live in their own folders.
 #include "app/Dialogs.h"
+#include "app/DocumentState.h"
 #include "editor/PanelEditor.h"
 #include "image/ConfigurationImage.h"
 #include "monitor/MonitorRequests.h"
@@ -20,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QSplitter;
 class QTimer;
@@ -28,6 +30,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tarnex::app {
+
+class ElidingLabel;
+class ShortcutTips;
 
 struct WindowOptions {
     // --port DEVICE: the port for this run, in place of the one in "RODOred.cfg". The
@@ -40,6 +45,8 @@ struct WindowOptions {
     std::shared_ptr<DialogSeam> dialogs;
     // Lists the ports for the port dialog; TComPort::ListPorts when empty.
     std::function<std::vector<SerialDevice>()> listPorts;
+    // The settings file that keeps "Последние файлы" between runs; empty: this run only.
+    QString recentFilesStore;
 };
 
 class TForm1 : public QMainWindow {
@@ -78,6 +85,8 @@ public:
     QAction* FileSave1 = nullptr;
     QAction* FileBackups = nullptr;
     QAction* FileJournal = nullptr;
+    QAction* FileSaveCurrent = nullptr; // "Сохранить" (Ctrl+S): into the file in use
+    QMenu* RecentFiles = nullptr;       // "Последние файлы"
     QAction* FileClose = nullptr;
     QAction* ComPortConfig = nullptr;
     QAction* Programm = nullptr;
@@ -113,6 +122,14 @@ public:
     // whole, else a warning says why (also for a file named on the command line).
     void OpenConfigFile(const QString& path);
     void FileSave1Execute();
+    void FileSaveCurrentExecute();
+    // The title names the file in use and marks changes not yet saved to it.
+    void RefreshTitle();
+    // The panel was filled from a new image (a read): its edits are gone.
+    void ImageReplaced();
+    // The image, or the operator's edits in the visible panel, differ from the file in use.
+    bool HasUnsavedChanges() const;
+    QString ShortcutTip(const QAction* action) const;
     void ComPortConfigExecute();
     // app/HistoryMenu.cpp: the backups and the journal of transfers.
     void FileBackupsExecute();
@@ -140,18 +157,24 @@ private:
     void FormCreate();
     void TreeView1Change(QTreeWidgetItem* current);
     void UpdatePortStatus();
+    void FileInUse(const QString& path);
+    void FillRecentFiles();
+    void WatchPanelEdits();
     void LiveDisplayRefresh();
 
     WindowOptions options_;
     std::shared_ptr<DialogSeam> dialogs_;
     editor::PanelEditor editor_;
-    std::array<QLabel*, kStatusFields> statusFields_{};
+    std::array<ElidingLabel*, kStatusFields> statusFields_{};
     std::array<QTreeWidgetItem*, kNodeCount> nodes_{};
     // The port name the settings file gave at start (or "COM2"); what the exit writes
     // back while a --port override is in force.
     std::string storedPortName_ = "COM2";
     bool portOverridden_ = false;
     bool exitDone_ = false;
+    DocumentState document_;
+    ShortcutTips* shortcutTips_ = nullptr;
+    bool panelEdited_ = false;
     LiveMonitorHooks monitorHooks_;
     std::function<void()> liveDisplayRefresh_;
 };

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <chrono>
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
     try {
         WindowOptions options;
         options.portOverride = line.port;
+        options.recentFilesStore =
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/recent-files.ini");
         // Declared before the window, so the emulator ends after the window is gone.
         TDemoController demo;
         if (line.demo) {

@@ -9,7 +9,7 @@ namespace {
 
 // Every text the operator reads about a port failure, in one place.
 const char kNoDevice[] = "Устройства %DEVICE% нет: адаптер не подключён или порт назван неверно. "
-                         "Подключите адаптер и выберите порт в \"Настройка\" → \"COM порт...\".";
+                         "Подключите адаптер или выберите другой порт.";
 const char kNoAccess[] = "Нет доступа к %DEVICE%: порт открывают только члены группы %GROUP%. "
                          "Выполните в терминале: sudo usermod -aG %GROUP% $USER, затем выйдите из сеанса "
                          "и войдите снова.";
@@ -18,7 +18,7 @@ const char kNoAccessRelogin[] = "Нет доступа к %DEVICE%: вы уже 
 const char kBusy[] = "Порт %DEVICE% занят другой программой. Закройте её и выберите порт снова.";
 const char kBusyBy[] = "Порт %DEVICE% занят другой программой: %HOLDER%. Закройте её и выберите порт снова.";
 const char kVanished[] = "Устройство %DEVICE% пропало: адаптер отключён. "
-                         "Подключите его снова и выберите порт в \"Настройка\" → \"COM порт...\".";
+                         "Подключите его и выберите порт снова.";
 const char kNotSerial[] = "%DEVICE% не последовательный порт. Выберите другое устройство.";
 const char kOther[] = "Порт %DEVICE% не открывается: %REASON%.";
 const char kStateMissing[] = " не найден.";

@@ -197,7 +197,7 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     // Menu bar and actions.
     QStringList menus;
     for (QAction* a : form.menuBar()->actions())
-        menus << a->text();
+        menus << QString(a->text()).remove(u'&'); // the letter after '&' is the menu's key
     EXPECT_EQ(menus, (QStringList{"Файл", "Настройка", "Контроллер", "?"}));
     struct ActionCase {
         QAction* action;

@@ -53,7 +53,7 @@ TEST(PortTrouble, EachCauseSaysWhatToDo)
          {"вы уже в группе dialout", "войдите снова"}},
         {{Cause::Busy, EBUSY, "/dev/ttyUSB0", "", false, ""}, {"занят другой программой. Закройте её"}},
         {{Cause::Busy, EBUSY, "/dev/ttyUSB0", "", false, "minicom, pid 42"}, {"занят другой программой: minicom, pid 42"}},
-        {{Cause::Vanished, EIO, "/dev/ttyUSB0", "", false, ""}, {"пропало", "Подключите его снова"}},
+        {{Cause::Vanished, EIO, "/dev/ttyUSB0", "", false, ""}, {"пропало", "Подключите его"}},
     };
     for (const Case& c : cases) {
         const std::string text = PortTroubleText(c.trouble);

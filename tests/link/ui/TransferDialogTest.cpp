@@ -203,7 +203,10 @@ TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTh
     WhenFinished(launcher, h.action, shot, PressClose);
     EXPECT_FALSE(launcher.Launch(tmRead, &h.action));
 
-    EXPECT_EQ(shot.label, QStringLiteral("Ошибка передачи данных"));
+    // The red text, then what happened to the adapter and what to do.
+    EXPECT_TRUE(shot.label.startsWith(QStringLiteral("Ошибка передачи данных\nУстройство ") + QString::fromStdString(line.port.Port()) +
+                                      QStringLiteral(" пропало")))
+        << shot.label.toStdString();
     EXPECT_EQ(shot.colour, kRed);
     EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
     EXPECT_TRUE(dialogGoneAtFill);

@@ -1,0 +1,58 @@
+#include "app/DocumentState.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace tarnex::app {
+
+namespace {
+
+const QString kRecentKey = QStringLiteral("recentFiles");
+
+} // namespace
+
+DocumentState::DocumentState(QString recentStore) : recentStore_(std::move(recentStore))
+{
+    if (!recentStore_.isEmpty())
+        recent_ = QSettings(recentStore_, QSettings::IniFormat).value(kRecentKey).toStringList();
+}
+
+void DocumentState::FileInUse(const QString& path, const ConfigurationImage& image)
+{
+    path_ = QFileInfo(path).absoluteFilePath();
+    saved_ = image;
+    remember(path_);
+}
+
+void DocumentState::WorkingConfiguration()
+{
+    path_.clear();
+}
+
+QString DocumentState::Title(const QString& title, bool modified) const
+{
+    if (!HasFile())
+        return title;
+    return QFileInfo(path_).fileName() + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" — ") + title;
+}
+
+QStringList DocumentState::Recent() const
+{
+    QStringList present;
+    for (const QString& path : recent_)
+        if (QFileInfo::exists(path))
+            present << path;
+    return present.mid(0, kRecentCount);
+}
+
+void DocumentState::remember(const QString& path)
+{
+    recent_.removeAll(path);
+    recent_.prepend(path);
+    // Some spare entries, so a removed file does not shorten the list at once.
+    recent_ = recent_.mid(0, 2 * kRecentCount);
+    if (!recentStore_.isEmpty())
+        QSettings(recentStore_, QSettings::IniFormat).setValue(kRecentKey, recent_);
+}
+
+} // namespace tarnex::app

@@ -1,0 +1,146 @@
+// The window as desktop programs behave: the file in use and its unsaved mark in the
+// title, Ctrl+S into that file, recent files, keys in the tooltips, long status texts.
+#include "app/MainWindow.h"
+
+#include "app/AppTestSupport.h"
+#include "editor/GeneralPanel.h"
+#include "image/ConfigFile.h"
+#include "support/WindowTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+using namespace tarnex;
+using namespace tarnex::app;
+using tarnex::test::ScriptedDialogs;
+using tarnex::test::WorkingFolder;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Программатор GSM контроллера Tarnex");
+
+struct Window {
+    WorkingFolder folder;
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    std::unique_ptr<TForm1> form;
+
+    explicit Window(const QString& recentStore = {})
+    {
+        WindowOptions options;
+        options.dialogs = dialogs;
+        options.portOverride = "/nonexistent/tty";
+        options.recentFilesStore = recentStore;
+        form = std::make_unique<TForm1>(std::move(options));
+    }
+    QString file(const char* name) const { return QString::fromStdString(folder.file(name).string()); }
+    void saveDefaults(const char* name, Byte marker) const
+    {
+        ConfigurationImage image;
+        ApplyDefaults(image);
+        image.ExtEeprom[0] = marker;
+        ASSERT_EQ(SaveConfigFile(image, folder.file(name).string()), 0);
+    }
+};
+
+} // namespace
+
+TEST(DesktopConventions, TitleMarksUnsavedEditsAndCtrlSSavesIntoTheOpenedFile)
+{
+    Window w;
+    w.saveDefaults("site.cnt", 0x11);
+    EXPECT_EQ(w.form->windowTitle(), kTitle); // the working default.cnt carries no file name
+
+    w.form->OpenConfigFile(w.file("site.cnt"));
+    EXPECT_EQ(w.form->windowTitle(), QStringLiteral("site.cnt — ") + kTitle);
+
+    // An edit in the visible panel, not yet committed, marks the title.
+    w.form->SelectNode(1);
+    auto* panel = qobject_cast<editor::GeneralPanel*>(w.form->PanelFor(1));
+    ASSERT_NE(panel, nullptr);
+    w.form->show();
+    tarnex::test::TypeOver(panel->MaskEditBalansIdWord, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    EXPECT_EQ(w.form->windowTitle(), QStringLiteral("site.cnt* — ") + kTitle);
+    const ConfigurationImage before = w.form->Image; // the edit is not in the image yet
+
+    // Ctrl+S: into site.cnt, without a dialog; the mark goes.
+    w.dialogs->calls.clear();
+    w.form->FileSaveCurrent->trigger();
+    EXPECT_TRUE(w.dialogs->calls.isEmpty()) << w.dialogs->calls.join(u'\n').toStdString();
+    EXPECT_EQ(w.form->windowTitle(), QStringLiteral("site.cnt — ") + kTitle);
+    ConfigurationImage saved;
+    ASSERT_EQ(LoadConfigFile(saved, w.folder.file("site.cnt").string()), kConfigLoaded);
+    EXPECT_TRUE(saved == w.form->Image);
+    EXPECT_FALSE(saved == before);
+    EXPECT_EQ(saved.ExtEeprom[0], 0x11);
+    EXPECT_EQ(w.form->FileSaveCurrent->shortcut(), QKeySequence(QKeySequence::Save));
+
+    // The defaults leave the file: no name, and Ctrl+S asks where to save.
+    w.form->FileNew1->trigger();
+    EXPECT_EQ(w.form->windowTitle(), kTitle);
+    w.form->FileSaveCurrent->trigger();
+    ASSERT_FALSE(w.dialogs->calls.isEmpty());
+    EXPECT_TRUE(w.dialogs->calls.last().startsWith(QStringLiteral("save|"))) << w.dialogs->calls.last().toStdString();
+}
+
+TEST(DesktopConventions, RecentFilesListTheLastOpenedFirstAndOpenThem)
+{
+    WorkingFolder store;
+    const QString recent = QString::fromStdString(store.file("recent.ini").string());
+    {
+        Window w(recent);
+        w.saveDefaults("a.cnt", 0xA1);
+        w.saveDefaults("b.cnt", 0xB2);
+        EXPECT_FALSE(w.form->RecentFiles->isEnabled());
+        w.form->OpenConfigFile(w.file("a.cnt"));
+        w.form->OpenConfigFile(w.file("b.cnt"));
+        const QList<QAction*> items = w.form->RecentFiles->actions();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0]->text(), QStringLiteral("&1 b.cnt"));
+        EXPECT_EQ(items[1]->data().toString(), w.file("a.cnt"));
+
+        items[1]->trigger();
+        EXPECT_EQ(w.form->Image.ExtEeprom[0], 0xA1);
+        EXPECT_EQ(w.form->StatusText(0), w.file("a.cnt"));
+        EXPECT_EQ(w.form->RecentFiles->actions()[0]->data().toString(), w.file("a.cnt"));
+
+        // Kept for the next run; a file that has gone is left out.
+        QFile::remove(w.file("b.cnt"));
+        Window next(recent);
+        ASSERT_EQ(next.form->RecentFiles->actions().size(), 1);
+        EXPECT_EQ(next.form->RecentFiles->actions()[0]->data().toString(), w.file("a.cnt"));
+    }
+}
+
+TEST(DesktopConventions, TooltipsNameTheKeysAndLongStatusTextsShortenInTheMiddle)
+{
+    Window w;
+    EXPECT_EQ(w.form->ShortcutTip(w.form->Programm), QStringLiteral("Загрузить конфигурацию в контроллер (F5)"));
+    EXPECT_EQ(w.form->ShortcutTip(w.form->FileOpen1), QStringLiteral("Открыть файл конфигурации (Ctrl+O)"));
+    EXPECT_EQ(w.form->ShortcutTip(w.form->FileNew1), QStringLiteral("Установить стандартную конфигурацию"));
+    // The action keeps its own hint.
+    EXPECT_EQ(w.form->Programm->toolTip(), QStringLiteral("Загрузить конфигурацию в контроллер"));
+
+    const QString path = QStringLiteral("/home/installer/objects/2026/north-district/warehouse-12/site-config.cnt");
+    w.form->SetStatusText(0, path);
+    auto* field = w.form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusField0"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(w.form->StatusText(0), path);
+    EXPECT_NE(field->text(), path);
+    EXPECT_TRUE(field->text().startsWith(QStringLiteral("/home"))) << field->text().toStdString();
+    EXPECT_TRUE(field->text().endsWith(QStringLiteral(".cnt"))) << field->text().toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width());
+    EXPECT_EQ(field->toolTip(), path);
+
+    // The port that did not open: field 1 says "NC", its tooltip why.
+    auto* port = w.form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusField1"));
+    EXPECT_EQ(port->text(), QStringLiteral("NC"));
+    EXPECT_TRUE(port->toolTip().contains(QStringLiteral("Устройства /nonexistent/tty нет"))) << port->toolTip().toStdString();
+}
