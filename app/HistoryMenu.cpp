@@ -63,6 +63,7 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
     }
     Image = backup;
     FillPanel(SelectedIndex());
+    ImageReplaced(); // the title marks the file in use as changed
     return true;
 }
 
