@@ -13,22 +13,22 @@ namespace tarnex::app {
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* picture = new SvgPicture(QStringLiteral(":/pictures/controller.svg"), this);
     picture->setFixedSize(150, 110);
 
-    auto* name = new QLabel(QString::fromUtf8(kProgramTitle), this);
+    auto* name = new QLabel(ProgramTitle(), this);
     name->setObjectName(QStringLiteral("ProductName"));
     QFont bold = name->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
     name->setFont(bold);
-    auto* version = new QLabel(QStringLiteral("Версия %1").arg(QString::fromLatin1(kProgramVersion)), this);
+    auto* version = new QLabel(tr("Версия %1").arg(QString::fromLatin1(kProgramVersion)), this);
     version->setObjectName(QStringLiteral("Version"));
     auto* controller = new QLabel(
-        QStringLiteral("Версия контроллера: %1").arg(QString::fromLatin1(kSupportedControllerVersion)), this);
+        tr("Версия контроллера: %1").arg(QString::fromLatin1(kSupportedControllerVersion)), this);
     controller->setObjectName(QStringLiteral("ControllerVersion"));
 
     auto* texts = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "image/ConfigFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTreeWidget>
@@ -18,19 +19,28 @@ namespace tarnex::app {
 
 namespace {
 
-const QString kFileCaption = QStringLiteral("Сравнение с файлом конфигурации");
+// The texts of this file in the translation catalogue.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Differences)
+};
+
+const char* const kFileCaption = QT_TRANSLATE_NOOP("Differences", "Сравнение с файлом конфигурации");
 
 // The tree node of a catalogue node text: the node of that text, or else the longest
 // node text it begins with ("Периметр 1-4: таблица ключей" is shown on "Периметр 1").
+// The catalogue speaks Russian: nodes compare by their Russian text whatever the tree shows.
 QTreeWidgetItem* NodeItem(QTreeWidget* tree, const QString& node)
 {
     QTreeWidgetItem* best = nullptr;
+    qsizetype bestSize = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const QString text = (*it)->text(0);
+        const QString text = (*it)->data(0, TForm1::kSourceTextRole).toString();
         if (text == node)
             return *it;
-        if (node.startsWith(text) && (best == nullptr || text.size() > best->text(0).size()))
+        if (node.startsWith(text) && (best == nullptr || text.size() > bestSize)) {
             best = *it;
+            bestSize = text.size();
+        }
     }
     return best;
 }
@@ -42,15 +52,15 @@ void CompareWithController(TForm1& form, ControllerConnection& connection, QActi
     if (!controller)
         return;
     // The image as programming would send it: a stored modem connection is no difference.
-    ShowDifferences(form, *controller, QStringLiteral("Различия с контроллером"),
-                    QStringLiteral("Значение в контроллере"), QStringLiteral("Взять из контроллера"),
+    ShowDifferences(form, *controller, Text::tr("Различия с контроллером"),
+                    Text::tr("Значение в контроллере"), Text::tr("Взять из контроллера"),
                     [](const ConfigurationImage& image) { return AsProgrammed(image); });
 }
 
 void CompareWithFile(TForm1& form)
 {
     const QString path = form.Dialogs().openFileName(
-        &form, {kFileCaption, QStringLiteral("Файлы конфигурации (*.cnt)"), QStringLiteral("cnt"), QString()});
+        &form, {Text::tr(kFileCaption), Text::tr("Файлы конфигурации (*.cnt)"), QStringLiteral("cnt"), QString()});
     if (path.isEmpty())
         return;
     ConfigurationImage file;
@@ -58,15 +68,15 @@ void CompareWithFile(TForm1& form)
     case kConfigLoaded:
         break;
     case kConfigBadCheckByte:
-        form.Dialogs().warning(&form, kFileCaption, QStringLiteral("Неизвестный формат файла"));
+        form.Dialogs().warning(&form, Text::tr(kFileCaption), Text::tr("Неизвестный формат файла"));
         return;
     default:
-        form.Dialogs().warning(&form, kFileCaption, QStringLiteral("Невозможно открыть файл"));
+        form.Dialogs().warning(&form, Text::tr(kFileCaption), Text::tr("Невозможно открыть файл"));
         return;
     }
     form.CommitPanel(form.SelectedIndex());
-    ShowDifferences(form, file, QStringLiteral("Различия с файлом"), QStringLiteral("Значение в файле"),
-                    QStringLiteral("Взять из файла"));
+    ShowDifferences(form, file, Text::tr("Различия с файлом"), Text::tr("Значение в файле"),
+                    Text::tr("Взять из файла"));
 }
 
 } // namespace
@@ -91,12 +101,12 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
 DifferenceActions InstallDifferenceActions(TForm1& form, ControllerConnection& connection)
 {
     DifferenceActions actions;
-    actions.withController = new QAction(QStringLiteral("Различия с контроллером…"), &form);
+    actions.withController = new QAction(Text::tr("Различия с контроллером…"), &form);
     actions.withController->setObjectName(QStringLiteral("ControllerDifferences"));
-    actions.withController->setToolTip(QStringLiteral("Показать параметры, которыми конфигурация отличается от контроллера"));
-    actions.withFile = new QAction(QStringLiteral("Сравнить с файлом…"), &form);
+    actions.withController->setToolTip(Text::tr("Показать параметры, которыми конфигурация отличается от контроллера"));
+    actions.withFile = new QAction(Text::tr("Сравнить с файлом…"), &form);
     actions.withFile->setObjectName(QStringLiteral("FileDifferences"));
-    actions.withFile->setToolTip(QStringLiteral("Показать параметры, которыми конфигурация отличается от файла"));
+    actions.withFile->setToolTip(Text::tr("Показать параметры, которыми конфигурация отличается от файла"));
 
     if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuController"))) {
         const QList<QAction*> items = menu->actions();

@@ -17,7 +17,7 @@ namespace tarnex::app {
 
 namespace {
 
-const QString kBackupsCaption = QStringLiteral("Резервные копии");
+const char* const kBackupsCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Резервные копии");
 
 } // namespace
 
@@ -31,17 +31,17 @@ void TForm1::FileBackupsExecute()
     QString error;
     if (chosen == ui::TBackupsDialog::kOpen) {
         if (!OpenBackup(dialog.ChosenPath(), error))
-            Dialogs().warning(this, kBackupsCaption, error);
+            Dialogs().warning(this, tr(kBackupsCaption), error);
     } else if (chosen == ui::TBackupsDialog::kCompare) {
         ConfigurationImage backup;
         if (LoadConfigFile(backup, QFile::encodeName(dialog.ChosenPath()).toStdString()) != kConfigLoaded) {
-            Dialogs().warning(this, kBackupsCaption, QStringLiteral("Невозможно открыть файл ") + dialog.ChosenPath());
+            Dialogs().warning(this, tr(kBackupsCaption), tr("Невозможно открыть файл %1").arg(dialog.ChosenPath()));
             return;
         }
         CommitPanel(SelectedIndex());
         // A backup is what a controller held: the image is compared as programming sends it.
-        ShowDifferences(*this, backup, QStringLiteral("Различия с резервной копией"),
-                        QStringLiteral("Значение в копии"), QStringLiteral("Взять из копии"),
+        ShowDifferences(*this, backup, tr("Различия с резервной копией"),
+                        tr("Значение в копии"), tr("Взять из копии"),
                         [](const ConfigurationImage& image) { return AsProgrammed(image); });
     }
 }
@@ -50,14 +50,14 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
 {
     ConfigurationImage backup;
     if (LoadConfigFile(backup, QFile::encodeName(path).toStdString()) != kConfigLoaded) {
-        error = QStringLiteral("Невозможно открыть файл ") + path;
+        error = tr("Невозможно открыть файл %1").arg(path);
         return false;
     }
     // What the operator has typed so far belongs to the state kept.
     CommitPanel(SelectedIndex());
     const KeptBackup kept = BackupStore().Keep(Image, kImageFolder);
     if (!kept.ok()) {
-        error = QStringLiteral("Текущая конфигурация не сохранена, копия не открыта: ") +
+        error = tr("Текущая конфигурация не сохранена, копия не открыта: ") +
                 QString::fromStdString(kept.error);
         return false;
     }

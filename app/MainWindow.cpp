@@ -2,8 +2,9 @@
 
 #include "app/AboutBox.h"
 #include "app/ElidingLabel.h"
-#include "app/ShortcutTips.h"
+#include "app/Language.h"
 #include "app/PicturePanel.h"
+#include "app/ShortcutTips.h"
 #include "app/Version.h"
 #include "editor/ClockPanel.h"
 #include "editor/GeneralPanel.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,10 +54,10 @@ constexpr std::array<int, TForm1::kStatusFields> kStatusWidths{220, 60, 70, 250}
 constexpr char kDefaultConfigFile[] = "default.cnt";
 constexpr char kDefaultPortName[] = "COM2";
 
-const QString kCntFilter = QStringLiteral("Файлы конфигурации (*.cnt)");
+const char* const kCntFilter = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Файлы конфигурации (*.cnt)");
 const QString kCntSuffix = QStringLiteral("cnt");
-const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
-const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
+const char* const kSaveCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Сохранение конфигурации");
+const char* const kOpenCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Открытие файла конфигурации");
 
 struct Node {
     const char* text;
@@ -65,24 +67,39 @@ struct Node {
 
 // The tree in depth-first order: the position is the panel number.
 const std::array<Node, TForm1::kNodeCount> kNodes{{
-    {"GSM контроллер Tarnex", -1, "Panel10"},
-    {"Общие параметры соединений", 0, "Panel1"},
-    {"Соединение 1", 1, "Panel5"}, {"Соединение 2", 1, "Panel5"},
-    {"Соединение 3", 1, "Panel5"}, {"Соединение 4", 1, "Panel5"},
-    {"Соединение 5", 1, "Panel5"}, {"Соединение 6", 1, "Panel5"},
-    {"Соединение 7", 1, "Panel5"}, {"Соединение 8", 1, "Panel5"},
-    {"Часы и тестовые сообщения", 0, "Panel2"},
-    {"Питание, индикация", 0, "Panel3"},
-    {"Периметр 1", 0, "Panel4"}, {"Периметр 2", 0, "Panel4"},
-    {"Периметр 3", 0, "Panel4"}, {"Периметр 4", 0, "Panel4"},
-    {"Входы", 0, "Panel7"},
-    {"Вход 1", 16, "Panel6"}, {"Вход 2", 16, "Panel6"}, {"Вход 3", 16, "Panel6"},
-    {"Вход 4", 16, "Panel6"}, {"Вход 5", 16, "Panel6"}, {"Вход 6", 16, "Panel6"},
-    {"Вход 7", 16, "Panel6"}, {"Вход 8", 16, "Panel6"},
-    {"Выходы", 0, "Panel8"},
-    {"Реле 1", 25, "Panel9"}, {"Реле 2", 25, "Panel9"},
-    {"Выход 1", 25, "Panel9"}, {"Выход 2", 25, "Panel9"}, {"Выход 3", 25, "Panel9"},
-    {"Выход 4", 25, "Panel9"}, {"Выход 5", 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "GSM контроллер Tarnex"), -1, "Panel10"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Общие параметры соединений"), 0, "Panel1"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 1"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 2"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 3"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 4"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 5"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 6"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 7"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 8"), 1, "Panel5"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Часы и тестовые сообщения"), 0, "Panel2"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Питание, индикация"), 0, "Panel3"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 1"), 0, "Panel4"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 2"), 0, "Panel4"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 3"), 0, "Panel4"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 4"), 0, "Panel4"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Входы"), 0, "Panel7"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 1"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 2"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 3"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 4"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 5"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 6"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 7"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 8"), 16, "Panel6"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выходы"), 0, "Panel8"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Реле 1"), 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Реле 2"), 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 1"), 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 2"), 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 3"), 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 4"), 25, "Panel9"},
+    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 5"), 25, "Panel9"},
 }};
 
 // "Входы" and "Выходы" show a picture only: nothing is filled on show or committed on
@@ -128,7 +145,7 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
     };
 
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(kProgramTitle));
+    setWindowTitle(ProgramTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
@@ -169,36 +186,36 @@ TForm1::~TForm1()
 
 void TForm1::buildActions()
 {
-    FileNew1 = MakeAction(this, "FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
-                          QStringLiteral("Установить стандартную конфигурацию"), QStringLiteral(":/icons/new.svg"));
-    FileOpen1 = MakeAction(this, "FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
-                           QStringLiteral("Открыть файл конфигурации"), QStringLiteral(":/icons/open.svg"));
-    FileSave1 = MakeAction(this, "FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
-                           QStringLiteral("Сохранить текущую конфигурацию в файл"), QStringLiteral(":/icons/save.svg"));
-    FileBackups = MakeAction(this, "FileBackups", QStringLiteral("Резервные копии…"),
-                             QStringLiteral("Резервные копии конфигураций контроллеров"));
-    FileJournal = MakeAction(this, "FileJournal", QStringLiteral("Журнал операций…"),
-                             QStringLiteral("Журнал обменов с контроллерами"));
-    FileSaveCurrent = MakeAction(this, "FileSaveCurrent", QStringLiteral("Сохранить"),
-                                 QStringLiteral("Сохранить в открытый файл"));
+    FileNew1 = MakeAction(this, "FileNew1", tr("Установить стандартную конфигурацию"),
+                          tr("Установить стандартную конфигурацию"), QStringLiteral(":/icons/new.svg"));
+    FileOpen1 = MakeAction(this, "FileOpen1", tr("Открыть файл конфигурации..."),
+                           tr("Открыть файл конфигурации"), QStringLiteral(":/icons/open.svg"));
+    FileSave1 = MakeAction(this, "FileSave1", tr("Сохранить текущую конфигурацию в файл..."),
+                           tr("Сохранить текущую конфигурацию в файл"), QStringLiteral(":/icons/save.svg"));
+    FileBackups = MakeAction(this, "FileBackups", tr("Резервные копии…"),
+                             tr("Резервные копии конфигураций контроллеров"));
+    FileJournal = MakeAction(this, "FileJournal", tr("Журнал операций…"),
+                             tr("Журнал обменов с контроллерами"));
+    FileSaveCurrent = MakeAction(this, "FileSaveCurrent", tr("Сохранить"),
+                                 tr("Сохранить в открытый файл"));
     FileSaveCurrent->setShortcut(QKeySequence::Save);
-    FileClose = MakeAction(this, "FileClose", QStringLiteral("Закрыть          Alt+F4"), {});
-    ComPortConfig = MakeAction(this, "ComPortConfig", QStringLiteral("COM порт..."),
-                               QStringLiteral("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
-    Programm = MakeAction(this, "Programm", QStringLiteral("Программировать"),
-                          QStringLiteral("Загрузить конфигурацию в контроллер"), QStringLiteral(":/icons/program.svg"));
-    ProgrammChanges = MakeAction(this, "ProgrammChanges", QStringLiteral("Программировать изменения"),
-                                 QStringLiteral("Записать в контроллер только отличия, сохранив его резервную копию"));
-    ReadConf = MakeAction(this, "ReadConf", QStringLiteral("Считать конфигурацию"),
-                          QStringLiteral("Считать конфигурацию контроллера"), QStringLiteral(":/icons/read.svg"));
-    ReadConf->setIconText(QStringLiteral("Считать"));
-    CompareConf = MakeAction(this, "CompareConf", QStringLiteral("Сравнить конфигурацию"),
-                             QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
+    FileClose = MakeAction(this, "FileClose", tr("Закрыть          Alt+F4"), {});
+    ComPortConfig = MakeAction(this, "ComPortConfig", tr("COM порт..."),
+                               tr("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
+    Programm = MakeAction(this, "Programm", tr("Программировать"),
+                          tr("Загрузить конфигурацию в контроллер"), QStringLiteral(":/icons/program.svg"));
+    ProgrammChanges = MakeAction(this, "ProgrammChanges", tr("Программировать изменения"),
+                                 tr("Записать в контроллер только отличия, сохранив его резервную копию"));
+    ReadConf = MakeAction(this, "ReadConf", tr("Считать конфигурацию"),
+                          tr("Считать конфигурацию контроллера"), QStringLiteral(":/icons/read.svg"));
+    ReadConf->setIconText(tr("Считать"));
+    CompareConf = MakeAction(this, "CompareConf", tr("Сравнить конфигурацию"),
+                             tr("Сравнить текущую конфигурацию с конфигурацией контроллера"),
                              QStringLiteral(":/icons/compare.svg"));
-    CompareConf->setIconText(QStringLiteral("Сравнить"));
-    ReadIMEI = MakeAction(this, "ReadIMEI", QStringLiteral("Показать IMEI"),
-                          QStringLiteral("Считать IMEI GSM контроллера"), QStringLiteral(":/icons/imei.svg"));
-    Abaut = MakeAction(this, "Abaut", QStringLiteral("О программе..."), {}, QStringLiteral(":/icons/about.svg"));
+    CompareConf->setIconText(tr("Сравнить"));
+    ReadIMEI = MakeAction(this, "ReadIMEI", tr("Показать IMEI"),
+                          tr("Считать IMEI GSM контроллера"), QStringLiteral(":/icons/imei.svg"));
+    Abaut = MakeAction(this, "Abaut", tr("О программе..."), {}, QStringLiteral(":/icons/about.svg"));
 
     Programm->setShortcut(QKeySequence(Qt::Key_F5));
     ProgrammChanges->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
@@ -232,11 +249,11 @@ void TForm1::buildActions()
 void TForm1::buildMenu()
 {
     // Alt and the underlined letter open a menu.
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    QMenu* file = menuBar()->addMenu(tr("&Файл"));
     file->setObjectName(QStringLiteral("MenuFile"));
     file->addAction(FileNew1);
     file->addAction(FileOpen1);
-    RecentFiles = file->addMenu(QStringLiteral("Последние файлы"));
+    RecentFiles = file->addMenu(tr("Последние файлы"));
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     FillRecentFiles();
     file->addAction(FileSaveCurrent);
@@ -247,11 +264,12 @@ void TForm1::buildMenu()
     file->addSeparator();
     file->addAction(FileClose);
 
-    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Настройка"));
+    QMenu* setup = menuBar()->addMenu(tr("&Настройка"));
     setup->setObjectName(QStringLiteral("MenuSetup"));
     setup->addAction(ComPortConfig);
+    buildLanguageMenu(*setup);
 
-    QMenu* controller = menuBar()->addMenu(QStringLiteral("&Контроллер"));
+    QMenu* controller = menuBar()->addMenu(tr("&Контроллер"));
     controller->setObjectName(QStringLiteral("MenuController"));
     controller->addAction(Programm);
     controller->addAction(ProgrammChanges);
@@ -262,6 +280,36 @@ void TForm1::buildMenu()
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
     help->setObjectName(QStringLiteral("MenuHelp"));
     help->addAction(Abaut);
+}
+
+void TForm1::buildLanguageMenu(QMenu& setup)
+{
+    // Each language is named in its own words, so that whoever cannot read the other
+    // still finds it. The choice takes effect at the next start.
+    QMenu* menu = setup.addMenu(tr("Язык / Language"));
+    menu->setObjectName(QStringLiteral("MenuLanguage"));
+    auto* group = new QActionGroup(menu);
+    const UiLanguage current = ChosenLanguage();
+    const std::array<std::tuple<UiLanguage, const char*, QString>, 2> languages{{
+        {UiLanguage::Russian, "LanguageRussian", QStringLiteral("Русский")},
+        {UiLanguage::English, "LanguageEnglish", QStringLiteral("English")},
+    }};
+    for (const auto& [language, name, text] : languages) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setChecked(language == current);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language = language, current] {
+            StoreLanguage(language);
+            if (language == current)
+                return;
+            dialogs_->warning(this, ProgramTitle(),
+                              language == UiLanguage::English
+                                  ? QStringLiteral("The interface will be in English from the next start.")
+                                  : QStringLiteral("Интерфейс будет на русском языке со следующего запуска."));
+        });
+    }
 }
 
 void TForm1::buildToolBar()
@@ -362,8 +410,9 @@ void TForm1::buildTreeAndPanels()
         QTreeWidgetItem* item = node.parent < 0
                                     ? new QTreeWidgetItem(TreeView1)
                                     : new QTreeWidgetItem(nodes_[static_cast<std::size_t>(node.parent)]);
-        item->setText(0, QString::fromUtf8(node.text));
+        item->setText(0, tr(node.text));
         item->setData(0, Qt::UserRole, i);
+        item->setData(0, kSourceTextRole, QString::fromUtf8(node.text));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         nodes_[static_cast<std::size_t>(i)] = item;
     }
@@ -381,11 +430,11 @@ void TForm1::buildTreeAndPanels()
         editor_.addFamily(family);
         Panels->addWidget(family);
     }
-    Panels->addWidget(CreatePicturePanel("Panel10", QStringLiteral("GSM контроллер Tarnex"),
+    Panels->addWidget(CreatePicturePanel("Panel10", tr("GSM контроллер Tarnex"),
                                          QStringLiteral(":/pictures/controller.svg"), Panels));
-    Panels->addWidget(CreatePicturePanel("Panel7", QStringLiteral("Клеммы подключения датчиков"),
+    Panels->addWidget(CreatePicturePanel("Panel7", tr("Клеммы подключения датчиков"),
                                          QStringLiteral(":/pictures/inputs.svg"), Panels));
-    Panels->addWidget(CreatePicturePanel("Panel8", QStringLiteral("Клеммы подключения внешней нагрузки к реле"),
+    Panels->addWidget(CreatePicturePanel("Panel8", tr("Клеммы подключения внешней нагрузки к реле"),
                                          QStringLiteral(":/pictures/outputs.svg"), Panels));
     // A family that is not part of this build still gets its (empty) panel, so every
     // node brings something to the front.
@@ -530,7 +579,7 @@ void TForm1::FileNew1Execute()
 
 void TForm1::FileOpen1Execute()
 {
-    const QString path = dialogs_->openFileName(this, {QStringLiteral("Открытие файла конфигурации"), kCntFilter,
+    const QString path = dialogs_->openFileName(this, {tr("Открытие файла конфигурации"), tr(kCntFilter),
                                                        kCntSuffix, QString()});
     if (!path.isEmpty())
         OpenConfigFile(path);
@@ -546,10 +595,10 @@ void TForm1::OpenConfigFile(const QString& path)
         FileInUse(path);
         break;
     case kConfigBadCheckByte:
-        dialogs_->warning(this, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
+        dialogs_->warning(this, tr(kOpenCaption), tr("Неизвестный формат файла"));
         break;
     default:
-        dialogs_->warning(this, kOpenCaption, QStringLiteral("Невозможно открыть файл"));
+        dialogs_->warning(this, tr(kOpenCaption), tr("Невозможно открыть файл"));
         break;
     }
 }
@@ -561,14 +610,14 @@ void TForm1::FileSave1Execute()
     CommitPanel(selected);
     FillPanel(selected);
 
-    const QString path = dialogs_->saveFileName(this, {kSaveCaption, kCntFilter, kCntSuffix, preset});
+    const QString path = dialogs_->saveFileName(this, {tr(kSaveCaption), tr(kCntFilter), kCntSuffix, preset});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !dialogs_->askYesNo(this, kSaveCaption, QStringLiteral("Файл уже существует, заменить?")))
+        !dialogs_->askYesNo(this, tr(kSaveCaption), tr("Файл уже существует, заменить?")))
         return;
     if (SaveConfigFile(Image, QFile::encodeName(path).toStdString()) != 0) {
-        dialogs_->warning(this, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
+        dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
     SetStatusText(0, path);
@@ -585,7 +634,7 @@ void TForm1::FileSaveCurrentExecute()
     CommitPanel(selected);
     FillPanel(selected);
     if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()) != 0) {
-        dialogs_->warning(this, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
+        dialogs_->warning(this, kSaveCaption, tr("Невозможно сохранить файл"));
         return;
     }
     FileInUse(document_.path());
@@ -621,7 +670,7 @@ bool TForm1::HasUnsavedChanges() const
 
 void TForm1::RefreshTitle()
 {
-    setWindowTitle(document_.Title(QString::fromUtf8(kProgramTitle), HasUnsavedChanges()));
+    setWindowTitle(document_.Title(ProgramTitle(), HasUnsavedChanges()));
 }
 
 void TForm1::ImageReplaced()
@@ -662,7 +711,7 @@ void TForm1::ComPortConfigExecute()
         ~Lower() { flag.store(false); }
     } lower{Requests.PortDialogOpen};
 
-    const QString caption = QString::fromUtf8(kProgramTitle);
+    const QString caption = ProgramTitle();
     // A list that cannot be had keeps the dialog from opening; "Обновить" asks again.
     std::vector<SerialDevice> firstList;
     try {

@@ -26,6 +26,7 @@ class QStackedWidget;
 class QSplitter;
 class QTimer;
 class QToolBar;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -54,6 +55,8 @@ class TForm1 : public QMainWindow {
 public:
     static constexpr int kNodeCount = 33;
     static constexpr int kStatusFields = 4;
+    // Tree items keep their Russian text here, whatever language they show.
+    static constexpr int kSourceTextRole = Qt::UserRole + 1;
 
     explicit TForm1(WindowOptions options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -150,6 +153,7 @@ protected:
 private:
     void buildActions();
     void buildMenu();
+    void buildLanguageMenu(QMenu& setup);
     void buildToolBar();
     void buildStatusBar();
     void buildTreeAndPanels();

@@ -5,6 +5,7 @@
 #include "app/Differences.h"
 #include "app/ExitSignals.h"
 #include "app/KeyListActions.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
@@ -112,7 +113,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnex.Programmer"));
-    const QString title = QString::fromUtf8(kProgramTitle);
+    InstallTranslations(ChosenLanguage());
+    const QString title = ProgramTitle();
 
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
     if (!line.error.isEmpty()) {
@@ -142,11 +144,13 @@ int main(int argc, char** argv)
 
     SingleInstance instance;
     switch (instance.acquire()) {
-    case SingleInstance::Result::HeldByAnother:
-        std::fprintf(stderr, "tarnex: %s\n", "Программа уже запущена");
+    case SingleInstance::Result::HeldByAnother: {
+        const QString running = QCoreApplication::translate("Tarnex", "Программа уже запущена");
+        std::fprintf(stderr, "tarnex: %s\n", running.toUtf8().constData());
         if (!HeadlessPlatform())
-            QMessageBox::warning(nullptr, title, QStringLiteral("Программа уже запущена"));
+            QMessageBox::warning(nullptr, title, running);
         return 0;
+    }
     case SingleInstance::Result::Failed:
         std::fprintf(stderr, "tarnex: cannot create %s; running without the single-instance guard\n",
                      SingleInstance::LockPath().c_str());

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev
           qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
-          qt6-translations-l10n libcli11-dev nlohmann-json3-dev
+          qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev desktop-file-utils appstream man-db)
 missing=()
 for p in "${packages[@]}"; do

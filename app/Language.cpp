@@ -1,0 +1,82 @@
+#include "app/Language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+namespace tarnex::app {
+
+namespace {
+
+const QString kLanguageKey = QStringLiteral("interface/language");
+
+QSettings UserSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tarnex"), QStringLiteral("tarnex"));
+}
+
+QString Code(UiLanguage language)
+{
+    return language == UiLanguage::English ? QStringLiteral("en") : QStringLiteral("ru");
+}
+
+bool Install(const QString& name, const QString& folder, const QLocale& locale)
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, name, QStringLiteral("_"), folder) || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+UiLanguage LanguageFromLocale(const QStringList& uiLanguages)
+{
+    for (const QString& tag : uiLanguages) {
+        const QString language = tag.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+        if (language == u"ru")
+            return UiLanguage::Russian;
+        if (language == u"en")
+            return UiLanguage::English;
+    }
+    return UiLanguage::Russian;
+}
+
+std::optional<UiLanguage> StoredLanguage()
+{
+    const QString code = UserSettings().value(kLanguageKey).toString();
+    if (code == u"en")
+        return UiLanguage::English;
+    if (code == u"ru")
+        return UiLanguage::Russian;
+    return std::nullopt;
+}
+
+void StoreLanguage(UiLanguage language)
+{
+    UserSettings().setValue(kLanguageKey, Code(language));
+}
+
+UiLanguage ChosenLanguage()
+{
+    if (const auto stored = StoredLanguage())
+        return *stored;
+    return LanguageFromLocale(QLocale::system().uiLanguages());
+}
+
+bool InstallTranslations(UiLanguage language)
+{
+    const QLocale locale(language == UiLanguage::English ? QLocale::English : QLocale::Russian);
+    // English is Qt's source language: its own texts need no catalogue then.
+    if (language == UiLanguage::Russian)
+        Install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath), locale);
+    if (language == UiLanguage::English)
+        return Install(QStringLiteral("tarnex"), QStringLiteral(":/i18n"), locale);
+    return true;
+}
+
+} // namespace tarnex::app
