@@ -297,18 +297,6 @@
         <translation>About...</translation>
     </message>
     <message>
-        <source>Файл</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Настройка</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Контроллер</source>
-        <translation>Controller</translation>
-    </message>
-    <message>
         <source>Язык / Language</source>
         <translation>Language</translation>
     </message>
@@ -383,6 +371,30 @@
     <message>
         <source>Записать в контроллер только отличия, сохранив его резервную копию</source>
         <translation>Write only the differences to the controller, keeping its backup</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить в открытый файл</source>
+        <translation>Save to the open file</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Последние файлы</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>&amp;Настройка</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Контроллер</source>
+        <translation>&amp;Controller</translation>
     </message>
 </context>
 <context>
