@@ -21,19 +21,18 @@ namespace tarnex::editor {
 
 namespace {
 
-const QStringList& DayPatterns()
+QStringList DayPatterns()
 {
-    static const QStringList items{
-        QStringLiteral("Нет оповещения."),
-        QStringLiteral("Каждый день."),
-        QStringLiteral("2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа."),
-        QStringLiteral("3,6,9,12,15,18,21,24,27,30 числа."),
-        QStringLiteral("4,8,12,16,20,24,28 числа."),
-        QStringLiteral("5,10,15,20,25,30 числа."),
-        QStringLiteral("6,12,18,24,30 числа."),
-        QStringLiteral("7,14,21,28 числа."),
+    return {
+        ClockPanel::tr("Нет оповещения."),
+        ClockPanel::tr("Каждый день."),
+        ClockPanel::tr("2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа."),
+        ClockPanel::tr("3,6,9,12,15,18,21,24,27,30 числа."),
+        ClockPanel::tr("4,8,12,16,20,24,28 числа."),
+        ClockPanel::tr("5,10,15,20,25,30 числа."),
+        ClockPanel::tr("6,12,18,24,30 числа."),
+        ClockPanel::tr("7,14,21,28 числа."),
     };
-    return items;
 }
 
 QCheckBox* NewCheckBox(const QString& name, const QString& caption, QWidget* parent)
@@ -63,13 +62,13 @@ ClockPanel::ClockPanel(ConfigurationImage& image, QWidget* parent)
 
 void ClockPanel::buildControls()
 {
-    auto* title = new QLabel(QStringLiteral("Часы, тестовые и информационные сообщения"), this);
+    auto* title = new QLabel(tr("Часы, тестовые и информационные сообщения"), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     title->setFont(titleFont);
 
-    auto* clockGroup = new QGroupBox(QStringLiteral(" Текущее время и дата "), this);
+    auto* clockGroup = new QGroupBox(tr(" Текущее время и дата "), this);
     // The controller's seconds are never sent or read: they are a fixed "00".
     MaskEditContrCurTime = new MaskEdit(QStringLiteral("!99.99.99 99:99:\\0\\0;1; "), clockGroup);
     MaskEditContrCurTime->setObjectName(QStringLiteral("MaskEditContrCurTime"));
@@ -86,27 +85,27 @@ void ClockPanel::buildControls()
         edit->setFont(fixed);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00:00")) + 16);
     }
-    Button2 = new QPushButton(QStringLiteral("Установить"), clockGroup);
+    Button2 = new QPushButton(tr("Установить"), clockGroup);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Синхро."), clockGroup);
+    Button3 = new QPushButton(tr("Синхро."), clockGroup);
     Button3->setObjectName(QStringLiteral("Button3"));
     auto* clockGrid = new QGridLayout(clockGroup);
-    clockGrid->addWidget(new QLabel(QStringLiteral("Контроллер"), clockGroup), 0, 0);
+    clockGrid->addWidget(new QLabel(tr("Контроллер"), clockGroup), 0, 0);
     clockGrid->addWidget(MaskEditContrCurTime, 0, 1);
     clockGrid->addWidget(Button2, 0, 2);
-    clockGrid->addWidget(new QLabel(QStringLiteral("Компьютер"), clockGroup), 1, 0);
+    clockGrid->addWidget(new QLabel(tr("Компьютер"), clockGroup), 1, 0);
     clockGrid->addWidget(MaskEditPCCurTime, 1, 1);
     clockGrid->addWidget(Button3, 1, 2);
     clockGrid->setColumnStretch(3, 1);
 
     auto* pointsGroup =
-        new QGroupBox(QStringLiteral(" Точки выдачи тестового и инф-го сообщений,  ЧЧ:ММ - Ч "), this);
+        new QGroupBox(tr(" Точки выдачи тестового и инф-го сообщений,  ЧЧ:ММ - Ч "), this);
     auto* pointsGrid = new QGridLayout(pointsGroup);
     // Tight columns leave the day list room for its longest item.
     pointsGrid->setHorizontalSpacing(4);
     for (int j = 0; j < clocks::kTimePointCount; ++j) {
         const int n = j + 1;
-        pointsGrid->addWidget(new QLabel(QStringLiteral("Точка ") + QString::number(n), pointsGroup), j, 0);
+        pointsGrid->addWidget(new QLabel(tr("Точка ") + QString::number(n), pointsGroup), j, 0);
         auto* time = new MaskEdit(QStringLiteral("!99:99;1;-"), pointsGroup);
         time->setObjectName(Numbered("MaskEditTestTime", n));
         time->setFixedWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 16);
@@ -125,24 +124,24 @@ void ClockPanel::buildControls()
         ComboBoxTestTime[static_cast<std::size_t>(j)] = days;
         pointsGrid->addWidget(days, j, 2);
         CheckBoxTest[static_cast<std::size_t>(j)] =
-            NewCheckBox(Numbered("CheckBoxTest", n), QStringLiteral("Тестовое"), pointsGroup);
+            NewCheckBox(Numbered("CheckBoxTest", n), tr("Тестовое"), pointsGroup);
         pointsGrid->addWidget(CheckBoxTest[static_cast<std::size_t>(j)], j, 3);
         CheckBoxInfo[static_cast<std::size_t>(j)] =
-            NewCheckBox(Numbered("CheckBoxInfo", n), QStringLiteral("Информационное"), pointsGroup);
+            NewCheckBox(Numbered("CheckBoxInfo", n), tr("Информационное"), pointsGroup);
         pointsGrid->addWidget(CheckBoxInfo[static_cast<std::size_t>(j)], j, 4);
     }
     pointsGrid->setColumnStretch(2, 1);
 
-    auto* contentGroup = new QGroupBox(QStringLiteral(" Состав информационного сообщения "), this);
+    auto* contentGroup = new QGroupBox(tr(" Состав информационного сообщения "), this);
     auto* contentGrid = new QGridLayout(contentGroup);
     for (int n = 1; n <= clocks::kInfoInputCount; ++n) {
-        auto* box = NewCheckBox(Numbered("CheckBoxInfoIn", n), QStringLiteral("Вх.") + QString::number(n), contentGroup);
+        auto* box = NewCheckBox(Numbered("CheckBoxInfoIn", n), tr("Вх.") + QString::number(n), contentGroup);
         CheckBoxInfoIn[static_cast<std::size_t>(n - 1)] = box;
         contentGrid->addWidget(box, 0, n - 1);
     }
     for (int m = 1; m <= clocks::kInfoOutputCount; ++m) {
-        const QString caption = m <= 2 ? QStringLiteral("Реле ") + QString::number(m)
-                                       : QStringLiteral("Вых.") + QString::number(m - 2);
+        const QString caption = m <= 2 ? tr("Реле ") + QString::number(m)
+                                       : tr("Вых.") + QString::number(m - 2);
         auto* box = NewCheckBox(Numbered("CheckBoxInfoOut", m), caption, contentGroup);
         CheckBoxInfoOut[static_cast<std::size_t>(m - 1)] = box;
         contentGrid->addWidget(box, 1, m - 1);
@@ -241,20 +240,20 @@ void ClockPanel::Button2MouseDown()
     const clocks::ClockValues v = clocks::ParseClockText(controllerClockText().toStdString());
     struct Check {
         bool ok;
-        const char16_t* message;
+        const char* message;
     };
     const Check checks[] = {
-        {v.day <= 31, u"Не верно установлено число"},
-        {v.month <= 12, u"Не верно установлен месяц"},
-        {v.year <= 99, u"Не верно установлен год"},
-        {v.hour <= 23, u"Не верно установлены часы"},
-        {v.minute <= 59, u"Не верно установлены минуты"},
+        {v.day <= 31, QT_TR_NOOP("Не верно установлено число")},
+        {v.month <= 12, QT_TR_NOOP("Не верно установлен месяц")},
+        {v.year <= 99, QT_TR_NOOP("Не верно установлен год")},
+        {v.hour <= 23, QT_TR_NOOP("Не верно установлены часы")},
+        {v.minute <= 59, QT_TR_NOOP("Не верно установлены минуты")},
     };
     for (const Check& c : checks) {
         if (!c.ok) {
             // The box takes the mouse release: the button must not stay drawn pressed.
             Button2->setDown(false);
-            warn_(QStringLiteral("Установка времени и даты"), QString::fromUtf16(c.message));
+            warn_(tr("Установка времени и даты"), tr(c.message));
             return;
         }
     }

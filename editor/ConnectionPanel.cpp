@@ -42,16 +42,16 @@ QStringList MinuteItems()
 {
     QStringList items;
     for (int m = 1; m <= 16; ++m)
-        items << QString::number(m) + QStringLiteral(" Мин.");
+        items << QString::number(m) + ConnectionPanel::tr(" Мин.");
     return items;
 }
 
 // Call duration: as long as the message, set by DTMF, then 1-60 seconds.
 QStringList DurationItems()
 {
-    QStringList items{QStringLiteral("По длине сообщения"), QStringLiteral("Задается DTMF упр.")};
+    QStringList items{ConnectionPanel::tr("По длине сообщения"), ConnectionPanel::tr("Задается DTMF упр.")};
     for (int s = 1; s <= 60; ++s)
-        items << QString::number(s) + QStringLiteral(" Сек.");
+        items << QString::number(s) + ConnectionPanel::tr(" Сек.");
     return items;
 }
 
@@ -68,7 +68,7 @@ ConnectionPanel::ConnectionPanel(ConfigurationImage& image, QWidget* parent)
 
 void ConnectionPanel::buildControls()
 {
-    heading_ = new QLabel(QStringLiteral("Соединение 1"), this);
+    heading_ = new QLabel(tr("Соединение 1"), this);
     heading_->setObjectName(QStringLiteral("Label74"));
     QFont font = heading_->font();
     font.setBold(true);
@@ -93,52 +93,52 @@ void ConnectionPanel::buildControls()
         const QString prefix = QStringLiteral("CheckBoxMask") + letter;
         for (int i = 0; i < 8; ++i)
             sources->inputs[static_cast<std::size_t>(i)] =
-                MakeCheck(this, prefix + QStringLiteral("Input%1").arg(i + 1), QStringLiteral("Вх.%1").arg(i + 1));
+                MakeCheck(this, prefix + QStringLiteral("Input%1").arg(i + 1), tr("Вх.%1").arg(i + 1));
         for (int p = 0; p < 4; ++p) {
             sources->arm[static_cast<std::size_t>(p)] =
-                MakeCheck(this, prefix + QStringLiteral("Arm%1").arg(p + 1), QStringLiteral("ОХРАНА %1").arg(p + 1));
+                MakeCheck(this, prefix + QStringLiteral("Arm%1").arg(p + 1), tr("ОХРАНА %1").arg(p + 1));
             sources->disarm[static_cast<std::size_t>(p)] = MakeCheck(
-                this, prefix + QStringLiteral("Disarm%1").arg(p + 1), QStringLiteral("НАБЛЮДЕНИЕ %1").arg(p + 1));
+                this, prefix + QStringLiteral("Disarm%1").arg(p + 1), tr("НАБЛЮДЕНИЕ %1").arg(p + 1));
         }
         sources->power = MakeCheck(this, prefix + QStringLiteral("Power"),
-                                   calls ? QStringLiteral("Неисправность питания")
-                                         : QStringLiteral("Неиспр. питания / баланс"));
+                                   calls ? tr("Неисправность питания")
+                                         : tr("Неиспр. питания / баланс"));
         sources->test = MakeCheck(this, prefix + QStringLiteral("Test"),
-                                  calls ? QStringLiteral("Тестовое сообщение") : QStringLiteral("Тест/инфо. сообщение"));
+                                  calls ? tr("Тестовое сообщение") : tr("Тест/инфо. сообщение"));
     }
 
     onLineTime_ = MakeList(this, QStringLiteral("ComboBoxOnLineTime"), DurationItems());
     onLineTime_->setMaxVisibleItems(16);
     transportPriority_ = MakeList(this, QStringLiteral("ComboBoxTranspPrior"),
-                                  {QStringLiteral("Дозвон и SMS равноценны"),
-                                   QStringLiteral("Посылать SMS только если неудачный дозвон")});
+                                  {tr("Дозвон и SMS равноценны"),
+                                   tr("Посылать SMS только если неудачный дозвон")});
     incomingCall_ = MakeList(this, QStringLiteral("ComboBoxIncomungCallAction"),
-                             {QStringLiteral("Принять и перейти в голосовое меню (DTMF управление)"),
-                              QStringLiteral("Отбить (DTMF управление невозможно)")});
+                             {tr("Принять и перейти в голосовое меню (DTMF управление)"),
+                              tr("Отбить (DTMF управление невозможно)")});
 
     // The connection type is kept in the image but not offered: every connection is a
     // voice connection.
-    voiceDataLabel_ = new QLabel(QStringLiteral("Тип соединения"), this);
+    voiceDataLabel_ = new QLabel(tr("Тип соединения"), this);
     voiceData_ = MakeList(this, QStringLiteral("ComboBoxVoiceData"),
-                          {QStringLiteral("Голосовое"), QStringLiteral("Модемное")});
+                          {tr("Голосовое"), tr("Модемное")});
     voiceDataLabel_->hide();
     voiceData_->hide();
 
-    notAck_ = MakeCheck(this, QStringLiteral("CheckBoxNotACK"), QStringLiteral("Для доставки достаточно дозвониться"));
+    notAck_ = MakeCheck(this, QStringLiteral("CheckBoxNotACK"), tr("Для доставки достаточно дозвониться"));
     noModeNotice_ = MakeCheck(this, QStringLiteral("CheckBoxSFNotification"),
-                              QStringLiteral("Нет избыточного оповещения о смене режима (охр./набл.)"));
+                              tr("Нет избыточного оповещения о смене режима (охр./набл.)"));
     noModeNotice_->setToolTip(
-        QStringLiteral("Не оповещать о смене режима, если управление производилось дозвоном с этого соединения"));
+        tr("Не оповещать о смене режима, если управление производилось дозвоном с этого соединения"));
 }
 
 void ConnectionPanel::buildLayout()
 {
     auto* top = new QHBoxLayout;
-    top->addWidget(MakeLabel(this, QStringLiteral("Номер")));
+    top->addWidget(MakeLabel(this, tr("Номер")));
     phone_->setMinimumWidth(phone_->fontMetrics().horizontalAdvance(QString(22, u'0')));
     top->addWidget(phone_);
     top->addSpacing(16);
-    top->addWidget(MakeLabel(this, QStringLiteral("принадлежит группе")));
+    top->addWidget(MakeLabel(this, tr("принадлежит группе")));
     top->addWidget(group_);
     top->addStretch(1);
 
@@ -147,9 +147,9 @@ void ConnectionPanel::buildLayout()
         auto* grid = new QGridLayout(box);
         grid->setVerticalSpacing(2);
         int row = 0;
-        grid->addWidget(MakeLabel(box, QStringLiteral("Количество")), row, 0, 1, 2);
+        grid->addWidget(MakeLabel(box, tr("Количество")), row, 0, 1, 2);
         grid->addWidget(s.count, row++, 2, 1, 2, Qt::AlignLeft);
-        auto* dropLabel = MakeLabel(box, QStringLiteral("Снять данные с передачи, если не переданны за"));
+        auto* dropLabel = MakeLabel(box, tr("Снять данные с передачи, если не переданны за"));
         dropLabel->setWordWrap(true);
         grid->addWidget(dropLabel, row, 0, 1, 3);
         grid->addWidget(s.dropAfter, row++, 3, Qt::AlignLeft | Qt::AlignVCenter);
@@ -166,7 +166,7 @@ void ConnectionPanel::buildLayout()
         if (extra)
             grid->addWidget(extra, row++, 0, 1, 4);
         if (duration) {
-            auto* durationLabel = MakeLabel(box, QStringLiteral("Продолжительность соединения"));
+            auto* durationLabel = MakeLabel(box, tr("Продолжительность соединения"));
             durationLabel->setWordWrap(true);
             grid->addWidget(durationLabel, row, 0, 1, 2);
             grid->addWidget(duration, row++, 2, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
@@ -178,7 +178,7 @@ void ConnectionPanel::buildLayout()
     };
 
     auto* groups = new QHBoxLayout;
-    groups->addWidget(sourceGroup(QStringLiteral(" Дозвон "), call_, notAck_, onLineTime_), 1);
+    groups->addWidget(sourceGroup(tr(" Дозвон "), call_, notAck_, onLineTime_), 1);
     groups->addWidget(sourceGroup(QStringLiteral(" SMS "), sms_, nullptr, nullptr), 1);
 
     auto twoLines = [this](const QString& first, const QString& second) {
@@ -190,9 +190,9 @@ void ConnectionPanel::buildLayout()
     };
     auto* bottom = new QGridLayout;
     bottom->setVerticalSpacing(4);
-    bottom->addLayout(twoLines(QStringLiteral("Приоритет"), QStringLiteral("транспорта")), 0, 0);
+    bottom->addLayout(twoLines(tr("Приоритет"), tr("транспорта")), 0, 0);
     bottom->addWidget(transportPriority_, 0, 1, Qt::AlignLeft);
-    bottom->addLayout(twoLines(QStringLiteral("Входящий"), QStringLiteral("вызов")), 1, 0);
+    bottom->addLayout(twoLines(tr("Входящий"), tr("вызов")), 1, 0);
     bottom->addWidget(incomingCall_, 1, 1, Qt::AlignLeft);
     bottom->addWidget(voiceDataLabel_, 2, 0);
     bottom->addWidget(voiceData_, 2, 1);
@@ -264,7 +264,7 @@ void ConnectionPanel::fill(int record)
 {
     if (record < 0 || record >= ConnectionRecord::kCount)
         return;
-    heading_->setText(QStringLiteral("Соединение %1").arg(record + 1));
+    heading_->setText(tr("Соединение %1").arg(record + 1));
     bindings_.fill(image(), record);
 }
 

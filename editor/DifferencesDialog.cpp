@@ -17,9 +17,9 @@ namespace {
 QString Unit(const std::string& unit)
 {
     if (unit == "s")
-        return QStringLiteral(" с");
+        return DifferencesDialog::tr(" с");
     if (unit == "min")
-        return QStringLiteral(" мин");
+        return DifferencesDialog::tr(" мин");
     return unit.empty() ? QString() : u' ' + QString::fromStdString(unit);
 }
 
@@ -28,11 +28,11 @@ QString Shown(const CatalogueField& field, const ConfigurationImage& image)
 {
     const FieldValue value = field.get(image);
     if (const bool* flag = std::get_if<bool>(&value))
-        return *flag ? QStringLiteral("да") : QStringLiteral("нет");
+        return *flag ? DifferencesDialog::tr("да") : DifferencesDialog::tr("нет");
     if (const long* number = std::get_if<long>(&value); number && field.kind == FieldKind::Number)
         return QString::number(*number) + Unit(field.unit);
     const QString text = QString::fromStdString(FormatValue(field, value));
-    return text.isEmpty() ? QStringLiteral("(пусто)") : text;
+    return text.isEmpty() ? DifferencesDialog::tr("(пусто)") : text;
 }
 
 // The key table's fields share one node and one caption per column: the row says which
@@ -43,7 +43,7 @@ QString Caption(const CatalogueField& field)
     const QString name = QString::fromStdString(field.name);
     if (!name.startsWith(u"key."))
         return caption;
-    return QStringLiteral("Ключ %1: ").arg(name.section(u'.', 1, 1)) + caption;
+    return DifferencesDialog::tr("Ключ %1: ").arg(name.section(u'.', 1, 1)) + caption;
 }
 
 QTableWidgetItem* Cell(const QString& text)
@@ -70,7 +70,7 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     table_ = new QTableWidget(0, 4, this);
     table_->setObjectName(QStringLiteral("DifferencesTable"));
     table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Узел"), QStringLiteral("Параметр"), QStringLiteral("Значение в образе"), otherTitle});
+        {tr("Узел"), tr("Параметр"), tr("Значение в образе"), otherTitle});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -91,7 +91,7 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     auto* buttons = new QDialogButtonBox(this);
     take_ = buttons->addButton(takeText, QDialogButtonBox::ActionRole);
     take_->setObjectName(QStringLiteral("TakeButton"));
-    QPushButton* close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
     connect(take_, &QPushButton::clicked, this, &DifferencesDialog::takeTicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -160,8 +160,8 @@ void DifferencesDialog::refill()
         table_->setItem(row, kColumnImage, Cell(Shown(field, mine)));
         table_->setItem(row, kColumnOther, Cell(Shown(field, other_)));
     }
-    summary_->setText(rowCount() == 0 ? QStringLiteral("Различий нет")
-                                      : QStringLiteral("Различающихся параметров: %1").arg(rowCount()));
+    summary_->setText(rowCount() == 0 ? tr("Различий нет")
+                                      : tr("Различающихся параметров: %1").arg(rowCount()));
     updateButtons();
 }
 

@@ -44,27 +44,27 @@ GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
 
 void GeneralPanel::buildControls()
 {
-    heading_ = Named(new QLabel(QStringLiteral("Общие параметры соединений"), this), "Label1");
+    heading_ = Named(new QLabel(tr("Общие параметры соединений"), this), "Label1");
     QFont bold = heading_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
     heading_->setFont(bold);
 
-    CheckBoxACK = Named(new QCheckBox(QStringLiteral("Всегда пдтверждать выполнение SMS команды"), this), "CheckBoxACK");
+    CheckBoxACK = Named(new QCheckBox(tr("Всегда пдтверждать выполнение SMS команды"), this), "CheckBoxACK");
     CheckBoxControlOnlyList = Named(
-        new QCheckBox(QStringLiteral("SMS управление только с телефонов из списка"), this), "CheckBoxControlOnlyList");
+        new QCheckBox(tr("SMS управление только с телефонов из списка"), this), "CheckBoxControlOnlyList");
     CheckBoxDTMFControlOnlyList = Named(
-        new QCheckBox(QStringLiteral("DTMF управление только с телефонов из списка"), this),
+        new QCheckBox(tr("DTMF управление только с телефонов из списка"), this),
         "CheckBoxDTMFControlOnlyList");
     for (QCheckBox* box : {CheckBoxACK, CheckBoxControlOnlyList, CheckBoxDTMFControlOnlyList})
         box->setChecked(true);
 
     ComboBoxDialPriority = Named(new QComboBox(this), "ComboBoxDialPriority");
     ComboBoxDialPriority->addItems({
-        QStringLiteral("Чередование от 1 до 8 по кольцу, без приоритета."),
-        QStringLiteral("Приоритет у соединения с меньшим номером."),
-        QStringLiteral("Приоритет у текущего соединения, до полной передачи."),
-        QStringLiteral("Приоритет у текущего соединения, до первой неудачи."),
+        tr("Чередование от 1 до 8 по кольцу, без приоритета."),
+        tr("Приоритет у соединения с меньшим номером."),
+        tr("Приоритет у текущего соединения, до полной передачи."),
+        tr("Приоритет у текущего соединения, до первой неудачи."),
     });
 
     MaskEditDTMFPass = Named(new MaskEdit(QStringLiteral("9999;1; "), this), "MaskEditDTMFPass");
@@ -85,16 +85,16 @@ void GeneralPanel::buildControls()
     EditBalansMinVal = Named(new QLineEdit(this), "EditBalansMinVal");
     EditBalansMinVal->setMaxLength(5);
 
-    RadioButton1 = Named(new QRadioButton(QStringLiteral("МТС"), this), "RadioButton1");
-    RadioButton2 = Named(new QRadioButton(QStringLiteral("Билайн"), this), "RadioButton2");
-    RadioButton3 = Named(new QRadioButton(QStringLiteral("Мегафон"), this), "RadioButton3");
+    RadioButton1 = Named(new QRadioButton(tr("МТС"), this), "RadioButton1");
+    RadioButton2 = Named(new QRadioButton(tr("Билайн"), this), "RadioButton2");
+    RadioButton3 = Named(new QRadioButton(tr("Мегафон"), this), "RadioButton3");
     // Mobile operators' public balance request codes and the word their reply starts with.
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*100#"), QStringLiteral("Баланс:")); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*102#"), QStringLiteral("Баланс ")); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*100#"), QString()); });
 
-    Button1 = Named(new QPushButton(QStringLiteral("Установить"), this), "Button1");
-    Button1->setToolTip(QStringLiteral("Установить PIN-код и попытаться зарегистрироваться в сети"));
+    Button1 = Named(new QPushButton(tr("Установить"), this), "Button1");
+    Button1->setToolTip(tr("Установить PIN-код и попытаться зарегистрироваться в сети"));
     Button1->setVisible(false);
     connect(Button1, &QPushButton::clicked, this, [this] {
         commit(0);
@@ -121,16 +121,16 @@ void GeneralPanel::buildLayout()
     fixedWidth(EditBalansMinVal, 5);
 
     // Labels above their edits: the captions are long and the panel is narrow.
-    auto* access = new QGroupBox(QStringLiteral(" SIM карта и доступ "), this);
+    auto* access = new QGroupBox(tr(" SIM карта и доступ "), this);
     auto* accessForm = new QFormLayout(access);
     accessForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
     accessForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    accessForm->addRow(QStringLiteral("PIN код"), MaskEditPIN);
-    accessForm->addRow(QStringLiteral("Номер телефона SMS центра"), MaskEditSMSCA);
-    accessForm->addRow(QStringLiteral("Пароль доступа для SMS управления"), MaskEditPassword);
-    accessForm->addRow(QStringLiteral("Пароль доступа для DTMF управления"), MaskEditDTMFPass);
+    accessForm->addRow(tr("PIN код"), MaskEditPIN);
+    accessForm->addRow(tr("Номер телефона SMS центра"), MaskEditSMSCA);
+    accessForm->addRow(tr("Пароль доступа для SMS управления"), MaskEditPassword);
+    accessForm->addRow(tr("Пароль доступа для DTMF управления"), MaskEditDTMFPass);
 
-    auto* control = new QGroupBox(QStringLiteral(" Управление "), this);
+    auto* control = new QGroupBox(tr(" Управление "), this);
     auto* controlBox = new QVBoxLayout(control);
     controlBox->addWidget(CheckBoxACK);
     controlBox->addWidget(CheckBoxControlOnlyList);
@@ -143,7 +143,7 @@ void GeneralPanel::buildLayout()
     for (int i = 0; i < ComboBoxDialPriority->count(); ++i)
         widest = std::max(widest, ComboBoxDialPriority->fontMetrics().horizontalAdvance(ComboBoxDialPriority->itemText(i)));
     ComboBoxDialPriority->view()->setMinimumWidth(widest + 32);
-    auto* priority = new QGroupBox(QStringLiteral(" Принцип чередования соединений при дозвоне "), this);
+    auto* priority = new QGroupBox(tr(" Принцип чередования соединений при дозвоне "), this);
     auto* priorityBox = new QVBoxLayout(priority);
     // Narrow margins leave the closed list room for its longest item.
     priorityBox->setContentsMargins(6, 6, 6, 6);
@@ -157,20 +157,20 @@ void GeneralPanel::buildLayout()
     top->addWidget(access);
     top->addLayout(right, 1);
 
-    auto* presets = Named(new QGroupBox(QStringLiteral(" Предустановленные шаблоны "), this), "GroupBoxPresets");
+    auto* presets = Named(new QGroupBox(tr(" Предустановленные шаблоны "), this), "GroupBoxPresets");
     auto* presetBox = new QVBoxLayout(presets);
     presetBox->addWidget(RadioButton1);
     presetBox->addWidget(RadioButton2);
     presetBox->addWidget(RadioButton3);
 
-    auto* balance = new QGroupBox(QStringLiteral(" Контроль баланса "), this);
+    auto* balance = new QGroupBox(tr(" Контроль баланса "), this);
     auto* balanceGrid = new QGridLayout(balance);
-    auto* wordLabel = new QLabel(QStringLiteral("Ключевое слово для идентификации сообщения о балансе"), balance);
+    auto* wordLabel = new QLabel(tr("Ключевое слово для идентификации сообщения о балансе"), balance);
     auto* thresholdLabel =
-        new QLabel(QStringLiteral("Формировать оповещение при значении равном или меньше (0 - 65535)"), balance);
+        new QLabel(tr("Формировать оповещение при значении равном или меньше (0 - 65535)"), balance);
     wordLabel->setWordWrap(true);
     thresholdLabel->setWordWrap(true);
-    balanceGrid->addWidget(new QLabel(QStringLiteral("Команда запроса"), balance), 0, 0);
+    balanceGrid->addWidget(new QLabel(tr("Команда запроса"), balance), 0, 0);
     balanceGrid->addWidget(MaskEditBalansReqCMD, 0, 1);
     balanceGrid->addWidget(wordLabel, 1, 0);
     balanceGrid->addWidget(MaskEditBalansIdWord, 1, 1);

@@ -26,30 +26,81 @@ namespace tarnex::editor {
 
 namespace {
 
-const QStringList kTypeItems{u"Вход запрещен"_qs, u"Цифровой"_qs, u"Аналоговый"_qs, u"Датчик температуры"_qs};
+QStringList TypeItems()
+{
+    return {
+        InputPanel::tr("Вход запрещен"),
+        InputPanel::tr("Цифровой"),
+        InputPanel::tr("Аналоговый"),
+        InputPanel::tr("Датчик температуры"),
+    };
+}
 
-const QStringList kActiveLevelItems{
-    u"Низкий (Uвх. <= Нижн. гр.) или высокий (Uвх. >= Верхн. гр.)"_qs,
-    u"Низкий (Uвх. <= Нижн. гр.)"_qs,
-    u"Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)"_qs,
-    u"Высокий (Uвх. >= Верхн. гр.)"_qs,
-    u"Низкий гистерезисный (Uвх. <= Нижн. гр.)"_qs,
-    u"Высокий гистерезисный (Uвх. >= Верхн. гр.)"_qs,
-};
+QStringList ActiveLevelItems()
+{
+    return {
+        InputPanel::tr("Низкий (Uвх. <= Нижн. гр.) или высокий (Uвх. >= Верхн. гр.)"),
+        InputPanel::tr("Низкий (Uвх. <= Нижн. гр.)"),
+        InputPanel::tr("Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)"),
+        InputPanel::tr("Высокий (Uвх. >= Верхн. гр.)"),
+        InputPanel::tr("Низкий гистерезисный (Uвх. <= Нижн. гр.)"),
+        InputPanel::tr("Высокий гистерезисный (Uвх. >= Верхн. гр.)"),
+    };
+}
 
-const QStringList kAverageTimeItems{
-    u"60 мСек."_qs, u"120 мСек."_qs, u"240 мСек."_qs, u"360 мСек."_qs, u"480 мСек."_qs, u"660 мСек."_qs,
-    u"840 мСек."_qs, u"1Сек."_qs,    u"2 Сек."_qs,    u"3 Сек."_qs,    u"4 Сек."_qs,    u"6 Сек."_qs,
-    u"8 Сек."_qs,    u"10 Сек."_qs,  u"12 Сек."_qs,   u"15 Сек."_qs,
-};
+QStringList AverageTimeItems()
+{
+    return {
+        InputPanel::tr("60 мСек."),
+        InputPanel::tr("120 мСек."),
+        InputPanel::tr("240 мСек."),
+        InputPanel::tr("360 мСек."),
+        InputPanel::tr("480 мСек."),
+        InputPanel::tr("660 мСек."),
+        InputPanel::tr("840 мСек."),
+        InputPanel::tr("1Сек."),
+        InputPanel::tr("2 Сек."),
+        InputPanel::tr("3 Сек."),
+        InputPanel::tr("4 Сек."),
+        InputPanel::tr("6 Сек."),
+        InputPanel::tr("8 Сек."),
+        InputPanel::tr("10 Сек."),
+        InputPanel::tr("12 Сек."),
+        InputPanel::tr("15 Сек."),
+    };
+}
 
-const QStringList kAlarmLimitItems{u"без ограничения"_qs, u"не более 1 раза"_qs, u"не более 3 раз"_qs,
-                                   u"не более 7 раз"_qs};
+QStringList AlarmLimitItems()
+{
+    return {
+        InputPanel::tr("без ограничения"),
+        InputPanel::tr("не более 1 раза"),
+        InputPanel::tr("не более 3 раз"),
+        InputPanel::tr("не более 7 раз"),
+    };
+}
 
-const QStringList kReactionItems{u"нет реакции"_qs, u"включить"_qs, u"выключить"_qs};
+QStringList ReactionItems()
+{
+    return {
+        InputPanel::tr("нет реакции"),
+        InputPanel::tr("включить"),
+        InputPanel::tr("выключить"),
+    };
+}
 
-const QStringList kOutputCaptions{u"Реле 1"_qs,  u"Реле 2"_qs,  u"Выход 1"_qs, u"Выход 2"_qs,
-                                  u"Выход 3"_qs, u"Выход 4"_qs, u"Выход 5"_qs};
+QStringList OutputCaptions()
+{
+    return {
+        InputPanel::tr("Реле 1"),
+        InputPanel::tr("Реле 2"),
+        InputPanel::tr("Выход 1"),
+        InputPanel::tr("Выход 2"),
+        InputPanel::tr("Выход 3"),
+        InputPanel::tr("Выход 4"),
+        InputPanel::tr("Выход 5"),
+    };
+}
 
 const QStringList kNamePresets{u"SENSOR1"_qs, u"ZONE1"_qs, u"DOOR"_qs, u"WINDOW"_qs, u"HALL"_qs};
 const QStringList kStatePresets{u"ON"_qs, u"OFF"_qs, u"OPEN"_qs, u"CLOSE"_qs, u"MOVE"_qs, u"SMOKE"_qs, u"CLEAR"_qs};
@@ -206,26 +257,26 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
 
 void InputPanel::buildControls()
 {
-    heading_ = new QLabel(u"Вход 1"_qs, this);
+    heading_ = new QLabel(tr("Вход 1"), this);
     heading_->setObjectName(u"Label10"_qs);
     QFont bold = heading_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
     heading_->setFont(bold);
 
-    type_ = FixedList(u"ComboBoxSensType"_qs, kTypeItems, this);
+    type_ = FixedList(u"ComboBoxSensType"_qs, TypeItems(), this);
     name_ = NameList(u"ComboBoxSensName"_qs, kNamePresets, this);
     activeText_ = NameList(u"ComboBoxSensActSt"_qs, kStatePresets, this);
     passiveText_ = NameList(u"ComboBoxSensPassSt"_qs, kStatePresets, this);
-    averageTime_ = FixedList(u"ComboBoxAverageTime"_qs, kAverageTimeItems, this);
+    averageTime_ = FixedList(u"ComboBoxAverageTime"_qs, AverageTimeItems(), this);
     averageTime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     averageTime_->setMinimumContentsLength(10);
-    activeLevel_ = FixedList(u"ComboBoxSensActLevel"_qs, kActiveLevelItems, this);
+    activeLevel_ = FixedList(u"ComboBoxSensActLevel"_qs, ActiveLevelItems(), this);
     // Its items are long: the list shows the longest of them whole when the heading row
     // has the room, and the drop-down always does.
     activeLevel_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     activeLevel_->setMinimumContentsLength(30);
-    activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(kActiveLevelItems[0]) + 24);
+    activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(ActiveLevelItems()[0]) + 24);
 
     hiBarrier_ = Barrier(u"TrackBarHiBarrier"_qs, this);
     loBarrier_ = Barrier(u"TrackBarLoBarrier"_qs, this);
@@ -244,16 +295,16 @@ void InputPanel::buildControls()
     };
     hiLabel_ = valueLabel(u"LabelHiBarrier"_qs, u"0"_qs);
     loLabel_ = valueLabel(u"LabelLoBarrier"_qs, u"0"_qs);
-    currentLabel_ = valueLabel(u"LabelCurrentVal"_qs, u"0 В"_qs);
+    currentLabel_ = valueLabel(u"LabelCurrentVal"_qs, tr("0 В"));
     currentLabel_->setMargin(2);
 
-    multiplierLabel_ = new QLabel(u"Множитель приведения"_qs, this);
+    multiplierLabel_ = new QLabel(tr("Множитель приведения"), this);
     multiplierLabel_->setObjectName(u"Label48"_qs);
     multiplier_ = new MultiplierEdit(input::kMultiplierMin, input::kMultiplierMax, this);
     multiplier_->setObjectName(u"EditCorMult"_qs);
     multiplier_->setMaxLength(5);
     multiplier_->setFixedWidth(70);
-    midPoint_ = new QCheckBox(u"Со средней точкой"_qs, this);
+    midPoint_ = new QCheckBox(tr("Со средней точкой"), this);
     midPoint_->setObjectName(u"CheckBoxSigned"_qs);
 
     alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMaxSeconds, this);
@@ -264,19 +315,19 @@ void InputPanel::buildControls()
     recoveryTime_->setObjectName(u"EditRecoveryTime"_qs);
     recoveryTime_->setMaxLength(2);
     recoveryTime_->setFixedWidth(70);
-    alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, kAlarmLimitItems, this);
+    alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, AlarmLimitItems(), this);
 
-    alwaysGuarded_ = new QCheckBox(u"Всегда контролировать этот вход (24 часа в сутки)"_qs, this);
+    alwaysGuarded_ = new QCheckBox(tr("Всегда контролировать этот вход (24 часа в сутки)"), this);
     alwaysGuarded_->setObjectName(u"CheckBox24HZone"_qs);
-    allOutputsOnAlarm_ = new QCheckBox(u"Все выходы/реле управляется тревожным событием"_qs, this);
+    allOutputsOnAlarm_ = new QCheckBox(tr("Все выходы/реле управляется тревожным событием"), this);
     allOutputsOnAlarm_->setObjectName(u"CheckBoxReleToAlarm"_qs);
-    voiceCall_ = new QCheckBox(u"Устанавливать голосовое соединение по номеру 1 из списка"_qs, this);
+    voiceCall_ = new QCheckBox(tr("Устанавливать голосовое соединение по номеру 1 из списка"), this);
     voiceCall_->setObjectName(u"CheckBoxListen"_qs);
 
     for (int out = 0; out < input::kOutputCount; ++out) {
         const auto i = static_cast<std::size_t>(out);
-        activeReaction_[i] = FixedList(u"ComboBoxActRele%1"_qs.arg(out + 1), kReactionItems, this);
-        passiveReaction_[i] = FixedList(u"ComboBoxPassRele%1"_qs.arg(out + 1), kReactionItems, this);
+        activeReaction_[i] = FixedList(u"ComboBoxActRele%1"_qs.arg(out + 1), ReactionItems(), this);
+        passiveReaction_[i] = FixedList(u"ComboBoxPassRele%1"_qs.arg(out + 1), ReactionItems(), this);
     }
 }
 
@@ -287,10 +338,10 @@ void InputPanel::buildLayout()
     // below it two columns, and the three flags across the whole width at the bottom.
     auto* texts = new QGridLayout;
     const std::array<std::pair<QString, QWidget*>, 4> rows{{
-        {u"Тип входа"_qs, type_},
-        {u"Название входа"_qs, name_},
-        {u"Название\nактивного\nсостояния входа"_qs, activeText_},
-        {u"Название\nпассивного\nсостояния входа"_qs, passiveText_},
+        {tr("Тип входа"), type_},
+        {tr("Название входа"), name_},
+        {tr("Название\nактивного\nсостояния входа"), activeText_},
+        {tr("Название\nпассивного\nсостояния входа"), passiveText_},
     }};
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const auto& [caption, control] = rows[static_cast<std::size_t>(row)];
@@ -305,9 +356,9 @@ void InputPanel::buildLayout()
     auto* barriers = new QGridLayout(barrierBox);
     barriers->setVerticalSpacing(2);
     const std::array<std::tuple<QString, QWidget*, QLabel*>, 3> bars{{
-        {u"Верхняя граница"_qs, hiBarrier_, hiLabel_},
-        {u"Нижняя граница"_qs, loBarrier_, loLabel_},
-        {u"Текущее значение"_qs, currentValue_, currentLabel_},
+        {tr("Верхняя граница"), hiBarrier_, hiLabel_},
+        {tr("Нижняя граница"), loBarrier_, loLabel_},
+        {tr("Текущее значение"), currentValue_, currentLabel_},
     }};
     int row = 0;
     for (const auto& [caption, bar, value] : bars) {
@@ -334,28 +385,28 @@ void InputPanel::buildLayout()
     auto* timing = new QGridLayout(timingBox);
     timing->setVerticalSpacing(3);
     timing->addWidget(
-        Caption(u"Задержка выдачи сигнального\nсообщения и управления выходами\nпри активизации входа, С"_qs, this), 0,
+        Caption(tr("Задержка выдачи сигнального\nсообщения и управления выходами\nпри активизации входа, С"), this), 0,
         0);
     timing->addWidget(alarmDelay_, 0, 1);
-    timing->addWidget(Caption(u"Время восстановления опроса\nдатчика после срабатывания, Мин"_qs, this), 1, 0);
+    timing->addWidget(Caption(tr("Время восстановления опроса\nдатчика после срабатывания, Мин"), this), 1, 0);
     timing->addWidget(recoveryTime_, 1, 1);
-    timing->addWidget(Caption(u"В одной охранной сессии\nформировать тревожные сообщения"_qs, this), 2, 0);
+    timing->addWidget(Caption(tr("В одной охранной сессии\nформировать тревожные сообщения"), this), 2, 0);
     timing->addWidget(alarmLimit_, 2, 1);
-    timing->addWidget(Caption(u"Время усреднения\nвходного сгнала"_qs, this), 3, 0);
+    timing->addWidget(Caption(tr("Время усреднения\nвходного сгнала"), this), 3, 0);
     timing->addWidget(averageTime_, 3, 1);
     timing->setColumnStretch(0, 1);
 
     // The output captions stand once, in the first group; the second group's lists
     // share their rows.
-    auto* activeBox = Group(u" При переходе в акт. сост. "_qs, this);
+    auto* activeBox = Group(tr(" При переходе в акт. сост. "), this);
     auto* activeGrid = new QGridLayout(activeBox);
     activeGrid->setVerticalSpacing(3);
-    auto* passiveBox = Group(u" При переходе в пасс. сост. "_qs, this);
+    auto* passiveBox = Group(tr(" При переходе в пасс. сост. "), this);
     auto* passiveGrid = new QGridLayout(passiveBox);
     passiveGrid->setVerticalSpacing(3);
     for (int out = 0; out < input::kOutputCount; ++out) {
         const auto i = static_cast<std::size_t>(out);
-        activeGrid->addWidget(Caption(kOutputCaptions[out], this), out, 0);
+        activeGrid->addWidget(Caption(OutputCaptions()[out], this), out, 0);
         activeGrid->addWidget(activeReaction_[i], out, 1);
         passiveGrid->addWidget(passiveReaction_[i], out, 0);
     }
@@ -379,7 +430,7 @@ void InputPanel::buildLayout()
     auto* top = new QHBoxLayout;
     top->addWidget(heading_);
     top->addSpacing(24);
-    top->addWidget(Caption(u"Активный входной уровень"_qs, this));
+    top->addWidget(Caption(tr("Активный входной уровень"), this));
     top->addWidget(activeLevel_, 1);
 
     auto* flags = new QVBoxLayout;
@@ -402,7 +453,7 @@ void InputPanel::rebuildTypeList(int record)
 {
     const QSignalBlocker block(type_);
     type_->clear();
-    type_->addItems(kTypeItems.mid(0, input::HasTemperatureType(record) ? 4 : 3));
+    type_->addItems(TypeItems().mid(0, input::HasTemperatureType(record) ? 4 : 3));
     type_->setCurrentIndex(-1);
 }
 
@@ -421,8 +472,8 @@ void InputPanel::commit(int record)
 void InputPanel::fill(int record)
 {
     rebuildTypeList(record);
-    heading_->setText(u"Вход %1"_qs.arg(record + 1));
-    voiceCall_->setText(u"Устанавливать голосовое соединение по номеру %1 из списка"_qs.arg(record + 1));
+    heading_->setText(tr("Вход %1").arg(record + 1));
+    voiceCall_->setText(tr("Устанавливать голосовое соединение по номеру %1 из списка").arg(record + 1));
 
     bindings_.fill(image(), record);
 

@@ -146,8 +146,8 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows, 4, parent), delegate_
 
 void KeyGrid::prepare()
 {
-    const QStringList titles{QStringLiteral("№"), QStringLiteral("П"), QStringLiteral("Код ключа TOUCH"),
-                             QStringLiteral("Имя пользователя")};
+    const QStringList titles{QStringLiteral("№"), tr("П"), tr("Код ключа TOUCH"),
+                             tr("Имя пользователя")};
     for (int c = 0; c < columnCount(); ++c)
         horizontalHeaderItem(c)->setText(titles[c]);
     renumber();

@@ -30,7 +30,7 @@ QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent
 
 QString EnabledCaption(int record)
 {
-    return output::IsRelay(record) ? QStringLiteral("Разрешено") : QStringLiteral("Разрешен");
+    return output::IsRelay(record) ? OutputPanel::tr("Разрешено") : OutputPanel::tr("Разрешен");
 }
 
 } // namespace
@@ -45,8 +45,8 @@ OutputPanel::OutputPanel(ConfigurationImage& image, QWidget* parent)
 
 QString OutputPanel::OutputCaption(int record)
 {
-    return output::IsRelay(record) ? QStringLiteral("Реле ") + QString::number(record + 1)
-                                   : QStringLiteral("Выход ") + QString::number(record - 1);
+    return output::IsRelay(record) ? tr("Реле ") + QString::number(record + 1)
+                                   : tr("Выход ") + QString::number(record - 1);
 }
 
 void OutputPanel::buildControls()
@@ -79,12 +79,12 @@ void OutputPanel::buildControls()
     auto* general = new QFormLayout;
     general->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     general->addRow(CheckBoxReleEn);
-    general->addRow(QStringLiteral("Название"), ComboBoxReleName);
+    general->addRow(tr("Название"), ComboBoxReleName);
 
-    auto* switching = new QGroupBox(QStringLiteral(" Тип коммутации "), this);
-    RadioButtonReleLevel = new QRadioButton(QStringLiteral("уровень"), switching);
+    auto* switching = new QGroupBox(tr(" Тип коммутации "), this);
+    RadioButtonReleLevel = new QRadioButton(tr("уровень"), switching);
     RadioButtonReleLevel->setObjectName(QStringLiteral("RadioButtonReleLevel"));
-    RadioButtonRelePulse = new QRadioButton(QStringLiteral("импульс"), switching);
+    RadioButtonRelePulse = new QRadioButton(tr("импульс"), switching);
     RadioButtonRelePulse->setObjectName(QStringLiteral("RadioButtonRelePulse"));
     auto* group = new QButtonGroup(switching);
     group->addButton(RadioButtonReleLevel);
@@ -94,7 +94,7 @@ void OutputPanel::buildControls()
     EditRelePulseTime->setObjectName(QStringLiteral("EditRelePulseTime"));
     EditRelePulseTime->setMaxLength(3);
     EditRelePulseTime->setFixedWidth(70);
-    pulseUnit_ = new QLabel(QStringLiteral("Сек."), switching);
+    pulseUnit_ = new QLabel(tr("Сек."), switching);
     auto* switchingRows = new QVBoxLayout(switching);
     switchingRows->addWidget(RadioButtonReleLevel);
     auto* pulseRow = new QHBoxLayout;
@@ -106,9 +106,9 @@ void OutputPanel::buildControls()
     switchingRows->addLayout(pulseRow);
 
     auto* control = new QGroupBox(this);
-    CheckBoxSMSControlEn = NewCheckBox("CheckBoxSMSControlEn", QStringLiteral("Разрешено управлять командами по SMS"), control);
-    CheckBoxDTMFControlEn = NewCheckBox("CheckBoxDTMFControlEn", QStringLiteral("Разрешено управлять по DTMF"), control);
-    CheckBoxReleInversion = NewCheckBox("CheckBoxReleInversion", QStringLiteral("Инверсия выхода"), control);
+    CheckBoxSMSControlEn = NewCheckBox("CheckBoxSMSControlEn", tr("Разрешено управлять командами по SMS"), control);
+    CheckBoxDTMFControlEn = NewCheckBox("CheckBoxDTMFControlEn", tr("Разрешено управлять по DTMF"), control);
+    CheckBoxReleInversion = NewCheckBox("CheckBoxReleInversion", tr("Инверсия выхода"), control);
     auto* controlRows = new QVBoxLayout(control);
     controlRows->addWidget(CheckBoxSMSControlEn);
     controlRows->addWidget(CheckBoxDTMFControlEn);

@@ -71,7 +71,7 @@ PerimeterPanel::PerimeterPanel(ConfigurationImage& image, QWidget* parent)
 
 void PerimeterPanel::buildControls()
 {
-    Label21 = new QLabel(QStringLiteral("Периметр 1"), this);
+    Label21 = new QLabel(tr("Периметр 1"), this);
     Label21->setObjectName(QStringLiteral("Label21"));
     QFont titleFont = Label21->font();
     titleFont.setBold(true);
@@ -91,7 +91,7 @@ void PerimeterPanel::buildControls()
     EditDelayARM->setFixedWidth(60);
 
     ComboBoxADHint = NewList(QStringLiteral("ComboBoxADHint"),
-                             {QStringLiteral("Код ключа"), QStringLiteral("Имя пользователя")}, this);
+                             {tr("Код ключа"), tr("Имя пользователя")}, this);
     ComboBoxADHint->setFixedWidth(150);
 
     // Each caption on the left, its control at the right edge: the long delay caption
@@ -106,23 +106,23 @@ void PerimeterPanel::buildControls()
         row->addWidget(field, 0, Qt::AlignRight | Qt::AlignVCenter);
         settings->addLayout(row);
     };
-    addRow(QStringLiteral("Название периметра"), ComboBoxPerimetrName);
-    addRow(QStringLiteral("Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С"), EditDelayARM);
-    addRow(QStringLiteral("В сообщении передавать"), ComboBoxADHint);
+    addRow(tr("Название периметра"), ComboBoxPerimetrName);
+    addRow(tr("Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С"), EditDelayARM);
+    addRow(tr("В сообщении передавать"), ComboBoxADHint);
 
-    CheckBoxRedirectToOut = new QCheckBox(QStringLiteral("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе 1"), this);
+    CheckBoxRedirectToOut = new QCheckBox(tr("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе 1"), this);
     CheckBoxRedirectToOut->setObjectName(QStringLiteral("CheckBoxRedirectToOut"));
     CheckBoxRedirectToOut->hide();
-    Label22 = new QLabel(QStringLiteral("Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM"), this);
+    Label22 = new QLabel(tr("Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM"), this);
     Label22->setObjectName(QStringLiteral("Label22"));
     // The label and the box take turns in one place: the same height keeps the rest of
     // the panel still when perimeter 1 gives way to another.
     Label22->setFixedHeight(CheckBoxRedirectToOut->sizeHint().height());
 
-    const QStringList outputs{QStringLiteral("Реле 1"),  QStringLiteral("Реле 2"),  QStringLiteral("Выход 1"),
-                              QStringLiteral("Выход 2"), QStringLiteral("Выход 3"), QStringLiteral("Выход 4"),
-                              QStringLiteral("Выход 5")};
-    const QStringList reactions{QStringLiteral("нет реакции"), QStringLiteral("включить"), QStringLiteral("выключить")};
+    const QStringList outputs{tr("Реле 1"),  tr("Реле 2"),  tr("Выход 1"),
+                              tr("Выход 2"), tr("Выход 3"), tr("Выход 4"),
+                              tr("Выход 5")};
+    const QStringList reactions{tr("нет реакции"), tr("включить"), tr("выключить")};
     auto reactionGroup = [&](const QString& title, const QString& prefix, std::array<QComboBox*, 7>& lists) {
         auto* group = new QGroupBox(title, this);
         auto* grid = new QGridLayout(group);
@@ -139,16 +139,16 @@ void PerimeterPanel::buildControls()
         return group;
     };
     auto* reactionsRow = new QHBoxLayout;
-    reactionsRow->addWidget(reactionGroup(QStringLiteral("При переходе в реж. ОХРАНА "),
+    reactionsRow->addWidget(reactionGroup(tr("При переходе в реж. ОХРАНА "),
                                           QStringLiteral("ComboBoxArmToRele"), ComboBoxArmToRele));
-    reactionsRow->addWidget(reactionGroup(QStringLiteral(" Переход в НАБЛЮДЕНИЕ "),
+    reactionsRow->addWidget(reactionGroup(tr(" Переход в НАБЛЮДЕНИЕ "),
                                           QStringLiteral("ComboBoxDisarmToRele"), ComboBoxDisarmToRele));
 
-    auto* linked = new QGroupBox(QStringLiteral(" Связанные с периметром входы "), this);
+    auto* linked = new QGroupBox(tr(" Связанные с периметром входы "), this);
     auto* linkedGrid = new QGridLayout(linked);
     linkedGrid->setVerticalSpacing(3);
     for (int n = 0; n < perimeter::kLinkedInputCount; ++n) {
-        auto* box = new QCheckBox(QStringLiteral("Вх.") + QString::number(n + 1), linked);
+        auto* box = new QCheckBox(tr("Вх.") + QString::number(n + 1), linked);
         box->setObjectName(QStringLiteral("CheckBoxLinkInputs") + QString::number(n + 1));
         box->setTristate(true);
         CheckBoxLinkInputs[static_cast<std::size_t>(n)] = box;
@@ -165,12 +165,12 @@ void PerimeterPanel::buildControls()
     upperLeft->addWidget(linked);
 
     StringGrid1 = new KeyGrid(this);
-    ExportKeysButton = new QPushButton(QStringLiteral("Экспорт ключей…"), this);
+    ExportKeysButton = new QPushButton(tr("Экспорт ключей…"), this);
     ExportKeysButton->setObjectName(QStringLiteral("ExportKeysButton"));
-    ExportKeysButton->setToolTip(QStringLiteral("Сохранить таблицу ключей в файл CSV"));
-    ImportKeysButton = new QPushButton(QStringLiteral("Импорт ключей…"), this);
+    ExportKeysButton->setToolTip(tr("Сохранить таблицу ключей в файл CSV"));
+    ImportKeysButton = new QPushButton(tr("Импорт ключей…"), this);
     ImportKeysButton->setObjectName(QStringLiteral("ImportKeysButton"));
-    ImportKeysButton->setToolTip(QStringLiteral("Заменить таблицу ключей списком из файла CSV"));
+    ImportKeysButton->setToolTip(tr("Заменить таблицу ключей списком из файла CSV"));
     connect(ExportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::exportKeysRequested);
     connect(ImportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::importKeysRequested);
     auto* keyButtons = new QHBoxLayout;
@@ -236,10 +236,10 @@ void PerimeterPanel::fill(int record)
 {
     shown_ = record;
     const QString number = QString::number(record + 1);
-    Label21->setText(QStringLiteral("Периметр ") + number);
+    Label21->setText(tr("Периметр ") + number);
     Label22->setVisible(record == 0);
     CheckBoxRedirectToOut->setVisible(record != 0);
-    CheckBoxRedirectToOut->setText(QStringLiteral("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ") + number);
+    CheckBoxRedirectToOut->setText(tr("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ") + number);
     bindings_.fill(image(), record);
     StringGrid1->cancelEditing();
     fillKeys(image(), record);

@@ -42,51 +42,51 @@ PowerPanel::PowerPanel(ConfigurationImage& image, QWidget* parent)
 
 void PowerPanel::buildControls()
 {
-    auto* title = new QLabel(QStringLiteral("Питание, индикация"), this);
+    auto* title = new QLabel(tr("Питание, индикация"), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     title->setFont(titleFont);
 
-    auto* powerGroup = new QGroupBox(QStringLiteral(" Внешнее питание "), this);
+    auto* powerGroup = new QGroupBox(tr(" Внешнее питание "), this);
     ComboBoxPowerSignAverTime = new QComboBox(powerGroup);
     ComboBoxPowerSignAverTime->setObjectName(QStringLiteral("ComboBoxPowerSignAverTime"));
-    FillPowerOfTwoList(ComboBoxPowerSignAverTime, QStringLiteral(" Сек."));
-    CheckBoxExtPowerFault = NewCheckBox("CheckBoxExtPowerFault", QStringLiteral("Формировать сообщение при падении"), powerGroup);
-    CheckBoxExtPowerRec = NewCheckBox("CheckBoxExtPowerRec", QStringLiteral("Формировать сообщение при восстановлении"), powerGroup);
+    FillPowerOfTwoList(ComboBoxPowerSignAverTime, tr(" Сек."));
+    CheckBoxExtPowerFault = NewCheckBox("CheckBoxExtPowerFault", tr("Формировать сообщение при падении"), powerGroup);
+    CheckBoxExtPowerRec = NewCheckBox("CheckBoxExtPowerRec", tr("Формировать сообщение при восстановлении"), powerGroup);
     ComboBoxRecoveryTime = new QComboBox(powerGroup);
     ComboBoxRecoveryTime->setObjectName(QStringLiteral("ComboBoxRecoveryTime"));
-    FillPowerOfTwoList(ComboBoxRecoveryTime, QStringLiteral(" Мин."));
+    FillPowerOfTwoList(ComboBoxRecoveryTime, tr(" Мин."));
     for (QComboBox* list : {ComboBoxPowerSignAverTime, ComboBoxRecoveryTime})
         list->setMinimumWidth(110);
 
     auto* powerForm = new QFormLayout(powerGroup);
     powerForm->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     powerForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    powerForm->addRow(QStringLiteral("Время усреднения сигнала"), ComboBoxPowerSignAverTime);
+    powerForm->addRow(tr("Время усреднения сигнала"), ComboBoxPowerSignAverTime);
     powerForm->addRow(CheckBoxExtPowerFault);
     powerForm->addRow(CheckBoxExtPowerRec);
-    powerForm->addRow(QStringLiteral("Формировать сообщения не чаще"), ComboBoxRecoveryTime);
+    powerForm->addRow(tr("Формировать сообщения не чаще"), ComboBoxRecoveryTime);
 
-    auto* battery = new QGroupBox(QStringLiteral(" Аккумулятор "), this);
+    auto* battery = new QGroupBox(tr(" Аккумулятор "), this);
     EditAccDischargeVal = new SpinnerEdit(power::kDischargeLevelMin, power::kDischargeLevelMax, battery);
     EditAccDischargeVal->setObjectName(QStringLiteral("EditAccDischargeVal"));
     EditAccDischargeVal->setMaxLength(2);
     EditAccDischargeVal->setFixedWidth(60);
     CheckBoxBatteryDischargeEventEn =
-        NewCheckBox("CheckBoxBatteryDischargeEventEn", QStringLiteral("Формировать сообщение при разряде"), battery);
+        NewCheckBox("CheckBoxBatteryDischargeEventEn", tr("Формировать сообщение при разряде"), battery);
     auto* batteryForm = new QFormLayout(battery);
     batteryForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    batteryForm->addRow(QStringLiteral("Считать разрядом значение меньше или равное, %"), EditAccDischargeVal);
+    batteryForm->addRow(tr("Считать разрядом значение меньше или равное, %"), EditAccDischargeVal);
     batteryForm->addRow(CheckBoxBatteryDischargeEventEn);
 
-    auto* indication = new QGroupBox(QStringLiteral(" Индикация "), this);
+    auto* indication = new QGroupBox(tr(" Индикация "), this);
     CheckBoxIn8QualLev =
-        NewCheckBox("CheckBoxIn8QualLev", QStringLiteral("Индикатор IN8 показывает уровень принимаемого сигнала"), indication);
+        NewCheckBox("CheckBoxIn8QualLev", tr("Индикатор IN8 показывает уровень принимаемого сигнала"), indication);
     CheckBoxAllLedsDis =
-        NewCheckBox("CheckBoxAllLedsDis", QStringLiteral("Выключить все индикаторы, кроме POWER/NET и ARM"), indication);
+        NewCheckBox("CheckBoxAllLedsDis", tr("Выключить все индикаторы, кроме POWER/NET и ARM"), indication);
     CheckBoxActSvStBlinkEn =
-        NewCheckBox("CheckBoxActSvStBlinkEn", QStringLiteral("Показывать прошедшую активность входов вспышками"), indication);
+        NewCheckBox("CheckBoxActSvStBlinkEn", tr("Показывать прошедшую активность входов вспышками"), indication);
     auto* indicationBox = new QVBoxLayout(indication);
     indicationBox->addWidget(CheckBoxIn8QualLev);
     indicationBox->addWidget(CheckBoxAllLedsDis);

@@ -412,4 +412,925 @@
         <translation type="unfinished">Cannot open the file</translation>
     </message>
 </context>
+<context>
+    <name>tarnex::editor::ClockPanel</name>
+    <message>
+        <source>Нет оповещения.</source>
+        <translation>No message.</translation>
+    </message>
+    <message>
+        <source>Каждый день.</source>
+        <translation>Every day.</translation>
+    </message>
+    <message>
+        <source>2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.</source>
+        <translation>Days 2,4,6,…,30.</translation>
+    </message>
+    <message>
+        <source>3,6,9,12,15,18,21,24,27,30 числа.</source>
+        <translation>Days 3,6,9,…,30.</translation>
+    </message>
+    <message>
+        <source>4,8,12,16,20,24,28 числа.</source>
+        <translation>Days 4,8,12,…,28.</translation>
+    </message>
+    <message>
+        <source>5,10,15,20,25,30 числа.</source>
+        <translation>Days 5,10,15,20,25,30.</translation>
+    </message>
+    <message>
+        <source>6,12,18,24,30 числа.</source>
+        <translation>Days 6,12,18,24,30.</translation>
+    </message>
+    <message>
+        <source>7,14,21,28 числа.</source>
+        <translation>Days 7,14,21,28.</translation>
+    </message>
+    <message>
+        <source>Часы, тестовые и информационные сообщения</source>
+        <translation>Clock, test and info messages</translation>
+    </message>
+    <message>
+        <source> Текущее время и дата </source>
+        <translation> Current time and date </translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Синхро.</source>
+        <translation>Sync</translation>
+    </message>
+    <message>
+        <source>Контроллер</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>Компьютер</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source> Точки выдачи тестового и инф-го сообщений,  ЧЧ:ММ - Ч </source>
+        <translation> Times of the test and info messages,  HH:MM - D </translation>
+    </message>
+    <message>
+        <source>Точка </source>
+        <translation>Point </translation>
+    </message>
+    <message>
+        <source>Тестовое</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Информационное</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source> Состав информационного сообщения </source>
+        <translation> Content of the info message </translation>
+    </message>
+    <message>
+        <source>Вх.</source>
+        <translation>In </translation>
+    </message>
+    <message>
+        <source>Реле </source>
+        <translation>Relay </translation>
+    </message>
+    <message>
+        <source>Вых.</source>
+        <translation>Out </translation>
+    </message>
+    <message>
+        <source>Не верно установлено число</source>
+        <translation>The day is wrong</translation>
+    </message>
+    <message>
+        <source>Не верно установлен месяц</source>
+        <translation>The month is wrong</translation>
+    </message>
+    <message>
+        <source>Не верно установлен год</source>
+        <translation>The year is wrong</translation>
+    </message>
+    <message>
+        <source>Не верно установлены часы</source>
+        <translation>The hours are wrong</translation>
+    </message>
+    <message>
+        <source>Не верно установлены минуты</source>
+        <translation>The minutes are wrong</translation>
+    </message>
+    <message>
+        <source>Установка времени и даты</source>
+        <translation>Setting the time and date</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::ConnectionPanel</name>
+    <message>
+        <source> Мин.</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>По длине сообщения</source>
+        <translation>By message length</translation>
+    </message>
+    <message>
+        <source>Задается DTMF упр.</source>
+        <translation>Set by DTMF control</translation>
+    </message>
+    <message>
+        <source> Сек.</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Соединение 1</source>
+        <translation type="unfinished">Connection 1</translation>
+    </message>
+    <message>
+        <source>Вх.%1</source>
+        <translation>In %1</translation>
+    </message>
+    <message>
+        <source>ОХРАНА %1</source>
+        <translation>ARM %1</translation>
+    </message>
+    <message>
+        <source>НАБЛЮДЕНИЕ %1</source>
+        <translation>DISARM %1</translation>
+    </message>
+    <message>
+        <source>Неисправность питания</source>
+        <translation>Power fault</translation>
+    </message>
+    <message>
+        <source>Неиспр. питания / баланс</source>
+        <translation>Power fault / balance</translation>
+    </message>
+    <message>
+        <source>Тестовое сообщение</source>
+        <translation>Test message</translation>
+    </message>
+    <message>
+        <source>Тест/инфо. сообщение</source>
+        <translation>Test/info message</translation>
+    </message>
+    <message>
+        <source>Дозвон и SMS равноценны</source>
+        <translation>Calls and SMS are equal</translation>
+    </message>
+    <message>
+        <source>Посылать SMS только если неудачный дозвон</source>
+        <translation>SMS only when the call fails</translation>
+    </message>
+    <message>
+        <source>Принять и перейти в голосовое меню (DTMF управление)</source>
+        <translation>Answer with the voice menu (DTMF control)</translation>
+    </message>
+    <message>
+        <source>Отбить (DTMF управление невозможно)</source>
+        <translation>Reject (no DTMF control)</translation>
+    </message>
+    <message>
+        <source>Тип соединения</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>Голосовое</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>Модемное</source>
+        <translation>Modem</translation>
+    </message>
+    <message>
+        <source>Для доставки достаточно дозвониться</source>
+        <translation>A connected call counts as delivered</translation>
+    </message>
+    <message>
+        <source>Нет избыточного оповещения о смене режима (охр./набл.)</source>
+        <translation>No redundant mode change notice (arm/disarm)</translation>
+    </message>
+    <message>
+        <source>Не оповещать о смене режима, если управление производилось дозвоном с этого соединения</source>
+        <translation>No mode change notice when the mode was changed by a call from this connection</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>принадлежит группе</source>
+        <translation>belongs to group</translation>
+    </message>
+    <message>
+        <source>Количество</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Снять данные с передачи, если не переданны за</source>
+        <translation>Drop the data if not sent within</translation>
+    </message>
+    <message>
+        <source>Продолжительность соединения</source>
+        <translation>Call duration</translation>
+    </message>
+    <message>
+        <source> Дозвон </source>
+        <translation> Calls </translation>
+    </message>
+    <message>
+        <source>Приоритет</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>транспорта</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>Входящий</source>
+        <translation>Incoming</translation>
+    </message>
+    <message>
+        <source>вызов</source>
+        <translation>call</translation>
+    </message>
+    <message>
+        <source>Соединение %1</source>
+        <translation>Connection %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::DifferencesDialog</name>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> мин</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Ключ %1: </source>
+        <translation>Key %1: </translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Значение в образе</source>
+        <translation>Value in the image</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Различий нет</source>
+        <translation>No differences</translation>
+    </message>
+    <message>
+        <source>Различающихся параметров: %1</source>
+        <translation>Settings that differ: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::GeneralPanel</name>
+    <message>
+        <source>Общие параметры соединений</source>
+        <translation type="unfinished">General connection settings</translation>
+    </message>
+    <message>
+        <source>Всегда пдтверждать выполнение SMS команды</source>
+        <translation>Always confirm an SMS command</translation>
+    </message>
+    <message>
+        <source>SMS управление только с телефонов из списка</source>
+        <translation>SMS control only from listed phones</translation>
+    </message>
+    <message>
+        <source>DTMF управление только с телефонов из списка</source>
+        <translation>DTMF control only from listed phones</translation>
+    </message>
+    <message>
+        <source>Чередование от 1 до 8 по кольцу, без приоритета.</source>
+        <translation>Round from 1 to 8, no priority.</translation>
+    </message>
+    <message>
+        <source>Приоритет у соединения с меньшим номером.</source>
+        <translation>The lower-numbered connection first.</translation>
+    </message>
+    <message>
+        <source>Приоритет у текущего соединения, до полной передачи.</source>
+        <translation>The current connection first, until all is sent.</translation>
+    </message>
+    <message>
+        <source>Приоритет у текущего соединения, до первой неудачи.</source>
+        <translation>The current connection first, until it fails.</translation>
+    </message>
+    <message>
+        <source>МТС</source>
+        <translation>MTS</translation>
+    </message>
+    <message>
+        <source>Билайн</source>
+        <translation>Beeline</translation>
+    </message>
+    <message>
+        <source>Мегафон</source>
+        <translation>MegaFon</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Установить PIN-код и попытаться зарегистрироваться в сети</source>
+        <translation>Set the PIN code and try to register in the network</translation>
+    </message>
+    <message>
+        <source> SIM карта и доступ </source>
+        <translation> SIM card and access </translation>
+    </message>
+    <message>
+        <source>PIN код</source>
+        <translation>PIN code</translation>
+    </message>
+    <message>
+        <source>Номер телефона SMS центра</source>
+        <translation>SMS centre number</translation>
+    </message>
+    <message>
+        <source>Пароль доступа для SMS управления</source>
+        <translation>SMS control password</translation>
+    </message>
+    <message>
+        <source>Пароль доступа для DTMF управления</source>
+        <translation>DTMF control password</translation>
+    </message>
+    <message>
+        <source> Управление </source>
+        <translation> Control </translation>
+    </message>
+    <message>
+        <source> Принцип чередования соединений при дозвоне </source>
+        <translation> Order of connections when dialling </translation>
+    </message>
+    <message>
+        <source> Предустановленные шаблоны </source>
+        <translation> Presets </translation>
+    </message>
+    <message>
+        <source> Контроль баланса </source>
+        <translation> Balance check </translation>
+    </message>
+    <message>
+        <source>Ключевое слово для идентификации сообщения о балансе</source>
+        <translation>Key word identifying the balance message</translation>
+    </message>
+    <message>
+        <source>Формировать оповещение при значении равном или меньше (0 - 65535)</source>
+        <translation>Notify at or below (0 - 65535)</translation>
+    </message>
+    <message>
+        <source>Команда запроса</source>
+        <translation>Request command</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::InputPanel</name>
+    <message>
+        <source>Вход запрещен</source>
+        <translation>Input disabled</translation>
+    </message>
+    <message>
+        <source>Цифровой</source>
+        <translation>Digital</translation>
+    </message>
+    <message>
+        <source>Аналоговый</source>
+        <translation>Analogue</translation>
+    </message>
+    <message>
+        <source>Датчик температуры</source>
+        <translation>Temperature sensor</translation>
+    </message>
+    <message>
+        <source>Низкий (Uвх. &lt;= Нижн. гр.) или высокий (Uвх. &gt;= Верхн. гр.)</source>
+        <translation>Low (Uin &lt;= lower) or high (Uin &gt;= upper)</translation>
+    </message>
+    <message>
+        <source>Низкий (Uвх. &lt;= Нижн. гр.)</source>
+        <translation>Low (Uin &lt;= lower)</translation>
+    </message>
+    <message>
+        <source>Свободный (Нижн. гр. &lt;= Uвх. &lt;= Верхн. гр.)</source>
+        <translation>Within (lower &lt;= Uin &lt;= upper)</translation>
+    </message>
+    <message>
+        <source>Высокий (Uвх. &gt;= Верхн. гр.)</source>
+        <translation>High (Uin &gt;= upper)</translation>
+    </message>
+    <message>
+        <source>Низкий гистерезисный (Uвх. &lt;= Нижн. гр.)</source>
+        <translation>Low with hysteresis (Uin &lt;= lower)</translation>
+    </message>
+    <message>
+        <source>Высокий гистерезисный (Uвх. &gt;= Верхн. гр.)</source>
+        <translation>High with hysteresis (Uin &gt;= upper)</translation>
+    </message>
+    <message>
+        <source>60 мСек.</source>
+        <translation>60 ms</translation>
+    </message>
+    <message>
+        <source>120 мСек.</source>
+        <translation>120 ms</translation>
+    </message>
+    <message>
+        <source>240 мСек.</source>
+        <translation>240 ms</translation>
+    </message>
+    <message>
+        <source>360 мСек.</source>
+        <translation>360 ms</translation>
+    </message>
+    <message>
+        <source>480 мСек.</source>
+        <translation>480 ms</translation>
+    </message>
+    <message>
+        <source>660 мСек.</source>
+        <translation>660 ms</translation>
+    </message>
+    <message>
+        <source>840 мСек.</source>
+        <translation>840 ms</translation>
+    </message>
+    <message>
+        <source>1Сек.</source>
+        <translation>1 s</translation>
+    </message>
+    <message>
+        <source>2 Сек.</source>
+        <translation>2 s</translation>
+    </message>
+    <message>
+        <source>3 Сек.</source>
+        <translation>3 s</translation>
+    </message>
+    <message>
+        <source>4 Сек.</source>
+        <translation>4 s</translation>
+    </message>
+    <message>
+        <source>6 Сек.</source>
+        <translation>6 s</translation>
+    </message>
+    <message>
+        <source>8 Сек.</source>
+        <translation>8 s</translation>
+    </message>
+    <message>
+        <source>10 Сек.</source>
+        <translation>10 s</translation>
+    </message>
+    <message>
+        <source>12 Сек.</source>
+        <translation>12 s</translation>
+    </message>
+    <message>
+        <source>15 Сек.</source>
+        <translation>15 s</translation>
+    </message>
+    <message>
+        <source>без ограничения</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>не более 1 раза</source>
+        <translation>at most once</translation>
+    </message>
+    <message>
+        <source>не более 3 раз</source>
+        <translation>at most 3 times</translation>
+    </message>
+    <message>
+        <source>не более 7 раз</source>
+        <translation>at most 7 times</translation>
+    </message>
+    <message>
+        <source>нет реакции</source>
+        <translation>no reaction</translation>
+    </message>
+    <message>
+        <source>включить</source>
+        <translation>switch on</translation>
+    </message>
+    <message>
+        <source>выключить</source>
+        <translation>switch off</translation>
+    </message>
+    <message>
+        <source>Реле 1</source>
+        <translation type="unfinished">Relay 1</translation>
+    </message>
+    <message>
+        <source>Реле 2</source>
+        <translation type="unfinished">Relay 2</translation>
+    </message>
+    <message>
+        <source>Выход 1</source>
+        <translation type="unfinished">Output 1</translation>
+    </message>
+    <message>
+        <source>Выход 2</source>
+        <translation type="unfinished">Output 2</translation>
+    </message>
+    <message>
+        <source>Выход 3</source>
+        <translation type="unfinished">Output 3</translation>
+    </message>
+    <message>
+        <source>Выход 4</source>
+        <translation type="unfinished">Output 4</translation>
+    </message>
+    <message>
+        <source>Выход 5</source>
+        <translation type="unfinished">Output 5</translation>
+    </message>
+    <message>
+        <source>Вход 1</source>
+        <translation type="unfinished">Input 1</translation>
+    </message>
+    <message>
+        <source>0 В</source>
+        <translation>0 V</translation>
+    </message>
+    <message>
+        <source>Множитель приведения</source>
+        <translation>Scaling factor</translation>
+    </message>
+    <message>
+        <source>Со средней точкой</source>
+        <translation>With a midpoint</translation>
+    </message>
+    <message>
+        <source>Всегда контролировать этот вход (24 часа в сутки)</source>
+        <translation>Always watch this input (24 hours a day)</translation>
+    </message>
+    <message>
+        <source>Все выходы/реле управляется тревожным событием</source>
+        <translation>All outputs/relays follow the alarm event</translation>
+    </message>
+    <message>
+        <source>Устанавливать голосовое соединение по номеру 1 из списка</source>
+        <translation>Make a voice call to number 1 of the list</translation>
+    </message>
+    <message>
+        <source>Тип входа</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>Название входа</source>
+        <translation>Input name</translation>
+    </message>
+    <message>
+        <source>Название
+активного
+состояния входа</source>
+        <translation>Name of the
+input&apos;s
+active state</translation>
+    </message>
+    <message>
+        <source>Название
+пассивного
+состояния входа</source>
+        <translation>Name of the
+input&apos;s
+passive state</translation>
+    </message>
+    <message>
+        <source>Верхняя граница</source>
+        <translation>Upper limit</translation>
+    </message>
+    <message>
+        <source>Нижняя граница</source>
+        <translation>Lower limit</translation>
+    </message>
+    <message>
+        <source>Текущее значение</source>
+        <translation>Current value</translation>
+    </message>
+    <message>
+        <source>Задержка выдачи сигнального
+сообщения и управления выходами
+при активизации входа, С</source>
+        <translation>Delay of the alarm message
+and of the outputs
+when the input goes active, s</translation>
+    </message>
+    <message>
+        <source>Время восстановления опроса
+датчика после срабатывания, Мин</source>
+        <translation>Sensor polling resumes
+after a trigger, min</translation>
+    </message>
+    <message>
+        <source>В одной охранной сессии
+формировать тревожные сообщения</source>
+        <translation>Alarm messages in
+one armed session</translation>
+    </message>
+    <message>
+        <source>Время усреднения
+входного сгнала</source>
+        <translation>Input signal
+averaging time</translation>
+    </message>
+    <message>
+        <source> При переходе в акт. сост. </source>
+        <translation> On going active </translation>
+    </message>
+    <message>
+        <source> При переходе в пасс. сост. </source>
+        <translation> On going passive </translation>
+    </message>
+    <message>
+        <source>Активный входной уровень</source>
+        <translation>Active input level</translation>
+    </message>
+    <message>
+        <source>Вход %1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source>Устанавливать голосовое соединение по номеру %1 из списка</source>
+        <translation>Make a voice call to number %1 of the list</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::KeyGrid</name>
+    <message>
+        <source>П</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Код ключа TOUCH</source>
+        <translation>TOUCH key code</translation>
+    </message>
+    <message>
+        <source>Имя пользователя</source>
+        <translation>User name</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::OutputPanel</name>
+    <message>
+        <source>Разрешено</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>Разрешен</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>Реле </source>
+        <translation>Relay </translation>
+    </message>
+    <message>
+        <source>Выход </source>
+        <translation>Output </translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source> Тип коммутации </source>
+        <translation> Switching </translation>
+    </message>
+    <message>
+        <source>уровень</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>импульс</source>
+        <translation>pulse</translation>
+    </message>
+    <message>
+        <source>Сек.</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Разрешено управлять командами по SMS</source>
+        <translation>SMS commands allowed</translation>
+    </message>
+    <message>
+        <source>Разрешено управлять по DTMF</source>
+        <translation>DTMF control allowed</translation>
+    </message>
+    <message>
+        <source>Инверсия выхода</source>
+        <translation>Inverted output</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::PerimeterPanel</name>
+    <message>
+        <source>Периметр 1</source>
+        <translation type="unfinished">Perimeter 1</translation>
+    </message>
+    <message>
+        <source>Код ключа</source>
+        <translation>Key code</translation>
+    </message>
+    <message>
+        <source>Имя пользователя</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>Название периметра</source>
+        <translation>Perimeter name</translation>
+    </message>
+    <message>
+        <source>Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С</source>
+        <translation>Delay before ARMED after a TouchMemory key, s</translation>
+    </message>
+    <message>
+        <source>В сообщении передавать</source>
+        <translation>Send in the message</translation>
+    </message>
+    <message>
+        <source>Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе 1</source>
+        <translation>Show the mode (ARMED/DISARMED) on output 1</translation>
+    </message>
+    <message>
+        <source>Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM</source>
+        <translation>The mode (ARMED/DISARMED) is shown on the ARM output</translation>
+    </message>
+    <message>
+        <source>Реле 1</source>
+        <translation type="unfinished">Relay 1</translation>
+    </message>
+    <message>
+        <source>Реле 2</source>
+        <translation type="unfinished">Relay 2</translation>
+    </message>
+    <message>
+        <source>Выход 1</source>
+        <translation type="unfinished">Output 1</translation>
+    </message>
+    <message>
+        <source>Выход 2</source>
+        <translation type="unfinished">Output 2</translation>
+    </message>
+    <message>
+        <source>Выход 3</source>
+        <translation type="unfinished">Output 3</translation>
+    </message>
+    <message>
+        <source>Выход 4</source>
+        <translation type="unfinished">Output 4</translation>
+    </message>
+    <message>
+        <source>Выход 5</source>
+        <translation type="unfinished">Output 5</translation>
+    </message>
+    <message>
+        <source>нет реакции</source>
+        <translation>no reaction</translation>
+    </message>
+    <message>
+        <source>включить</source>
+        <translation>switch on</translation>
+    </message>
+    <message>
+        <source>выключить</source>
+        <translation>switch off</translation>
+    </message>
+    <message>
+        <source>При переходе в реж. ОХРАНА </source>
+        <translation> On ARM </translation>
+    </message>
+    <message>
+        <source> Переход в НАБЛЮДЕНИЕ </source>
+        <translation> On DISARM </translation>
+    </message>
+    <message>
+        <source> Связанные с периметром входы </source>
+        <translation> Inputs linked to the perimeter </translation>
+    </message>
+    <message>
+        <source>Вх.</source>
+        <translation>In </translation>
+    </message>
+    <message>
+        <source>Экспорт ключей…</source>
+        <translation>Export keys…</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу ключей в файл CSV</source>
+        <translation>Save the key table to a CSV file</translation>
+    </message>
+    <message>
+        <source>Импорт ключей…</source>
+        <translation>Import keys…</translation>
+    </message>
+    <message>
+        <source>Заменить таблицу ключей списком из файла CSV</source>
+        <translation>Replace the key table with a list from a CSV file</translation>
+    </message>
+    <message>
+        <source>Периметр </source>
+        <translation>Perimeter </translation>
+    </message>
+    <message>
+        <source>Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе </source>
+        <translation>Show the mode (ARMED/DISARMED) on output </translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::editor::PowerPanel</name>
+    <message>
+        <source>Питание, индикация</source>
+        <translation type="unfinished">Power, indication</translation>
+    </message>
+    <message>
+        <source> Внешнее питание </source>
+        <translation> External power </translation>
+    </message>
+    <message>
+        <source> Сек.</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Формировать сообщение при падении</source>
+        <translation>Message on failure</translation>
+    </message>
+    <message>
+        <source>Формировать сообщение при восстановлении</source>
+        <translation>Message on recovery</translation>
+    </message>
+    <message>
+        <source> Мин.</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Время усреднения сигнала</source>
+        <translation>Signal averaging time</translation>
+    </message>
+    <message>
+        <source>Формировать сообщения не чаще</source>
+        <translation>Messages no more often than</translation>
+    </message>
+    <message>
+        <source> Аккумулятор </source>
+        <translation> Battery </translation>
+    </message>
+    <message>
+        <source>Формировать сообщение при разряде</source>
+        <translation>Message on discharge</translation>
+    </message>
+    <message>
+        <source>Считать разрядом значение меньше или равное, %</source>
+        <translation>Discharged at or below, %</translation>
+    </message>
+    <message>
+        <source> Индикация </source>
+        <translation> Indication </translation>
+    </message>
+    <message>
+        <source>Индикатор IN8 показывает уровень принимаемого сигнала</source>
+        <translation>IN8 indicator shows the received signal level</translation>
+    </message>
+    <message>
+        <source>Выключить все индикаторы, кроме POWER/NET и ARM</source>
+        <translation>All indicators off except POWER/NET and ARM</translation>
+    </message>
+    <message>
+        <source>Показывать прошедшую активность входов вспышками</source>
+        <translation>Show past input activity as flashes</translation>
+    </message>
+</context>
 </TS>

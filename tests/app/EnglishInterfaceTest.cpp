@@ -158,6 +158,18 @@ TEST_F(EnglishInterface, MenusToolbarAndTreeHaveNoRussianLeft)
     EXPECT_EQ(form->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("General connection settings"));
 }
 
+TEST_F(EnglishInterface, EveryPanelHasNoRussianLeft)
+{
+    WorkingFolder folder;
+    const auto form = window();
+    for (int node = 0; node < TForm1::kNodeCount; ++node) {
+        form->SelectNode(node);
+        RussianLeftovers leftovers;
+        leftovers.walk(form->VisiblePanel());
+        EXPECT_TRUE(leftovers.found.isEmpty()) << "node " << node << ":\n" << leftovers.found.join(u'\n').toStdString();
+    }
+}
+
 TEST(Language, FollowsTheFirstRussianOrEnglishOfTheDesktopsLanguagesElseRussian)
 {
     const struct {
