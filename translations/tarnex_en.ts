@@ -49,6 +49,37 @@
     </message>
 </context>
 <context>
+    <name>PortDescriptions</name>
+    <message>
+        <source>встроенный порт</source>
+        <translation>on-board port</translation>
+    </message>
+    <message>
+        <source>USB адаптер</source>
+        <translation>USB adapter</translation>
+    </message>
+    <message>
+        <source>порт UART</source>
+        <translation>UART port</translation>
+    </message>
+    <message>
+        <source>постоянное имя адаптера</source>
+        <translation>adapter&apos;s stable name</translation>
+    </message>
+    <message>
+        <source>эмулятор контроллера</source>
+        <translation>controller emulator</translation>
+    </message>
+    <message>
+        <source>выбранный порт (устройства сейчас нет в списке)</source>
+        <translation>chosen port (the device is not present now)</translation>
+    </message>
+    <message>
+        <source>%1, драйвер %2</source>
+        <translation>%1, driver %2</translation>
+    </message>
+</context>
+<context>
     <name>Tarnex</name>
     <message>
         <source>Программатор GSM контроллера Tarnex</source>
@@ -1331,6 +1362,134 @@ averaging time</translation>
     <message>
         <source>Показывать прошедшую активность входов вспышками</source>
         <translation>Show past input activity as flashes</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::serial::TFormCOMPortConfig</name>
+    <message>
+        <source>Выбор COM порта</source>
+        <translation>COM port</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::ui::TBackupsDialog</name>
+    <message>
+        <source>IMEI неизвестен</source>
+        <translation>IMEI unknown</translation>
+    </message>
+    <message>
+        <source>Конфигурация программы</source>
+        <translation>Program&apos;s configuration</translation>
+    </message>
+    <message>
+        <source>Резервные копии</source>
+        <translation type="unfinished">Backups</translation>
+    </message>
+    <message>
+        <source>Папка: </source>
+        <translation>Folder: </translation>
+    </message>
+    <message>
+        <source>Контроллер, время</source>
+        <translation>Controller, time</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Резервных копий пока нет: они сохраняются при каждом чтении конфигурации контроллера.</source>
+        <translation>No backups yet: one is kept at every read of a controller&apos;s configuration.</translation>
+    </message>
+    <message>
+        <source>Открыть в программе</source>
+        <translation>Open in the program</translation>
+    </message>
+    <message>
+        <source>Заменить текущую конфигурацию копией; текущая сохраняется как резервная копия</source>
+        <translation>Replace the current configuration with the backup; the current one is kept as a backup</translation>
+    </message>
+    <message>
+        <source>Сравнить с программой</source>
+        <translation>Compare with the program</translation>
+    </message>
+    <message>
+        <source>Показать параметры, которыми текущая конфигурация отличается от копии</source>
+        <translation>Show the settings in which the current configuration differs from the backup</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::ui::TFormReadWriteAtion</name>
+    <message>
+        <source>Передача данных</source>
+        <translation>Data transfer</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Скопировать в буфер</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::ui::TJournalDialog</name>
+    <message>
+        <source>Журнал операций</source>
+        <translation>Operation log</translation>
+    </message>
+    <message>
+        <source>Все контроллеры</source>
+        <translation>All controllers</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Записано байт</source>
+        <translation>Bytes written</translation>
+    </message>
+    <message>
+        <source>Резервная копия</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Контроллер:</source>
+        <translation>Controller:</translation>
     </message>
 </context>
 </TS>

@@ -24,25 +24,25 @@ QString FromPath(const std::filesystem::path& path)
 QString ControllerDisplayName(const std::string& folder)
 {
     if (folder == kUnknownController)
-        return QStringLiteral("IMEI неизвестен");
+        return TBackupsDialog::tr("IMEI неизвестен");
     if (folder == kImageFolder)
-        return QStringLiteral("Конфигурация программы");
+        return TBackupsDialog::tr("Конфигурация программы");
     return QString::fromStdString(folder);
 }
 
 TBackupsDialog::TBackupsDialog(const BackupStore& store, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BackupsDialog"));
-    setWindowTitle(QStringLiteral("Резервные копии"));
+    setWindowTitle(tr("Резервные копии"));
     resize(640, 420);
 
-    auto* where = new QLabel(QStringLiteral("Папка: ") + FromPath(store.root()), this);
+    auto* where = new QLabel(tr("Папка: ") + FromPath(store.root()), this);
     where->setTextFormat(Qt::PlainText);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("BackupList"));
-    list_->setHeaderLabels({QStringLiteral("Контроллер, время"), QStringLiteral("Файл")});
+    list_->setHeaderLabels({tr("Контроллер, время"), tr("Файл")});
     list_->setRootIsDecorated(true);
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     QTreeWidgetItem* group = nullptr;
@@ -59,22 +59,22 @@ TBackupsDialog::TBackupsDialog(const BackupStore& store, QWidget* parent) : QDia
         item->setData(0, kPathRole, FromPath(entry.path));
         item->setToolTip(1, FromPath(entry.path));
     }
-    auto* none = new QLabel(QStringLiteral("Резервных копий пока нет: они сохраняются при каждом чтении "
-                                           "конфигурации контроллера."),
+    auto* none = new QLabel(tr("Резервных копий пока нет: они сохраняются при каждом чтении "
+                                "конфигурации контроллера."),
                             this);
     none->setWordWrap(true);
     none->setVisible(list_->topLevelItemCount() == 0);
 
     auto* buttons = new QDialogButtonBox(this);
-    open_ = buttons->addButton(QStringLiteral("Открыть в программе"), QDialogButtonBox::AcceptRole);
+    open_ = buttons->addButton(tr("Открыть в программе"), QDialogButtonBox::AcceptRole);
     open_->setObjectName(QStringLiteral("OpenBackup"));
-    open_->setToolTip(QStringLiteral("Заменить текущую конфигурацию копией; текущая сохраняется как резервная копия"));
+    open_->setToolTip(tr("Заменить текущую конфигурацию копией; текущая сохраняется как резервная копия"));
     open_->setEnabled(false);
-    compare_ = buttons->addButton(QStringLiteral("Сравнить с программой"), QDialogButtonBox::ActionRole);
+    compare_ = buttons->addButton(tr("Сравнить с программой"), QDialogButtonBox::ActionRole);
     compare_->setObjectName(QStringLiteral("CompareBackup"));
-    compare_->setToolTip(QStringLiteral("Показать параметры, которыми текущая конфигурация отличается от копии"));
+    compare_->setToolTip(tr("Показать параметры, которыми текущая конфигурация отличается от копии"));
     compare_->setEnabled(false);
-    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
 
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
         open_->setEnabled(!SelectedPath().isEmpty());

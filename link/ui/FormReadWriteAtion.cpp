@@ -31,7 +31,7 @@ constexpr int kButtonTop = 80;
 TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle(QStringLiteral("Передача данных"));
+    setWindowTitle(tr("Передача данных"));
     setModal(true);
     setFixedSize(kWidth, kHeight);
 
@@ -55,12 +55,12 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
 
-    Button1 = new QPushButton(QStringLiteral("Закрыть"), this);
+    Button1 = new QPushButton(tr("Закрыть"), this);
     Button1->setGeometry(288, kButtonTop, 75, 25);
     Button1->setEnabled(false);
     Button1->setAutoDefault(false);
 
-    Button2 = new QPushButton(QStringLiteral("Скопировать в буфер"), this);
+    Button2 = new QPushButton(tr("Скопировать в буфер"), this);
     Button2->setGeometry(144, kButtonTop, 131, 25);
     Button2->setAutoDefault(false);
     Button2->hide();

@@ -21,12 +21,12 @@ TJournalDialog::TJournalDialog(std::vector<JournalEntry> entries, QWidget* paren
     : QDialog(parent), entries_(std::move(entries))
 {
     setObjectName(QStringLiteral("JournalDialog"));
-    setWindowTitle(QStringLiteral("Журнал операций"));
+    setWindowTitle(tr("Журнал операций"));
     resize(900, 460);
 
     filter_ = new QComboBox(this);
     filter_->setObjectName(QStringLiteral("JournalFilter"));
-    filter_->addItem(QStringLiteral("Все контроллеры"), QString());
+    filter_->addItem(tr("Все контроллеры"), QString());
     std::set<std::string> controllers;
     for (const auto& e : entries_)
         controllers.insert(ControllerFolderName(e.imei));
@@ -36,22 +36,22 @@ TJournalDialog::TJournalDialog(std::vector<JournalEntry> entries, QWidget* paren
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("JournalTable"));
     table_->setColumnCount(8);
-    table_->setHorizontalHeaderLabels({QStringLiteral("Время"), QStringLiteral("Порт"), QStringLiteral("IMEI"),
-                                       QStringLiteral("Версия"), QStringLiteral("Действие"),
-                                       QStringLiteral("Результат"), QStringLiteral("Записано байт"),
-                                       QStringLiteral("Резервная копия")});
+    table_->setHorizontalHeaderLabels({tr("Время"), tr("Порт"), QStringLiteral("IMEI"),
+                                       tr("Версия"), tr("Действие"),
+                                       tr("Результат"), tr("Записано байт"),
+                                       tr("Резервная копия")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(filter_, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Контроллер:"), this));
+    top->addWidget(new QLabel(tr("Контроллер:"), this));
     top->addWidget(filter_);
     top->addStretch(1);
     auto* layout = new QVBoxLayout(this);

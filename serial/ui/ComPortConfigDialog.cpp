@@ -55,7 +55,7 @@ TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, Err
     : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox))
 {
     setObjectName(QStringLiteral("FormCOMPortConfig"));
-    setWindowTitle(QStringLiteral("Выбор COM порта"));
+    setWindowTitle(tr("Выбор COM порта"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     ComComboBox1 = new QComboBox(this);
@@ -73,13 +73,13 @@ TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, Err
     DeviceDetails->setForegroundRole(QPalette::PlaceholderText);
     DeviceDetails->setWordWrap(true);
 
-    RefreshButton = new QPushButton(QStringLiteral("Обновить"), this);
+    RefreshButton = new QPushButton(tr("Обновить"), this);
     RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
     RefreshButton->setAutoDefault(false);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Button2 = new QPushButton(tr("Отмена"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     connect(RefreshButton, &QPushButton::clicked, this, &TFormCOMPortConfig::Refresh);
     connect(Button1, &QPushButton::clicked, this, &TFormCOMPortConfig::Button1Click);

@@ -1,17 +1,19 @@
 #include "serial/ui/PortDescriptions.h"
 
+#include <QCoreApplication>
+
 namespace tarnex::serial {
 
 namespace {
 
 // The dialog's own texts, in one place.
-const char* const kOnBoard = "встроенный порт";
-const char* const kUsbAdapter = "USB адаптер";
-const char* const kUart = "порт UART";
-const char* const kStableLink = "постоянное имя адаптера";
-const char* const kEmulator = "эмулятор контроллера";
-const char* const kNotListed = "выбранный порт (устройства сейчас нет в списке)";
-const char* const kDeviceDriver = "%1, драйвер %2";
+const char* const kOnBoard = QT_TRANSLATE_NOOP("PortDescriptions", "встроенный порт");
+const char* const kUsbAdapter = QT_TRANSLATE_NOOP("PortDescriptions", "USB адаптер");
+const char* const kUart = QT_TRANSLATE_NOOP("PortDescriptions", "порт UART");
+const char* const kStableLink = QT_TRANSLATE_NOOP("PortDescriptions", "постоянное имя адаптера");
+const char* const kEmulator = QT_TRANSLATE_NOOP("PortDescriptions", "эмулятор контроллера");
+const char* const kNotListed = QT_TRANSLATE_NOOP("PortDescriptions", "выбранный порт (устройства сейчас нет в списке)");
+const char* const kDeviceDriver = QT_TRANSLATE_NOOP("PortDescriptions", "%1, драйвер %2");
 
 } // namespace
 
@@ -19,14 +21,14 @@ QString DescribeDevice(const SerialDevice& device)
 {
     const QString model = QString::fromStdString(device.model);
     switch (device.kind) {
-    case SerialDevice::Kind::OnBoard: return QString::fromUtf8(kOnBoard);
-    case SerialDevice::Kind::Uart: return QString::fromUtf8(kUart);
-    case SerialDevice::Kind::PseudoTerminal: return QString::fromUtf8(kEmulator);
+    case SerialDevice::Kind::OnBoard: return QCoreApplication::translate("PortDescriptions", kOnBoard);
+    case SerialDevice::Kind::Uart: return QCoreApplication::translate("PortDescriptions", kUart);
+    case SerialDevice::Kind::PseudoTerminal: return QCoreApplication::translate("PortDescriptions", kEmulator);
     case SerialDevice::Kind::StableLink:
-        return model.isEmpty() ? QString::fromUtf8(kStableLink) : model;
+        return model.isEmpty() ? QCoreApplication::translate("PortDescriptions", kStableLink) : model;
     case SerialDevice::Kind::Usb: break;
     }
-    return model.isEmpty() ? QString::fromUtf8(kUsbAdapter) : model;
+    return model.isEmpty() ? QCoreApplication::translate("PortDescriptions", kUsbAdapter) : model;
 }
 
 QString DeviceDetailsText(const SerialDevice& device)
@@ -34,12 +36,12 @@ QString DeviceDetailsText(const SerialDevice& device)
     const QString node = QString::fromStdString(device.device);
     if (device.driver.empty())
         return node;
-    return QString::fromUtf8(kDeviceDriver).arg(node, QString::fromStdString(device.driver));
+    return QCoreApplication::translate("PortDescriptions", kDeviceDriver).arg(node, QString::fromStdString(device.driver));
 }
 
 QString NotListedText()
 {
-    return QString::fromUtf8(kNotListed);
+    return QCoreApplication::translate("PortDescriptions", kNotListed);
 }
 
 } // namespace tarnex::serial

@@ -1,5 +1,10 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "link/BackupStore.h"
+#include "link/ui/BackupsDialog.h"
+#include "link/ui/FormReadWriteAtion.h"
+#include "link/ui/JournalDialog.h"
+#include "serial/ui/ComPortConfigDialog.h"
 
 #include "app/AppTestSupport.h"
 #include "support/TempDir.h"
@@ -167,6 +172,22 @@ TEST_F(EnglishInterface, EveryPanelHasNoRussianLeft)
         RussianLeftovers leftovers;
         leftovers.walk(form->VisiblePanel());
         EXPECT_TRUE(leftovers.found.isEmpty()) << "node " << node << ":\n" << leftovers.found.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(EnglishInterface, DialogsHaveNoRussianLeft)
+{
+    test::TempDir backups;
+    TComPort port;
+    serial::TFormCOMPortConfig portDialog(
+        port, [] { return std::vector<SerialDevice>{}; }, [](QWidget*, const QString&) {});
+    ui::TBackupsDialog backupsDialog{BackupStore(backups.path())};
+    ui::TJournalDialog journal({});
+    ui::TFormReadWriteAtion transfer;
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&portDialog, &backupsDialog, &journal, &transfer}) {
+        RussianLeftovers leftovers;
+        leftovers.walk(dialog);
+        EXPECT_TRUE(leftovers.found.isEmpty()) << leftovers.found.join(u'\n').toStdString();
     }
 }
 
