@@ -7,6 +7,7 @@
 #include "app/KeyListActions.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "app/ReportActions.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 
@@ -179,6 +180,7 @@ int main(int argc, char** argv)
         auto* connection = new ControllerConnection(form);
         InstallDifferenceActions(form, *connection);
         InstallKeyListActions(form);
+        InstallReportActions(form);
         window = &form;
         // The desktop session ends: the exit sequence runs now, the session quits us.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,

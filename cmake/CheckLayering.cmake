@@ -1,13 +1,14 @@
 # Folders depend only downwards:
-#   app/  over  editor/, link/ui/, monitor/ui/, serial/ui/  over  image/, serial/, link/, monitor/
+#   app/  over  editor/, link/ui/, monitor/ui/, serial/ui/, report/  over  image/, serial/, link/, monitor/
 # The plain core includes no Qt header and nothing above it; a window folder includes
 # the core and itself only (the panels and the monitor do not know each other); the
-# emulator and the command-line tool stand on the core alone.
+# emulator and the command-line tool stand on the core alone, except that the tool
+# paints the site report with report/.
 # Run as: cmake -DSOURCE_DIR=<repository> -P cmake/CheckLayering.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-set(ui_folders editor link/ui monitor/ui serial/ui)
+set(ui_folders editor link/ui monitor/ui serial/ui report)
 set(core_folders image serial link monitor)
 
 function(folder_of path out)
@@ -42,6 +43,8 @@ function(allowed from to out)
     set(ok TRUE)
   elseif(from_layer STREQUAL "app" AND to_layer STREQUAL "ui")
     set(ok TRUE)
+  elseif(from STREQUAL "cli" AND to STREQUAL "report")
+    set(ok TRUE)
   endif()
   if(from STREQUAL "editor" AND to STREQUAL "monitor")
     set(ok FALSE)
@@ -52,7 +55,7 @@ endfunction()
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
   "${SOURCE_DIR}/app/*" "${SOURCE_DIR}/editor/*" "${SOURCE_DIR}/image/*" "${SOURCE_DIR}/serial/*"
-  "${SOURCE_DIR}/link/*" "${SOURCE_DIR}/monitor/*" "${SOURCE_DIR}/sim/*" "${SOURCE_DIR}/cli/*")
+  "${SOURCE_DIR}/link/*" "${SOURCE_DIR}/monitor/*" "${SOURCE_DIR}/sim/*" "${SOURCE_DIR}/cli/*" "${SOURCE_DIR}/report/*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 foreach(source IN LISTS sources)
   folder_of(${source} from)

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev
           qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
           qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libcli11-dev nlohmann-json3-dev
-          dpkg-dev desktop-file-utils appstream man-db)
+          dpkg-dev desktop-file-utils appstream man-db poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,239 @@
+#include "report/SiteReportPdf.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <memory>
+
+namespace tarnex::report {
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QFont Font(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Lays the report out page by page. A first run only counts the pages, so that the
+// second can number them "1 / N".
+class Pages {
+public:
+    Pages(QPagedPaintDevice& device, QPainter* painter, int pageCount)
+        : device_(device), painter_(painter), pageCount_(pageCount), width_(device.width()),
+          bottom_(device.height() - Height(Font(7)) * 2), gap_(Points(4)), pad_(Points(2))
+    {
+    }
+
+    int run(const SiteReport& report)
+    {
+        header(report);
+        for (const auto& section : report.sections)
+            sectionOf(section);
+        signatures(report.signatures);
+        footer();
+        return page_;
+    }
+
+private:
+    double Points(double points) const { return points * device_.logicalDpiY() / 72.0; }
+    double Height(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
+
+    double TextHeight(const QFont& font, double width, const QString& text) const
+    {
+        return QFontMetricsF(font, &device_)
+            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text)
+            .height();
+    }
+
+    void text(const QRectF& rect, const QFont& font, const QString& t, int flags = Qt::TextWordWrap)
+    {
+        if (!painter_)
+            return;
+        painter_->setFont(font);
+        painter_->setPen(Qt::black);
+        painter_->drawText(rect, flags, t);
+    }
+
+    void line(double x1, double y1, double x2, double y2, double widthPoints, Qt::GlobalColor colour = Qt::black)
+    {
+        if (!painter_)
+            return;
+        painter_->setPen(QPen(colour, Points(widthPoints)));
+        painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+
+    // Starts a new page unless `height` still fits on this one.
+    void room(double height)
+    {
+        if (y_ + height <= bottom_ || y_ == 0)
+            return;
+        footer();
+        if (painter_)
+            device_.newPage();
+        ++page_;
+        y_ = 0;
+    }
+
+    void footer()
+    {
+        const QString number = pageCount_ > 0 ? QStringLiteral("Страница %1 из %2").arg(page_).arg(pageCount_)
+                                              : QStringLiteral("Страница %1").arg(page_);
+        const double h = Height(Font(7));
+        text(QRectF(0, device_.height() - h, width_, h), Font(7), number, Qt::AlignRight);
+        if (!fileName_.isEmpty())
+            text(QRectF(0, device_.height() - h, width_ * 0.7, h), Font(7), fileName_, Qt::AlignLeft);
+    }
+
+    void header(const SiteReport& report)
+    {
+        const QFont title = Font(15, true);
+        const double h = TextHeight(title, width_, Q(report.title));
+        text(QRectF(0, y_, width_, h), title, Q(report.title));
+        y_ += h + gap_;
+        for (const auto& row : report.header) {
+            if (row.caption == "Файл")
+                fileName_ = Q(row.value);
+            rowOf(row, Font(9, true));
+        }
+        y_ += gap_ * 2;
+    }
+
+    void sectionOf(const ReportSection& section)
+    {
+        const QFont band = Font(10.5, true);
+        const double h = Height(band) + 2 * pad_;
+        const double first = section.rows.empty() ? 0 : rowHeight(section.rows.front(), Font(9));
+        room(h + first);
+        if (painter_)
+            painter_->fillRect(QRectF(0, y_, width_, h), QColor(225, 230, 238));
+        text(QRectF(pad_ * 2, y_ + pad_, width_ - pad_ * 4, h), band, Q(section.title), Qt::AlignLeft);
+        y_ += h;
+        for (const auto& row : section.rows)
+            rowOf(row, Font(9));
+        y_ += gap_;
+    }
+
+    double captionWidth() const { return width_ * 0.42; }
+    double valueWidth() const { return width_ - captionWidth() - 3 * pad_; }
+
+    double rowHeight(const ReportRow& row, const QFont& valueFont) const
+    {
+        const QFont captionFont = Font(9);
+        return std::max(TextHeight(captionFont, captionWidth() - 2 * pad_, Q(row.caption)),
+                        TextHeight(valueFont, valueWidth() - pad_, Q(row.value))) +
+               2 * pad_;
+    }
+
+    void rowOf(const ReportRow& row, const QFont& valueFont)
+    {
+        const double h = rowHeight(row, valueFont);
+        room(h);
+        text(QRectF(pad_ * 2, y_ + pad_, captionWidth() - 2 * pad_, h), Font(9), Q(row.caption));
+        text(QRectF(captionWidth() + pad_, y_ + pad_, valueWidth(), h), valueFont, Q(row.value));
+        y_ += h;
+        line(0, y_, width_, y_, 0.3, Qt::lightGray);
+    }
+
+    void signatures(const std::vector<std::string>& who)
+    {
+        const QFont font = Font(9.5);
+        const QFont small = Font(6.5);
+        const double each = Height(font) * 2.5 + Height(small) + gap_;
+        room(each * static_cast<double>(who.size()) + gap_ * 3);
+        y_ += gap_ * 3;
+        const double captionWidth = width_ * 0.25;
+        const double slot = (width_ - captionWidth) / 3;
+        for (const std::string& signer : who) {
+            const double base = y_ + Height(font) * 2;
+            text(QRectF(0, base - Height(font), captionWidth, Height(font)), font, Q(signer) + QStringLiteral(":"),
+                 Qt::AlignLeft);
+            const QString under[] = {QStringLiteral("подпись"), QStringLiteral("фамилия, инициалы"),
+                                     QStringLiteral("дата")};
+            for (int i = 0; i < 3; ++i) {
+                const double x = captionWidth + slot * i;
+                line(x + pad_ * 2, base, x + slot - pad_ * 2, base, 0.5);
+                text(QRectF(x, base + pad_, slot, Height(small)), small, under[i], Qt::AlignHCenter);
+            }
+            y_ += each;
+        }
+    }
+
+    QPagedPaintDevice& device_;
+    QPainter* painter_;
+    int pageCount_;
+    double width_;
+    double bottom_;
+    double gap_;
+    double pad_;
+    double y_ = 0;
+    int page_ = 1;
+    QString fileName_;
+};
+
+} // namespace
+
+int PaintSiteReport(const SiteReport& report, QPagedPaintDevice& device)
+{
+    const int pages = Pages(device, nullptr, 0).run(report);
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Pages(device, &painter, pages).run(report);
+    return pages;
+}
+
+bool WriteSiteReportPdf(const SiteReport& report, const QString& path, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QString::fromStdString(report.title));
+        writer.setCreator(QStringLiteral("tarnex"));
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 15, 12),
+                                         QPageLayout::Millimeter));
+        PaintSiteReport(report, writer);
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSiteReportPdfFile(const SiteReport& report, const std::string& path, std::string& error)
+{
+    std::unique_ptr<QGuiApplication> application;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The platform's notes (no runtime folder, no session) mean nothing to a terminal.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        static int argc = 1;
+        static char name[] = "tarnex-cli";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QString reason;
+    const bool written = WriteSiteReportPdf(report, QFile::decodeName(path.c_str()), reason);
+    error = reason.toStdString();
+    return written;
+}
+
+} // namespace tarnex::report

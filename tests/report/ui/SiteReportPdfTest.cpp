@@ -1,0 +1,97 @@
+// The site report as a PDF: its text, read back with pdftotext, holds every connection's
+// number and every key of a random configuration; a file that cannot be written says so.
+#include "image/FieldCatalogue.h"
+#include "image/Records.h"
+#include "report/SiteReportPdf.h"
+
+#include "support/RunProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace tarnex {
+namespace {
+
+const char kPdfToText[] = "/usr/bin/pdftotext"; // poppler-utils
+
+std::string PdfText(const std::string& pdf)
+{
+    const auto run = test::RunProcess(kPdfToText, {pdf, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+}
+
+TEST(SiteReportPdf, TextHoldsEveryConnectionNumberAndKey)
+{
+    ASSERT_TRUE(std::filesystem::exists(kPdfToText)) << "install poppler-utils (scripts/install-deps.sh)";
+    test::TempDir dir;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        ConfigurationImage image;
+        for (AreaId area : kFileOrder)
+            for (Byte& b : image.area(area))
+                b = static_cast<Byte>(random());
+        const std::string pdf = dir.file("report" + std::to_string(seed) + ".pdf").string();
+        QString error;
+        ASSERT_TRUE(report::WriteSiteReportPdf(BuildSiteReport(image, {"site.cnt", "12.12.2026", "", ""}),
+                                               QString::fromStdString(pdf), error))
+            << error.toStdString();
+
+        const std::string text = PdfText(pdf);
+        int numbers = 0;
+        for (int c = 1; c <= ConnectionRecord::kCount; ++c) {
+            const auto phone = std::get<std::string>(FindField("connection." + std::to_string(c) + ".phone")->get(image));
+            if (phone.empty())
+                continue;
+            ++numbers;
+            EXPECT_NE(text.find(phone), std::string::npos) << "connection " << c << " " << phone;
+        }
+        int keys = 0;
+        for (int k = 1; k <= TouchKeyRecord::kCount; ++k) {
+            const auto code = std::get<std::string>(FindField("key." + std::to_string(k) + ".code")->get(image));
+            if (code.empty())
+                continue;
+            ++keys;
+            EXPECT_NE(text.find(code), std::string::npos) << "key " << k << " " << code;
+        }
+        EXPECT_GT(numbers, 0);
+        EXPECT_GT(keys, 40);
+        EXPECT_NE(text.find("Конфигурацию принял"), std::string::npos); // the last thing on the last page
+    }
+}
+
+TEST(SiteReportPdf, CommandLineWritesTheReportWithTheControllerInTheHeader)
+{
+    test::TempDir dir;
+    const std::string file = dir.file("site.cnt").string();
+    const std::string pdf = dir.file("site.pdf").string();
+    ASSERT_EQ(test::RunCli({"new", file}).exitCode, 0);
+    ASSERT_EQ(test::RunCli({"set", file, "connection.4.phone=+79031112233"}).exitCode, 0);
+
+    const auto run = test::RunCli({"report", file, pdf, "--imei", "356938035643809"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string text = PdfText(pdf);
+    for (const char* part : {"site.cnt", "356938035643809", "+79031112233"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(test::RunCli({"report", dir.file("none.cnt").string(), pdf}).exitCode, 66);
+    EXPECT_EQ(test::RunCli({"report", file, dir.file("no/such/folder.pdf").string()}).exitCode, 73);
+}
+
+TEST(SiteReportPdf, UnwritableFileIsReported)
+{
+    test::TempDir dir;
+    ConfigurationImage image;
+    QString error;
+    EXPECT_FALSE(report::WriteSiteReportPdf(BuildSiteReport(image, {}),
+                                            QString::fromStdString(dir.file("no/such/folder.pdf").string()), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
+} // namespace tarnex
