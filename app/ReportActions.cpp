@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrintDialog>
@@ -15,7 +16,12 @@ namespace tarnex::app {
 
 namespace {
 
-const QString kReportCaption = QStringLiteral("Отчёт");
+// The texts of this file in the translation catalogue.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ReportActions)
+};
+
+const char* const kReportCaption = QT_TRANSLATE_NOOP("ReportActions", "Отчёт");
 
 // The report of what the panels show: the visible panel is committed first.
 SiteReport CurrentReport(TForm1& form)
@@ -33,23 +39,24 @@ void WritePdf(TForm1& form)
 {
     const QString preset = QFileInfo(form.StatusText(0)).completeBaseName() + QStringLiteral(".pdf");
     const QString path = form.Dialogs().saveFileName(
-        &form, {kReportCaption, QStringLiteral("Документы PDF (*.pdf)"), QStringLiteral("pdf"), preset});
+        &form, {Text::tr(kReportCaption), Text::tr("Документы PDF (*.pdf)"), QStringLiteral("pdf"), preset});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !form.Dialogs().askYesNo(&form, kReportCaption, QStringLiteral("Файл уже существует, заменить?")))
+        !form.Dialogs().askYesNo(&form, Text::tr(kReportCaption), Text::tr("Файл уже существует, заменить?")))
         return;
     QString error;
     if (!report::WriteSiteReportPdf(CurrentReport(form), path, error))
-        form.Dialogs().warning(&form, kReportCaption, QStringLiteral("Невозможно записать файл ") + path + "\n" + error);
+        form.Dialogs().warning(&form, Text::tr(kReportCaption),
+                               Text::tr("Невозможно записать файл ") + path + QStringLiteral("\n") + error);
 }
 
 void Print(TForm1& form)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(kReportCaption);
+    printer.setDocName(Text::tr(kReportCaption));
     QPrintDialog dialog(&printer, &form);
-    dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
+    dialog.setWindowTitle(Text::tr("Печать отчёта"));
     if (form.Dialogs().exec(dialog) != QDialog::Accepted)
         return;
     report::PaintSiteReport(CurrentReport(form), printer);
@@ -60,13 +67,13 @@ void Print(TForm1& form)
 ReportActions InstallReportActions(TForm1& form)
 {
     ReportActions actions;
-    actions.pdf = new QAction(QStringLiteral("Отчёт…"), &form);
+    actions.pdf = new QAction(Text::tr("Отчёт…"), &form);
     actions.pdf->setObjectName(QStringLiteral("FileReport"));
-    actions.pdf->setToolTip(QStringLiteral("Сохранить отчёт о конфигурации для объекта в файл PDF"));
-    actions.print = new QAction(QStringLiteral("Печать…"), &form);
+    actions.pdf->setToolTip(Text::tr("Сохранить отчёт о конфигурации для объекта в файл PDF"));
+    actions.print = new QAction(Text::tr("Печать…"), &form);
     actions.print->setObjectName(QStringLiteral("FilePrint"));
     actions.print->setShortcut(QKeySequence::Print);
-    actions.print->setToolTip(QStringLiteral("Напечатать отчёт о конфигурации для объекта"));
+    actions.print->setToolTip(Text::tr("Напечатать отчёт о конфигурации для объекта"));
 
     if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuFile"))) {
         const QList<QAction*> items = menu->actions();
