@@ -14,7 +14,7 @@ rm -f "$build"/tarnex_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/tarnex_*.deb)
 echo "== $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
 dpkg-deb -c "$deb"
 
 staging=$(mktemp -d)
