@@ -10,6 +10,7 @@
 #include "editor/GeneralPanel.h"
 #include "editor/PanelFamilies.h"
 #include "image/ConfigFile.h"
+#include "serial/ControllerPort.h"
 #include "serial/ProgrammerSettings.h"
 #include "serial/ui/ComPortConfigDialog.h"
 
@@ -136,13 +137,9 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
     if (!options_.createFamilies)
         options_.createFamilies = &editor::CreatePanelFamilies;
 
-    // The window's port: COM2 until the settings say otherwise; every successful open
-    // raises DTR, then RTS (the controller's interface takes its supply from them).
+    // The window's port: COM2 until the settings say otherwise.
     ComPort1.SetPort(kDefaultPortName);
-    ComPort1.OnAfterOpen = [](TComPort& port) {
-        port.SetDTR(true);
-        port.SetRTS(true);
-    };
+    RaiseSupplyLinesOnOpen(ComPort1);
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());

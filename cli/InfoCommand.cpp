@@ -3,7 +3,9 @@
 #include "cli/Command.h"
 #include "link/ControllerText.h"
 #include "link/Identification.h"
+#include "link/LinkCommands.h"
 #include "serial/ComPort.h"
+#include "serial/ControllerPort.h"
 
 #include <iostream>
 #include <memory>
@@ -14,6 +16,7 @@ namespace {
 int RunInfo(const std::string& device)
 {
     TComPort port;
+    RaiseSupplyLinesOnOpen(port);
     try {
         port.SetPort(device);
         port.Open();
@@ -23,12 +26,7 @@ int RunInfo(const std::string& device)
         return kExitNo;
     }
     try {
-        port.SetDTR(true);
-        port.SetRTS(true);
-        // As before a transfer: drop whatever is waiting and swallow late traffic.
-        port.ClearBuffer(true, true);
-        char sink[15];
-        port.Read(sink, sizeof sink);
+        PurgeBeforeTransfer(port);
 
         const Identification id = IdentifyController(port, device);
         if (id.outcome == IdentifyOutcome::NotFound) {

@@ -1,6 +1,7 @@
 #include "cli/PortTransfer.h"
 
 #include "serial/ComPort.h"
+#include "serial/ControllerPort.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,22 +19,16 @@ void Complain(const std::string& text)
     std::fprintf(stderr, "tarnex-cli: %s\n", text.c_str());
 }
 
-// Opens the port as the window does: then DTR and RTS up. A port that does not open is
-// left to the transfer, which reports it in its own words.
+// Opens the port as the window does. A port that does not open is left to the
+// transfer, which reports it in its own words.
 void OpenPort(TComPort& port, const std::string& device)
 {
+    RaiseSupplyLinesOnOpen(port);
     try {
         port.SetPort(device);
         port.Open();
     } catch (const EComPort& e) {
         Complain(device + ": " + e.what());
-        return;
-    }
-    try {
-        port.SetDTR(true);
-        port.SetRTS(true);
-    } catch (const EComPort&) {
-        // Pseudo-terminals and some adapters have no modem lines; the link needs none.
     }
 }
 

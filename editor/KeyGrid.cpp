@@ -1,5 +1,7 @@
 #include "editor/KeyGrid.h"
 
+#include "image/Encoders.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -15,7 +17,8 @@ namespace tarnex::editor {
 namespace {
 
 const QString kMark = QStringLiteral("X");
-constexpr int kCodeLength = 16;
+const QString kEmptyCode = QString::fromLatin1(kEmptyKeyCode.data(), static_cast<qsizetype>(kEmptyKeyCode.size()));
+constexpr int kCodeLength = static_cast<int>(kEmptyKeyCode.size());
 
 // The perimeters' marks carried by a row, as KeyPerimeters::bits().
 constexpr int kMembershipRole = Qt::UserRole;
@@ -135,7 +138,7 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows, 4, parent), delegate_
         mark->setTextAlignment(Qt::AlignCenter);
         mark->setData(kMembershipRole, 0u);
         setItem(r, kColumnMark, mark);
-        auto* code = new QTableWidgetItem(QString(kCodeLength, u' '));
+        auto* code = new QTableWidgetItem(kEmptyCode);
         code->setFont(KeyCodeFont(font()));
         setItem(r, kColumnCode, code);
         setItem(r, kColumnName, new QTableWidgetItem);
@@ -214,7 +217,7 @@ void KeyGrid::setMembership(int row, perimeter::KeyPerimeters perimeters)
 
 int KeyGrid::firstFreeRow() const
 {
-    return rowOfKey(QString(kCodeLength, u' '));
+    return rowOfKey(kEmptyCode);
 }
 
 int KeyGrid::rowOfKey(const QString& code) const

@@ -141,17 +141,22 @@ void EncodeKeyCode(ConfigurationImage& image, int key, std::string_view text)
 
 std::string DecodeKeyCode(const ConfigurationImage& image, int key)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const auto bytes = Bytes(image, TouchKeyCodeField(key));
     const auto all = [&](Byte value) {
         return std::all_of(bytes.begin(), bytes.end(), [value](Byte b) { return b == value; });
     };
     if (all(0x00) || all(0xFF))
-        return std::string(2 * bytes.size(), ' ');
+        return std::string(kEmptyKeyCode);
+    return KeyCodeText(bytes.data());
+}
+
+std::string KeyCodeText(const Byte* code)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
-    for (Byte b : bytes) {
-        text.push_back(kHex[b >> 4]);
-        text.push_back(kHex[b & 0xF]);
+    for (int i = 0; i < TouchKeyCodeField(0).length; ++i) {
+        text.push_back(kHex[code[i] >> 4]);
+        text.push_back(kHex[code[i] & 0xF]);
     }
     return text;
 }

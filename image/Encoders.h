@@ -31,7 +31,12 @@ std::string ReadFixedTextField(const ConfigurationImage& image, ByteRange field)
 
 // Touch-memory key code: 16 hex digits in bytes 0-7 of key record `key` (0-based).
 void EncodeKeyCode(ConfigurationImage& image, int key, std::string_view text);
-std::string DecodeKeyCode(const ConfigurationImage& image, int key); // 16 spaces when empty
+std::string DecodeKeyCode(const ConfigurationImage& image, int key); // kEmptyKeyCode when empty
+// A touch key's code as the key table shows it: its 8 bytes as 16 upper-case
+// hexadecimal digits, in the order the reader gives them; a row without a key shows
+// kEmptyKeyCode.
+std::string KeyCodeText(const Byte* code);
+inline constexpr std::string_view kEmptyKeyCode = "                ";
 
 // Test-message time `entry` (0-based) as "hh:mm" with "-" in blank positions.
 // Encode: true when a time was stored, false when the entry was cleared.

@@ -130,6 +130,13 @@ LinkRequest MakeImeiRequest()
     return request;
 }
 
+void PurgeBeforeTransfer(SerialLine& line)
+{
+    line.ClearBuffer(true, true);
+    char late[15];
+    line.Read(late, sizeof late);
+}
+
 int LinkExchange(SerialLine& line, const char* request, int requestLength, int expectedLength,
                  char* reply, int attempts)
 {

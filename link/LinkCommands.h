@@ -65,6 +65,10 @@ constexpr int ReadMemoryReplyLength(int count) { return 2 * count + 13; }
 constexpr int kImeiReplyLength = 22;
 constexpr int kImeiTextLength = 20;
 
+// Before a transfer: both queues purged, then up to 15 characters of late traffic (the
+// stopped live monitor's last reply may still be on its way) read and dropped.
+void PurgeBeforeTransfer(SerialLine& line);
+
 // Up to `attempts` (three unless told) of: purge both queues, write the whole request,
 // read up to `expectedLength` characters. Only a wrong count is retried. Returns the
 // count of the last read. EComPort from the port passes through.

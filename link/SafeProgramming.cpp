@@ -146,10 +146,7 @@ SafeProgramResult SafeProgramming::Run()
         if (!line_.Connected()) {
             observer.ShowLabel(WithPortTrouble(kPortNotFound, line_), LabelColour::Red);
         } else {
-            // Late replies to the stopped live monitor may still be on the way.
-            line_.ClearBuffer(true, true);
-            char late[15];
-            line_.Read(late, 15);
+            PurgeBeforeTransfer(line_);
             if (Steps(result, observer, engine))
                 result.outcome = result.bytesWritten > 0 ? SafeProgramOutcome::Programmed
                                                          : SafeProgramOutcome::AlreadyEqual;

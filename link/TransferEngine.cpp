@@ -90,10 +90,7 @@ bool TransferEngine::Run(TransferMode mode)
             Fail(WithPortTrouble(kPortNotFound, line_));
             return false;
         }
-        // Late replies to the stopped live monitor may still be on the way.
-        line_.ClearBuffer(true, true);
-        char late[15];
-        line_.Read(late, 15);
+        PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {
         Fail(WithPortTrouble(kTransferError, line_, e.WinCode));

@@ -1,5 +1,6 @@
 #include "monitor/MainPanelControl.h"
 
+#include "image/Encoders.h"
 #include "image/Records.h"
 #include "link/Identification.h"
 #include "serial/ComPort.h"
@@ -15,7 +16,6 @@ using LinkFrameCodec::Byte;
 namespace {
 
 constexpr int kSimPinLength = 4;
-constexpr int kKeyCodeLength = 8;
 
 std::tm SystemLocalTime()
 {
@@ -40,16 +40,6 @@ std::string UnsupportedVersionText(const std::string& version)
 std::string DuplicateKeyText(const std::string& key)
 {
     return "Ключ с кодом: " + key + ", уже внесен в таблицу";
-}
-
-std::string TouchKeyText(const Byte* code)
-{
-    std::string text;
-    for (int i = 0; i < kKeyCodeLength; ++i) {
-        text += LinkFrameCodec::HexDigitOf(code[i] >> 4);
-        text += LinkFrameCodec::HexDigitOf(code[i]);
-    }
-    return text;
 }
 
 void EnterTouchKey(MonitorView& view, const std::string& key)
@@ -296,7 +286,7 @@ TMainPanelControl::Cycle TMainPanelControl::TouchKeyExchange()
     LinkReply reply;
     if (!ExchangeOnce(MakeReadTouchKey(), reply).ok() || reply.frame[1] == 0)
         return Cycle::Done;
-    const std::string key = TouchKeyText(&reply.frame[2]);
+    const std::string key = KeyCodeText(&reply.frame[2]);
     MonitorView* view = &view_;
     return Effect([view, key] { EnterTouchKey(*view, key); }) ? Cycle::Done : Cycle::Stopped;
 }

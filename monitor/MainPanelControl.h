@@ -42,8 +42,6 @@ std::string UnsupportedVersionText(const std::string& version);
 inline constexpr char kKeyCaption[] = "Регистрация ключей Touch Memory";
 std::string DuplicateKeyText(const std::string& key);
 
-// The 8 key-code bytes as 16 upper-case hexadecimal digits, in reply order.
-std::string TouchKeyText(const LinkFrameCodec::Byte* code);
 
 // Enters a key read at the reader into the key table (runs on the window's thread):
 // a key already in the table gets the duplicate warning (returns when it is closed);
