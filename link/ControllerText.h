@@ -6,12 +6,14 @@
 
 namespace tarnex {
 
-// The characters the bytes are in Windows-1251, as UTF-8.
+// The characters the bytes are in Windows-1251, as UTF-8, one character per byte,
+// control bytes included. 0x98, the one byte Windows-1251 leaves without a character,
+// shows as U+FFFD.
 std::string DecodeControllerText(std::string_view bytes);
 
 // The same for a terminal: control bytes (0x00-0x1F, 0x7F and 0x98, which has no
-// character) shown as \xNN, so bytes from the line cannot move the cursor, retitle or
-// clear the operator's terminal.
+// character) shown as \xNN and a backslash as \\, so bytes from the line can neither
+// move the cursor, retitle or clear the operator's terminal nor pass for an escape.
 std::string TerminalSafeControllerText(std::string_view bytes);
 
 } // namespace tarnex

@@ -1,5 +1,6 @@
 #include "link/Identification.h"
 
+#include "link/ControllerText.h"
 #include "link/LinkCommands.h"
 
 namespace tarnex {
@@ -47,7 +48,7 @@ Identification IdentifyController(SerialLine& line, const std::string& portName)
     result.version = IdentifyReplyVersion(reply.frame.data());
     if (result.version != kSupportedVersion) {
         result.outcome = IdentifyOutcome::Unsupported;
-        result.message = "Контроллер версии " + result.version + " не поддерживается";
+        result.message = "Контроллер версии " + DecodeControllerText(result.version) + " не поддерживается";
         return result;
     }
     result.outcome = IdentifyOutcome::Supported;

@@ -38,9 +38,9 @@ enum class IdentifyOutcome {
 
 struct Identification {
     IdentifyOutcome outcome = IdentifyOutcome::NotFound;
-    std::string version;   // reply bytes 2-9, ending early at a zero byte; empty if not found
+    std::string version;   // reply bytes 2-9 as sent (DecodeControllerText shows them), ending early at a zero byte; empty if not found
     int networkState = -1; // reply byte 1, or -1 when no valid reply came
-    std::string message;   // the red text for NotFound and Unsupported; empty when supported
+    std::string message;   // the red text (UTF-8) for NotFound and Unsupported; empty when supported
 
     bool supported() const { return outcome == IdentifyOutcome::Supported; }
 };

@@ -1,5 +1,6 @@
 #include "link/SafeProgramming.h"
 
+#include "link/ControllerText.h"
 #include "link/LinkCommands.h"
 #include "serial/ComPort.h"
 
@@ -255,7 +256,7 @@ std::string SafeProgramming::QuietImei()
     LinkReply reply;
     if (!Transact(line_, MakeImeiRequest(), reply).ok())
         return {};
-    return ControllerText(reply.line.data(), kImeiTextLength);
+    return DecodeControllerText(std::string_view(reply.line.data(), kImeiTextLength));
 }
 
 void SafeProgramming::ThrowIfStopped() const

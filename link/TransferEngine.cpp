@@ -1,5 +1,6 @@
 #include "link/TransferEngine.h"
 
+#include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
 #include "serial/ComPort.h"
@@ -31,44 +32,11 @@ std::string BlockLabel(const char* prefix, int blockNumber)
     return std::string(prefix) + "[" + std::to_string(blockNumber) + "-й блок] ...";
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string ProgrammingLabel(int blockNumber) { return BlockLabel("Программирование ", blockNumber); }
 std::string ReadingBackLabel(int blockNumber) { return BlockLabel("Чтение конфигурации ", blockNumber); }
 std::string ReadingLabel(int blockNumber) { return BlockLabel("Чтение ", blockNumber); }
-
-std::string ControllerText(const char* bytes, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x20 && b < 0x7F)
-            text += static_cast<char>(b);
-        else if (b >= 0xC0) // Windows-1251 А..я
-            AppendUtf8(text, U'\u0410' + (b - 0xC0));
-        else if (b == 0xA8)
-            AppendUtf8(text, U'\u0401'); // Ё
-        else if (b == 0xB8)
-            AppendUtf8(text, U'\u0451'); // ё
-        else
-            text += '?';
-    }
-    return text;
-}
 
 std::string WithPortTrouble(const std::string& headline, const SerialLine& line, int error)
 {
@@ -187,10 +155,10 @@ bool TransferEngine::IdentifyController()
         Fail(id.message);
         return false;
     }
-    version_ = ControllerText(id.version.data(), static_cast<int>(id.version.size()));
+    version_ = DecodeControllerText(id.version);
     observer_.ShowVersion(version_);
     if (!id.supported()) {
-        Fail("Контроллер версии " + version_ + " не поддерживается");
+        Fail(id.message);
         return false;
     }
     return true;
@@ -243,7 +211,7 @@ bool TransferEngine::RequestImei()
         return false;
     }
     Progress(progressMaximum_, progressMaximum_);
-    imei_ = ControllerText(reply_.line.data(), kImeiTextLength);
+    imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
     observer_.ShowLabel(imei_, LabelColour::Blue);
     return true;
 }

@@ -92,8 +92,4 @@ std::string ProgrammingLabel(int blockNumber);
 std::string ReadingBackLabel(int blockNumber);
 std::string ReadingLabel(int blockNumber);
 
-// Bytes from the controller as display text: printable ASCII as it is, Windows-1251
-// letters as their Unicode letters, anything else (control bytes, unassigned codes) '?'.
-std::string ControllerText(const char* bytes, int count);
-
 } // namespace tarnex

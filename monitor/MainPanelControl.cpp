@@ -2,6 +2,7 @@
 
 #include "image/Encoders.h"
 #include "image/Records.h"
+#include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "serial/ComPort.h"
 #include "serial/PortTrouble.h"
@@ -215,8 +216,9 @@ std::optional<int> TMainPanelControl::PollIdentity()
         ShowStatus(ControllerNotFoundText(port_.Port()), std::string());
         return std::nullopt;
     }
-    const std::string version = IdentifyReplyVersion(reply.frame.data());
-    if (version != kSupportedVersion) {
+    const std::string bytes = IdentifyReplyVersion(reply.frame.data());
+    const std::string version = DecodeControllerText(bytes);
+    if (bytes != kSupportedVersion) {
         ShowStatus(UnsupportedVersionText(version), version);
         return std::nullopt;
     }

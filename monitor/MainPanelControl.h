@@ -38,7 +38,7 @@ constexpr int LastInput = 24;
 // link's ControllerNotFoundText.
 inline constexpr char kPortDialogText[] = "Настройка COM порта...";
 std::string PortNotFoundText(const std::string& port);   // " " + port + " не найден."
-std::string UnsupportedVersionText(const std::string& version);
+std::string UnsupportedVersionText(const std::string& version); // version as shown (DecodeControllerText)
 inline constexpr char kKeyCaption[] = "Регистрация ключей Touch Memory";
 std::string DuplicateKeyText(const std::string& key);
 

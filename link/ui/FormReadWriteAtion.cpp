@@ -58,11 +58,12 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     Button1 = new QPushButton(tr("Закрыть"), this);
     Button1->setGeometry(288, kButtonTop, 75, 25);
     Button1->setEnabled(false);
-    Button1->setAutoDefault(false);
+    // Return and Enter press the focused button; a disabled or hidden one takes no keys.
+    Button1->setAutoDefault(true);
 
     Button2 = new QPushButton(tr("Скопировать в буфер"), this);
     Button2->setGeometry(144, kButtonTop, 131, 25);
-    Button2->setAutoDefault(false);
+    Button2->setAutoDefault(true);
     Button2->hide();
 
     connect(Button1, &QPushButton::clicked, this, [this] { RequestClose(CloseRequested); });

@@ -81,6 +81,25 @@ TEST_F(LiveWindow, Timer2StartsTheMonitorOnceTheMessageLoopRuns)
     EXPECT_EQ(status(2), QStringLiteral("QK.05.07"));
 }
 
+TEST_F(LiveWindow, VersionBytesShowAsTheirWindows1251CharactersNeverAsMarkup)
+{
+    const struct {
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        {"<b>Q</b>", u"<b>Q</b>"_qs},
+        {"QK.05.0\xC1", u"QK.05.0Б"_qs},
+    };
+    for (int field = 0; field < 4; ++field)
+        EXPECT_EQ(form->findChild<QLabel*>(u"StatusField%1"_qs.arg(field))->textFormat(), Qt::PlainText);
+    for (const auto& c : cases) {
+        sim.control("set version " + c.bytes);
+        const QString line = u"Версия "_qs + c.shown + u" не поддерживается"_qs;
+        EXPECT_TRUE(ProcessUntil([&] { return status(3) == line; })) << status(3).toStdString();
+        EXPECT_EQ(status(2), c.shown);
+    }
+}
+
 TEST_F(LiveWindow, ClockPanelShowsBothClocks)
 {
     form->SelectNode(10);

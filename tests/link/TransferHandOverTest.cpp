@@ -98,21 +98,5 @@ TEST(TransferHandOverTest, VanishedLineStopsTheReadsAndWaitsForTheFlag)
     waiter.join();
 }
 
-TEST(ControllerTextTest, PrintableBytesPassAndTheRestIsMadeSafe)
-{
-    const struct {
-        std::string bytes;
-        std::string text;
-    } cases[] = {
-        {"QK.05.06", "QK.05.06"},
-        {"352099001234567 \r\n", "352099001234567 ??"},
-        {std::string("A\0B", 3), "A?B"},
-        {"\xC0\xFF\xA8\xB8", "АяЁё"},
-        {"\x98\x7F", "??"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ControllerText(c.bytes.data(), static_cast<int>(c.bytes.size())), c.text) << c.text;
-}
-
 } // namespace
 } // namespace tarnex

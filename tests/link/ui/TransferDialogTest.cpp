@@ -11,6 +11,7 @@
 
 #include "link/ui/TransferDialogDriver.h"
 #include "support/OpenPort.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +147,30 @@ TEST(TransferDialogTest, ALongTextWrapsAndTheDialogGrowsToShowItWhole)
     EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
 }
 
-TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnClose)
+TEST(TransferDialogTest, ReturnAndEnterPressOnlyAFocusedEnabledButton)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        TFormReadWriteAtion dialog;
+        dialog.show();
+        dialog.SetLabel(QStringLiteral("IMEI 352099001761481"), LabelColour::Blue);
+        // Running: nothing is enabled to press, whatever has the focus.
+        test::StrikeKey(&dialog, key);
+        if (QWidget* focus = dialog.focusWidget())
+            test::StrikeKey(focus, key);
+        EXPECT_FALSE(dialog.CloseRequested.load());
+
+        dialog.EnableClose();
+        dialog.ShowCopyButton();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        dialog.Button2->setFocus();
+        test::StrikeKey(dialog.focusWidget(), key);
+        EXPECT_TRUE(dialog.CloseRequested.load());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("IMEI 352099001761481"));
+        dialog.CloseByThread();
+    }
+}
+
+TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
 {
     OpenSim line;
     Harness h;
@@ -161,7 +185,8 @@ TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnClose)
     QElapsedTimer sinceClose;
     WhenFinished(launcher, h.action, shot, [&](TFormReadWriteAtion& d) {
         sinceClose.start();
-        PressClose(d);
+        ASSERT_EQ(d.focusWidget(), d.Button1);
+        test::StrikeKey(d.focusWidget(), Qt::Key_Return);
     });
     EXPECT_TRUE(launcher.Launch(tmProgram, &h.action));
     // The port stays open: the thread sees the flag within one 3-character read.
@@ -233,6 +258,35 @@ TEST(TransferDialogTest, ImeiShowsCopyButtonWhichCopiesTheTwentyCharactersAndClo
     EXPECT_EQ(shot.value, shot.maximum);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("IMEI 352099001761481"));
     EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "start"}));
+}
+
+TEST(TransferDialogTest, ControllerBytesShowAsTheirWindows1251Characters)
+{
+    // The IMEI text and the version as the same 20 and 8 characters on the label, on
+    // the clipboard and in the status bar; "<b>" stays text.
+    const std::string imei = "\xB9 <b>990017614812 \xAB\xBB";
+    const QString imeiShown = QStringLiteral("№ <b>990017614812 «»");
+    ASSERT_EQ(imei.size(), 20u);
+    {
+        OpenSim line({"--fast", "--quiet", "--imei", imei});
+        Harness h;
+        TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        Snapshot shot;
+        WhenFinished(launcher, h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
+        EXPECT_TRUE(launcher.Launch(tmReadImei, &h.action));
+        EXPECT_EQ(shot.label, imeiShown);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), imeiShown);
+    }
+    {
+        OpenSim line({"--fast", "--quiet", "--version", "QK.05.0\xC1"});
+        Harness h;
+        TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        Snapshot shot;
+        WhenFinished(launcher, h.action, shot, PressClose);
+        EXPECT_FALSE(launcher.Launch(tmReadImei, &h.action));
+        EXPECT_EQ(shot.label, QStringLiteral("Контроллер версии QK.05.0Б не поддерживается"));
+        EXPECT_EQ(h.versions, (std::vector<QString>{QStringLiteral(" "), QStringLiteral("QK.05.0Б")}));
+    }
 }
 
 TEST(TransferDialogTest, PortNotOpenShowsOnlyTheRedMessage)
