@@ -53,7 +53,7 @@ void FieldBindings::list(QComboBox* combo, At<BitField> field)
 void FieldBindings::spinner(SpinnerEdit* edit, At<BitField> field)
 {
     custom([edit, field](ConfigurationImage& image, int r) {
-               WriteBits(image, field(r), static_cast<unsigned>(edit->position()));
+               WriteBits(image, field(r), static_cast<unsigned>(edit->committedPosition()));
            },
            [edit, field](ConfigurationImage& image, int r) {
                const QSignalBlocker block(edit);

@@ -216,7 +216,7 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     bindings_.check(midPoint_, [](int k) { return input::MidPoint(k); });
     bindings_.custom(
         [this](ConfigurationImage& img, int k) {
-            WriteWord(img, input::Multiplier(k), static_cast<unsigned>(multiplier_->position()));
+            WriteWord(img, input::Multiplier(k), static_cast<unsigned>(multiplier_->committedPosition()));
         },
         [this](ConfigurationImage& img, int k) {
             const QSignalBlocker block(multiplier_);
@@ -239,7 +239,7 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     bindings_.list(averageTime_, [](int k) { return input::AverageTime(k); });
     bindings_.custom(
         [this](ConfigurationImage& img, int k) {
-            input::WriteAlarmDelaySeconds(img, k, alarmDelay_->position());
+            input::WriteAlarmDelaySeconds(img, k, alarmDelay_->committedPosition());
         },
         [this](ConfigurationImage& img, int k) {
             const QSignalBlocker block(alarmDelay_);
@@ -289,6 +289,7 @@ void InputPanel::buildControls()
     const auto valueLabel = [this](const QString& name, const QString& text) {
         auto* label = new QLabel(text, this);
         label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText); // the unit comes from the file
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(u"-50,2° C"_qs) + 8);
         return label;

@@ -64,7 +64,9 @@ void OutputPanel::buildControls()
     ComboBoxReleName = new QComboBox(this);
     ComboBoxReleName->setObjectName(QStringLiteral("ComboBoxReleName"));
     ComboBoxReleName->setEditable(true);
-    // The presets are suggestions; a typed name must not grow the list.
+    // The presets are suggestions; a typed name must not grow the list, and is stored as
+    // typed: no completion toward (and no re-casing to) a preset.
+    ComboBoxReleName->setCompleter(nullptr);
     ComboBoxReleName->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxReleName->addItems({QStringLiteral("RELAY"), QStringLiteral("OUT"), QStringLiteral("HEATER"),
                                 QStringLiteral("LAMP"), QStringLiteral("LOCK"), QStringLiteral("MOTOR")});
@@ -140,7 +142,7 @@ void OutputPanel::bindFields()
     b.name(ComboBoxReleName, output::Name);
     b.custom(
         [this](ConfigurationImage& image, int k) {
-            const int length = RadioButtonReleLevel->isChecked() ? output::kLevelSwitching : EditRelePulseTime->position();
+            const int length = RadioButtonReleLevel->isChecked() ? output::kLevelSwitching : EditRelePulseTime->committedPosition();
             WriteBits(image, output::PulseLength(k), static_cast<unsigned>(length));
         },
         [this](ConfigurationImage& image, int k) {

@@ -82,6 +82,8 @@ void PerimeterPanel::buildControls()
                                    {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4")},
                                    this);
     ComboBoxPerimetrName->setEditable(true);
+    // The name is stored as typed: no completion toward (and no re-casing to) a preset.
+    ComboBoxPerimetrName->setCompleter(nullptr);
     ComboBoxPerimetrName->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxPerimetrName->lineEdit()->setMaxLength(8);
     ComboBoxPerimetrName->setFixedWidth(NameListWidth(ComboBoxPerimetrName));

@@ -31,8 +31,6 @@ SpinnerEdit::SpinnerEdit(int minimum, int maximum, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     connect(lineEdit(), &QLineEdit::textEdited, this, &SpinnerEdit::onTextEdited);
-    // A blank or a lone sign is left alone while the operator types; once the edit is
-    // left (or Enter pressed) it shows the position the image will receive.
     connect(this, &QAbstractSpinBox::editingFinished, this, &SpinnerEdit::showPosition);
     showPosition();
 }
@@ -41,6 +39,12 @@ void SpinnerEdit::setPosition(int value)
 {
     position_ = std::clamp(value, min_, max_);
     showPosition();
+}
+
+int SpinnerEdit::committedPosition()
+{
+    showPosition();
+    return position_;
 }
 
 void SpinnerEdit::setMaxLength(int length)
@@ -74,10 +78,6 @@ void SpinnerEdit::onTextEdited(const QString& text)
 {
     const long long typed = LeadingInteger(text);
     position_ = static_cast<int>(std::clamp<long long>(typed, min_, max_));
-    // An edit tied to a spinner shows the spinner's position once it is set, except
-    // while the operator is still typing the first characters of a valid number.
-    if (QString::number(position_) != text.trimmed() && !(text.trimmed().isEmpty() || text.trimmed() == u"-"))
-        showPosition();
     Q_EMIT positionEdited(position_);
 }
 

@@ -2,8 +2,10 @@
 // An edit with an up/down spinner. The value the image receives is the spinner
 // position, always within [minimum, maximum]. Typing moves the spinner with
 // leading-integer semantics (leading blanks skipped, optional sign, digits up to the
-// first other character, no digits = 0), clamped to the range; the edit then shows
-// the position, as an edit tied to a spinner does.
+// first other character, no digits = 0), clamped to the range. The edit keeps the
+// typed text until it is left, Enter is pressed or the panel is committed, and then
+// shows the position: rewriting it on each key would turn a typed "05" into "15" when
+// the minimum is 1.
 #include <QAbstractSpinBox>
 
 namespace tarnex::editor {
@@ -17,6 +19,9 @@ public:
     SpinnerEdit(int minimum, int maximum, QWidget* parent = nullptr);
 
     int position() const { return position_; }
+    // For a commit: shows the position in the edit (ending any typing) and returns it,
+    // so that what is stored is what the edit shows.
+    int committedPosition();
     // Programmatic: emits nothing.
     void setPosition(int value);
     int minimum() const { return min_; }

@@ -316,9 +316,9 @@ TEST_F(InputPanelTest, MultiplierEditRewritesOutOfRangeTyping)
         else
             typeInto(multiplier, QString::fromLatin1(c.text));
         EXPECT_EQ(multiplier->position(), c.position) << c.text << " pasted " << c.pasted;
-        EXPECT_EQ(shownText(multiplier), QString::fromLatin1(c.shown)) << c.text << " pasted " << c.pasted;
         panel.commit(k);
         EXPECT_EQ(ReadWord(image, input::Multiplier(k)), static_cast<unsigned>(c.position)) << c.text;
+        EXPECT_EQ(shownText(multiplier), QString::fromLatin1(c.shown)) << c.text << " pasted " << c.pasted;
     }
     // A stored word out of range is shown within 1-1000.
     WriteWord(image, input::Multiplier(k), 0);

@@ -1,0 +1,155 @@
+// What an operator types into the panels is what they store. A name list takes the text
+// as typed (no completion toward a preset, no re-casing). A spinner edit keeps the typed
+// text while typing and the range limit comes when the edit is left or the panel
+// committed, so a typed "05" stores 5, never 15.
+#include "editor/Cp1251.h"
+#include "editor/InputPanel.h"
+#include "editor/OutputPanel.h"
+#include "editor/PerimeterPanel.h"
+#include "editor/PowerPanel.h"
+#include "editor/SpinnerEdit.h"
+#include "image/Encoders.h"
+#include "image/InputFields.h"
+#include "image/OutputFields.h"
+#include "image/PerimeterFields.h"
+#include "image/PowerFields.h"
+#include "support/WindowTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarnex::editor {
+namespace {
+
+constexpr int kInput = 2;  // an analogue input: the multiplier is enabled
+constexpr int kOutput = 2; // "Выход 1", switched by pulses
+
+struct Panels {
+    ConfigurationImage image;
+    OutputPanel output{image};
+    PowerPanel power{image};
+    InputPanel input{image};
+    PerimeterPanel perimeter{image};
+
+    Panels()
+    {
+        ApplyDefaults(image);
+        WriteBits(image, output::PulseLength(kOutput), 30);
+        image.MainEeprom[static_cast<std::size_t>(12 * kInput + 1)] = 0x80;
+        output.fill(kOutput);
+        power.fill(0);
+        input.fill(kInput);
+        perimeter.prepare(PerimeterPanel::kFirstPanel);
+        perimeter.fill(0);
+    }
+};
+
+TEST(NameListTyping, TheTypedNameIsStoredAndShownUnchanged)
+{
+    const struct {
+        const char* list;
+        QString typed;
+    } cases[] = {
+        {"ComboBoxPerimetrName", QStringLiteral("p")},   {"ComboBoxPerimetrName", QStringLiteral("p2x")},
+        {"ComboBoxReleName", QStringLiteral("lo")},      {"ComboBoxReleName", QStringLiteral("motor")},
+        {"ComboBoxReleName", QStringLiteral("Lamp")},    {"ComboBoxReleName", QStringLiteral("LOCK")},
+        {"ComboBoxSensName", QStringLiteral("sensor1")}, {"ComboBoxReleName", QStringLiteral("замок")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " typed " + c.typed.toStdString());
+        Panels p;
+        const std::string name = c.list;
+        QWidget* panel = name == "ComboBoxPerimetrName" ? static_cast<QWidget*>(&p.perimeter)
+                       : name == "ComboBoxReleName"     ? static_cast<QWidget*>(&p.output)
+                                                        : static_cast<QWidget*>(&p.input);
+        auto* list = test::FindControl<QComboBox>(*panel, QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        QLineEdit* edit = list->lineEdit();
+        edit->setFocus();
+        test::RetypeFromStart(edit, c.typed);
+        test::StrikeKey(edit, Qt::Key_Return);
+        EXPECT_EQ(list->currentText(), c.typed);
+
+        ByteRange field{};
+        if (panel == &p.perimeter) {
+            p.perimeter.commit(0);
+            field = perimeter::Name(0);
+        } else if (panel == &p.output) {
+            p.output.commit(kOutput);
+            field = output::Name(kOutput);
+        } else {
+            p.input.commit(kInput);
+            field = input::Name(kInput);
+        }
+        EXPECT_EQ(ReadTextField(p.image, field), ToCp1251(c.typed));
+        EXPECT_EQ(list->currentText(), c.typed);
+    }
+}
+
+enum class Ending { Commit, LeaveThenCommit };
+
+struct TypingCase {
+    const char* spinner;
+    const char* typed;
+    const char* shownWhileTyping;
+    unsigned stored;
+    Ending ending;
+};
+
+TEST(SpinnerTyping, TypedNumberIsStoredAndTheLimitComesOnlyOnCommitOrLeave)
+{
+    const TypingCase cases[] = {
+        {"EditRelePulseTime", "05", "05", 5, Ending::Commit},
+        {"EditRelePulseTime", "0", "0", output::kPulseMin, Ending::LeaveThenCommit},
+        {"EditRelePulseTime", "300", "300", output::kPulseMax, Ending::LeaveThenCommit},
+        {"EditAccDischargeVal", "05", "05", 5, Ending::Commit},
+        {"EditAccDischargeVal", "0", "0", 1, Ending::Commit},
+        {"EditCorMult", "050", "50", 50, Ending::Commit},
+        {"EditCorMult", "007", "7", 7, Ending::LeaveThenCommit},
+        {"EditCorMult", "0", "0", 1, Ending::Commit},
+        {"EditCorMult", "5000", "1000", 1000, Ending::Commit},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.spinner) + " typed " + c.typed);
+        Panels p;
+        struct Target {
+            QWidget* panel;
+            std::function<void()> commit;
+            std::function<unsigned()> stored;
+        };
+        const std::string name = c.spinner;
+        const Target target = name == "EditRelePulseTime"
+            ? Target{&p.output, [&] { p.output.commit(kOutput); },
+                     [&] { return ReadBits(p.image, output::PulseLength(kOutput)); }}
+            : name == "EditAccDischargeVal"
+            ? Target{&p.power, [&] { p.power.commit(0); }, [&] { return ReadBits(p.image, power::kDischargeLevel); }}
+            : Target{&p.input, [&] { p.input.commit(kInput); },
+                     [&] { return ReadWord(p.image, input::Multiplier(kInput)); }};
+        auto* spinner = test::FindControl<SpinnerEdit>(*target.panel, QString::fromLatin1(c.spinner));
+        ASSERT_NE(spinner, nullptr);
+        auto* edit = spinner->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit->isEnabled());
+
+        edit->setFocus();
+        test::RetypeFromStart(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shownWhileTyping));
+        if (c.ending == Ending::LeaveThenCommit) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(spinner, &out);
+            EXPECT_EQ(edit->text(), QString::number(c.stored));
+        }
+        target.commit();
+        EXPECT_EQ(target.stored(), c.stored);
+        EXPECT_EQ(edit->text(), QString::number(c.stored)) << "the edit shows what was stored";
+    }
+}
+
+} // namespace
+} // namespace tarnex::editor
