@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <sys/ioctl.h>
 
 namespace tarnex {
@@ -111,6 +112,16 @@ void TComPort::SetPort(const std::string& name)
         Close();
         Open();
     }
+}
+
+std::chrono::milliseconds ComTimeouts::ReadTotal(int count) const
+{
+    return std::chrono::milliseconds(std::int64_t{ReadTotalMultiplier} * count + ReadTotalConstant);
+}
+
+std::chrono::milliseconds ComTimeouts::WriteTotal(int count) const
+{
+    return std::chrono::milliseconds(std::int64_t{WriteTotalMultiplier} * count + WriteTotalConstant);
 }
 
 int TComPort::Read(void* buffer, int count)

@@ -6,6 +6,7 @@
 #include "serial/SerialLine.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,11 @@ struct ComTimeouts {
     int ReadTotalConstant = 300;  // ms
     int WriteTotalMultiplier = 15;
     int WriteTotalConstant = 200;
+
+    // The whole time a Read or Write of `count` bytes may take, counted from its start;
+    // zero when both of its values are zero (no limit).
+    std::chrono::milliseconds ReadTotal(int count) const;
+    std::chrono::milliseconds WriteTotal(int count) const;
 };
 
 class PortBackend; // platform code

@@ -1,5 +1,6 @@
 #include "serial/posix/PosixPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -144,6 +145,8 @@ void PortBackend::Open(const std::string& path, int baudRate)
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
         fail(EComPort::LineSettings, errno);
     // Time-outs are applied per call from TComPort::Timeouts: nothing to set here.
+    // One character on the wire is 10 bits (start, 8 data, stop).
+    characterTime_ = std::chrono::microseconds(10'000'000 / baudRate);
 
     DrainPipe(wakeRead_);
     fd_.store(fd);
@@ -175,8 +178,7 @@ int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
     auto* out = static_cast<unsigned char*>(buffer);
     const auto start = Clock::now();
     const bool useTotal = t.ReadTotalMultiplier > 0 || t.ReadTotalConstant > 0;
-    const auto deadline = start + std::chrono::milliseconds(
-                                      std::int64_t{t.ReadTotalMultiplier} * count + t.ReadTotalConstant);
+    const auto deadline = start + t.ReadTotal(count);
     const bool useInterval = t.ReadInterval > 0;
     // A negative interval with no total time-out: hand back what is waiting, at once.
     const bool returnAtOnce = t.ReadInterval < 0 && !useTotal;
@@ -246,15 +248,12 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
 
     const auto* in = static_cast<const unsigned char*>(buffer);
     const bool useTotal = t.WriteTotalMultiplier > 0 || t.WriteTotalConstant > 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(
-                                             std::int64_t{t.WriteTotalMultiplier} * count + t.WriteTotalConstant);
+    const auto deadline = Clock::now() + t.WriteTotal(count);
     int done = 0;
-    for (;;) {
+    while (done < count) {
         const ssize_t n = ::write(fd, in + done, static_cast<size_t>(count - done));
         if (n > 0) {
             done += static_cast<int>(n);
-            if (done == count)
-                return done;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -264,7 +263,7 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
 
         const auto now = Clock::now();
         if (useTotal && now >= deadline)
-            return done;
+            throw EComPort(2, ETIMEDOUT);
         timespec ts = TimespecUntil(deadline, now);
         pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeRead_, POLLIN, 0}};
         const int r = ::ppoll(fds, wakeRead_ >= 0 ? 2 : 1, useTotal ? &ts : nullptr, nullptr);
@@ -276,11 +275,43 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
         if (r == 0)
             continue;
         if (wakeRead_ >= 0 && (fds[1].revents & POLLIN))
-            return done;
+            return done; // Close abandons the write
         if (fds[0].revents & POLLNVAL)
             throw EComPort(EComPort::Write, EBADF);
         if (fds[0].revents & (POLLHUP | POLLERR))
             throw EComPort(EComPort::Write, EIO);
+    }
+    WaitUntilSent(fd, useTotal ? std::optional(deadline) : std::nullopt);
+    return done;
+}
+
+void PortBackend::WaitUntilSent(int fd, std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    // tcdrain() has no time limit, so the driver's output queue is watched instead. No
+    // event tells when it empties: wait the line time of what is still queued, then look
+    // again; the wake-up pipe still lets Close abandon the wait.
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
+            if (NoModemLines(errno))
+                return; // a device that cannot tell: the bytes are with the driver
+            throw EComPort(2, errno);
+        }
+        if (queued <= 0)
+            return;
+        const auto now = Clock::now();
+        if (deadline && now >= *deadline)
+            throw EComPort(2, ETIMEDOUT);
+        auto until = now + std::max(characterTime_ * queued, std::chrono::microseconds(500));
+        if (deadline)
+            until = std::min(until, *deadline);
+        const timespec ts = TimespecUntil(until, now);
+        pollfd wake{wakeRead_, POLLIN, 0};
+        const int r = ::ppoll(&wake, wakeRead_ >= 0 ? 1 : 0, &ts, nullptr);
+        if (r < 0 && errno != EINTR)
+            throw EComPort(2, errno);
+        if (r > 0)
+            return; // Close abandons the write
     }
 }
 

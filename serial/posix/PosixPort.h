@@ -5,7 +5,9 @@
 #include "serial/ComPort.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace tarnex {
@@ -25,6 +27,8 @@ public:
     bool IsOpen() const;
 
     int Read(void* buffer, int count, const ComTimeouts& timeouts);
+    // Returns once every byte has left the driver's output queue; EComPort 2 when that
+    // does not happen within the write time-out.
     int Write(const void* buffer, int count, const ComTimeouts& timeouts);
     void Purge(bool input, bool output);
     // `line` is TIOCM_DTR or TIOCM_RTS.
@@ -32,10 +36,13 @@ public:
 
 private:
     void WakeWaiters();
+    // Returns once the driver's output queue is empty; EComPort 2 at the deadline.
+    void WaitUntilSent(int fd, std::optional<std::chrono::steady_clock::time_point> deadline);
 
     // Held by every operation on fd_; Close takes it after waking the holder.
     std::mutex ioMutex_;
     std::atomic<int> fd_{-1};
+    std::chrono::microseconds characterTime_{2084}; // at 4800 baud
     // A pipe made once per object: Close writes a byte so that a waiting ppoll() returns.
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

@@ -311,19 +311,55 @@ TEST(ComPortIoTest, WriteDeliversEveryByte)
     EXPECT_EQ(p.pty.receive(static_cast<int>(line.size()), 2000), line);
 }
 
-TEST(ComPortIoTest, WriteToAFarEndThatDoesNotReadEndsAtTheWriteDeadline)
+TEST(ComPortIoTest, WriteThatCannotFinishByItsDeadlineRaisesCode2)
 {
     OpenPort p;
     p.port.Timeouts.WriteTotalMultiplier = 0;
     p.port.Timeouts.WriteTotalConstant = 300;
     // Far more than a pseudo-terminal buffers; the far end never reads.
     std::string big(256 * 1024, 'A');
-    const auto start = Clock::now();
-    const int written = p.port.Write(big.data(), static_cast<int>(big.size()));
-    const auto ms = MsSince(start);
-    EXPECT_LT(written, static_cast<int>(big.size()));
-    EXPECT_GE(ms, 300);
-    EXPECT_LT(ms, 3000);
+    try {
+        p.port.Write(big.data(), static_cast<int>(big.size()));
+        ADD_FAILURE() << "the write returned";
+    } catch (const EComPort& e) {
+        EXPECT_EQ(e.Code, 2);
+    }
+}
+
+TEST(ComPortTimeoutsTest, TotalTimesGrowWithTheCount)
+{
+    const ComTimeouts t;
+    const struct {
+        int count;
+        long long readMs;
+        long long writeMs;
+    } cases[] = {
+        {0, 300, 200}, {1, 305, 215}, {5, 325, 275}, {23, 415, 545}, {523, 2915, 8045},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.ReadTotal(c.count).count(), c.readMs) << c.count;
+        EXPECT_EQ(t.WriteTotal(c.count).count(), c.writeMs) << c.count;
+    }
+    const ComTimeouts none{0, 0, 0, 0, 0};
+    EXPECT_EQ(none.WriteTotal(1000).count(), 0);
+}
+
+// The 500 ms between two bytes count from the last byte, not from the start of the read.
+TEST(ComPortReadTimingTest, BytesComingEvery150MsForLongerThan500MsAreAllRead)
+{
+    OpenPort p;
+    p.port.Timeouts.ReadTotalConstant = 10000; // the interval rule alone ends this read
+    const std::string bytes = "ABCDEFG";
+    std::thread farEnd([&] {
+        for (char c : bytes) {
+            p.pty.send(std::string(1, c));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    });
+    char buf[16];
+    const int got = p.port.Read(buf, 16);
+    farEnd.join();
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(got)), bytes);
 }
 
 TEST(ComPortIoTest, HangUpDuringAReadRaisesReadErrorQuickly)
