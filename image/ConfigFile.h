@@ -16,15 +16,17 @@ enum ConfigFileStatus : int {
     kConfigBadCheckByte = 2,
 };
 
-// 0 on success, 1 on any failure. Writes a temporary file beside the target, syncs it
-// and renames it over the target, so a failure never leaves a half-written file and the
-// old file stays as it was. An existing file keeps its permissions; a symbolic link is
-// followed; a directory, another non-regular file or a write-protected file is refused.
+// 0 on success, 1 on any failure. Written as WriteFileSafely does: through a temporary
+// file renamed over the target (in place when the folder takes no new file); a symbolic
+// link is followed; a directory, another non-regular file or a write-protected file is
+// refused.
 int SaveConfigFile(const ConfigurationImage& image, const std::string& path);
 
 // Opens for reading only (a read-only file loads) and reads the first 1884 bytes; what
-// follows them is ignored, a shorter file is status 1, and anything but a regular file
-// is status 1 without waiting. Loads into a scratch image: `image` changes only when
+// follows them is ignored, and anything but a regular file is status 1 without waiting.
+// The header and then each area with its check byte are checked in file order and the
+// first failure decides: a file that ends early is status 1 unless an area before the
+// end already has a wrong check byte (status 2). Loads into a scratch image: `image` changes only when
 // the status is 0.
 ConfigFileStatus LoadConfigFile(ConfigurationImage& image, const std::string& path);
 

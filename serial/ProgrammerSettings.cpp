@@ -1,11 +1,8 @@
 #include "serial/ProgrammerSettings.h"
 
-#include <array>
-#include <cerrno>
+#include "image/SafeFile.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <unistd.h>
 
 namespace tarnex {
 
@@ -21,36 +18,11 @@ std::filesystem::path In(const std::filesystem::path& folder, const char* name)
     return folder.empty() ? std::filesystem::path(name) : folder / name;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `bytes` to a temporary file beside `target`, then renames it over `target`.
+// Settings may sit in a folder others can write to: a link planted at either name is
+// replaced, never written through.
 bool ReplaceFile(const std::filesystem::path& target, const std::string& bytes)
 {
-    const std::filesystem::path temp = target.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return WriteFileSafely(target, bytes, SymlinkAtTarget::Replace) != FileWrite::Failed;
 }
 
 bool PlausiblePortName(const std::string& name)
@@ -63,14 +35,14 @@ bool PlausiblePortName(const std::string& name)
     return true;
 }
 
-// The name in the side file, or empty when it is missing or holds nothing usable.
+// The name in the side file, or empty when it is missing or holds nothing usable. The
+// file is one line; a longer one than a name can be is unusable.
 std::string ReadSidePortName(const std::filesystem::path& folder)
 {
-    std::ifstream in(In(folder, kProgrammerPortFile), std::ios::binary);
-    if (!in)
+    const auto bytes = ReadRegularFile(In(folder, kProgrammerPortFile), kMaxPortNameLength + 3);
+    if (!bytes)
         return {};
-    std::string line;
-    std::getline(in, line);
+    std::string line = bytes->substr(0, bytes->find('\n'));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return PlausiblePortName(line) ? line : std::string{};
@@ -87,13 +59,11 @@ int StoredPortNumber(const std::string& portName)
 
 bool LoadProgrammerSettings(std::string& portName, const std::filesystem::path& folder)
 {
-    std::ifstream in(In(folder, kProgrammerSettingsFile), std::ios::binary);
-    if (!in)
-        return false;
-    std::array<char, kProgrammerSettingsSize> bytes{};
     // Only the first 17 bytes are read; anything after them is not looked at.
-    if (!in.read(bytes.data(), bytes.size()))
+    const auto file = ReadRegularFile(In(folder, kProgrammerSettingsFile), kProgrammerSettingsSize);
+    if (!file || file->size() != kProgrammerSettingsSize)
         return false;
+    const std::string& bytes = *file;
     if (std::memcmp(bytes.data(), kProgrammerSettingsHeader, kHeaderSize) != 0)
         return false;
     const auto port = static_cast<unsigned char>(bytes[kHeaderSize]);

@@ -20,14 +20,15 @@ constexpr std::size_t kProgrammerSettingsSize = 17;
 int StoredPortNumber(const std::string& portName);
 
 // Reads the settings from `folder` (empty: the working folder). True only when the
-// whole file is valid; then a port byte 1-8 sets portName to "COM1".."COM8" (for 2 the
+// whole file is valid (a regular file, read without blocking: a FIFO or a device at
+// either name counts as unreadable); then a port byte 1-8 sets portName to "COM1".."COM8" (for 2 the
 // name in "RODOred.port" when that holds one), any other byte leaves it unchanged.
 // On failure portName is not touched: the caller falls back to "COM2".
 bool LoadProgrammerSettings(std::string& portName, const std::filesystem::path& folder = {});
 
-// Writes the 17 bytes (through a temporary file renamed over the old one, so a failed
-// write never leaves a damaged file) and keeps or removes "RODOred.port" to match.
-// False on any failure.
+// Writes the 17 bytes as WriteFileSafely does (a unique temporary name created
+// exclusively, then a rename; a link at either name is replaced, never followed) and
+// keeps or removes "RODOred.port" to match. False on any failure.
 bool SaveProgrammerSettings(const std::string& portName, const std::filesystem::path& folder = {});
 
 } // namespace tarnex

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pwd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,16 +168,44 @@ TEST(ConfigFile, ShortFilesAreStatus1AndBytesAfterTheEndAreIgnored)
         EXPECT_EQ(LoadConfigFile(image, path), kConfigUnreadable) << length << " bytes";
         EXPECT_EQ(image, ConfigurationImage{});
     }
-    // A short file whose first area is already damaged: still a short file.
-    std::string damaged = good.substr(0, 1000);
-    damaged[100] ^= 1;
-    WriteWhole(path, damaged);
     ConfigurationImage image;
-    EXPECT_EQ(LoadConfigFile(image, path), kConfigUnreadable);
-
     WriteWhole(path, good + std::string(5000, '\x5A'));
     EXPECT_EQ(LoadConfigFile(image, path), kConfigLoaded);
     EXPECT_EQ(image, original);
+}
+
+// The load's steps in file order: the first one that fails gives the status.
+TEST(ConfigFile, TheFirstFailingStepInFileOrderDecidesTheStatus)
+{
+    const std::string good = SerialiseConfigFile(MarkedImage());
+    const auto damaged = [&](std::size_t length, std::initializer_list<std::size_t> flipped) {
+        std::string data = good.substr(0, length);
+        for (std::size_t at : flipped)
+            data[at] = static_cast<char>(data[at] ^ 0x01);
+        return data;
+    };
+    const struct {
+        const char* what;
+        std::string data;
+        ConfigFileStatus status;
+    } cases[] = {
+        {"bad Main check byte, file ends after Main", damaged(1000, {295}), kConfigBadCheckByte},
+        {"bad Main byte, file ends inside Modem", damaged(400, {100}), kConfigBadCheckByte},
+        {"bad Main byte, file ends right after its check byte", damaged(296, {100}), kConfigBadCheckByte},
+        {"good Main, file ends inside Modem", damaged(400, {}), kConfigUnreadable},
+        {"bad Main byte, file ends inside Main", damaged(200, {100}), kConfigUnreadable},
+        {"full length, wrong header and bad check byte", damaged(kConfigFileSize, {5, 295}), kConfigUnreadable},
+        {"short, wrong header and bad check byte", damaged(1000, {5, 295}), kConfigUnreadable},
+        {"bad TouchKey check byte, full length", damaged(kConfigFileSize, {1369}), kConfigBadCheckByte},
+    };
+    TempDir dir;
+    const auto path = dir.file("f.cnt").string();
+    for (const auto& c : cases) {
+        WriteWhole(path, c.data);
+        ConfigurationImage image;
+        EXPECT_EQ(LoadConfigFile(image, path), c.status) << c.what;
+        EXPECT_EQ(image, ConfigurationImage{}) << c.what;
+    }
 }
 
 TEST(ConfigFile, ReadOnlyFileLoads)
@@ -282,6 +311,52 @@ TEST(ConfigFile, SaveThatFailsWhileWritingLeavesTheOldFileIntact)
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadWhole(path), before);
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"old.cnt"});
+}
+
+// A folder the user may not add files to, holding a working file the user may write:
+// the save rewrites the file in place; a write-protected file there still fails. Run
+// as an ordinary user: as 'nobody' in a child when the tests run as root.
+TEST(ConfigFile, FolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    TempDir dir;
+    const fs::path folder = dir.file("read-only");
+    fs::create_directory(folder);
+    const fs::path path = folder / "default.cnt";
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr)
+            GTEST_SKIP() << "running as root and no 'nobody' to drop to";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+        ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0);
+        ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
+    }
+    const ConfigurationImage edited = MarkedImage();
+    constexpr int kCannotDrop = 99;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(kCannotDrop);
+        ::chmod(folder.c_str(), 0555);
+        const int inPlace = SaveConfigFile(edited, path.string());
+        ::chmod(path.c_str(), 0444);
+        const int protectedFile = SaveConfigFile(ConfigurationImage{}, path.string());
+        ::chmod(folder.c_str(), 0755);
+        ::_exit(inPlace * 10 + protectedFile);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDrop)
+        GTEST_SKIP() << "running as root and cannot drop privileges";
+    EXPECT_EQ(WEXITSTATUS(status), 0 * 10 + 1) << "in place: 0, then write-protected: 1";
+    EXPECT_EQ(ReadWhole(path), SerialiseConfigFile(edited));
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"default.cnt"});
 }
 
 TEST(ConfigFile, WriteProtectedFileIsNotReplaced)

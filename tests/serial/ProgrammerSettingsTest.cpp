@@ -8,6 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tarnex;
 using tarnex::test::TempDir;
@@ -99,7 +106,8 @@ TEST(ProgrammerSettings, SaveWritesSeventeenExactBytes)
         WriteFile(dir.file(kProgrammerSettingsFile), std::string(40, 'x')); // replaced whole
         ASSERT_TRUE(SaveProgrammerSettings(c.port, dir.path()));
         EXPECT_EQ(ReadFile(dir.file(kProgrammerSettingsFile)), SettingsBytes(c.stored));
-        EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(kProgrammerSettingsFile) + ".tmp")));
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "temporary file left";
     }
 }
 
@@ -139,10 +147,73 @@ TEST(ProgrammerSettings, FailedSaveReportsFailureAndKeepsTheOldFile)
     TempDir dir;
     EXPECT_FALSE(SaveProgrammerSettings("COM3", dir.file("no-such-folder")));
 
-    // A folder standing where the temporary file goes: the write fails, the old
+    // A file size limit below 17 bytes makes the write fail even for root: the old
     // settings stay whole.
     ASSERT_TRUE(SaveProgrammerSettings("COM3", dir.path()));
-    std::filesystem::create_directory(dir.file(std::string(kProgrammerSettingsFile) + ".tmp"));
-    EXPECT_FALSE(SaveProgrammerSettings("COM4", dir.path()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(SaveProgrammerSettings("COM4", dir.path()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadFile(dir.file(kProgrammerSettingsFile)), SettingsBytes(3));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+// In a folder others may write to, links planted at the names a save might use (the
+// old fixed temporary name, names made of this process's id and a count, the files
+// themselves) neither make it write another file nor keep it from saving.
+TEST(ProgrammerSettings, PlantedLinksAreNeverWrittenThrough)
+{
+    TempDir dir;
+    const auto victim = dir.file("victim");
+    WriteFile(victim, "precious");
+    std::vector<std::string> names;
+    for (const char* file : {kProgrammerSettingsFile, kProgrammerPortFile}) {
+        names.push_back(std::string(file) + ".tmp");
+        for (int n = 0; n < 200; ++n)
+            names.push_back("." + std::string(file) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    }
+    for (const auto& name : names)
+        std::filesystem::create_symlink(victim, dir.file(name));
+    std::filesystem::create_symlink(victim, dir.file(kProgrammerSettingsFile));
+    std::filesystem::create_symlink(victim, dir.file(kProgrammerPortFile));
+
+    EXPECT_TRUE(SaveProgrammerSettings("ttyUSB3", dir.path()));
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file(kProgrammerSettingsFile)));
+    EXPECT_EQ(ReadFile(dir.file(kProgrammerSettingsFile)), SettingsBytes(2));
+    EXPECT_EQ(ReadFile(dir.file(kProgrammerPortFile)), "ttyUSB3\n");
+    for (const auto& name : names)
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+}
+
+// Anything but a regular file at either name reads as unreadable at once ("COM2"), and
+// the exit save refuses it instead of waiting on it.
+TEST(ProgrammerSettings, FifoOrDeviceAtEitherNameIsUnreadableWithoutWaiting)
+{
+    {
+        TempDir dir;
+        ASSERT_EQ(::mkfifo(dir.file(kProgrammerSettingsFile).c_str(), 0600), 0);
+        EXPECT_EQ(PortAtStart(dir), "COM2");
+        EXPECT_FALSE(SaveProgrammerSettings("COM5", dir.path()));
+    }
+    {
+        TempDir dir;
+        WriteFile(dir.file(kProgrammerSettingsFile), SettingsBytes(2));
+        ASSERT_EQ(::mkfifo(dir.file(kProgrammerPortFile).c_str(), 0600), 0);
+        EXPECT_EQ(PortAtStart(dir), "COM2");
+        EXPECT_FALSE(SaveProgrammerSettings("ttyUSB0", dir.path()));
+    }
+    {
+        TempDir dir;
+        WriteFile(dir.file(kProgrammerSettingsFile), SettingsBytes(2));
+        std::filesystem::create_symlink("/dev/zero", dir.file(kProgrammerPortFile));
+        EXPECT_EQ(PortAtStart(dir), "COM2");
+    }
 }
