@@ -2,6 +2,7 @@
 // The window's seam to modal dialogs: file choosers, message boxes and the modal run
 // of its own dialogs. The program uses QtDialogs; tests install a scripted one, so no
 // test ever waits on a modal dialog.
+#include <QFileDialog>
 #include <QString>
 
 #include <memory>
@@ -36,6 +37,11 @@ public:
     // Shows one of the program's own dialogs modally; returns its result code.
     virtual int exec(QDialog& dialog) = 0;
 };
+
+// The file dialog QtDialogs shows. Save refuses a name whose folder does not exist (a
+// message, and the dialog stays open), as open refuses a file that does not exist.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request,
+                                            QFileDialog::AcceptMode mode);
 
 class QtDialogs : public DialogSeam {
 public:

@@ -1,7 +1,8 @@
 #include "app/Language.h"
 
+#include "app/QtTranslations.h"
+
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -73,7 +74,7 @@ bool InstallTranslations(UiLanguage language)
     const QLocale locale(language == UiLanguage::English ? QLocale::English : QLocale::Russian);
     // English is Qt's source language: its own texts need no catalogue then.
     if (language == UiLanguage::Russian)
-        Install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath), locale);
+        InstallQtTranslations(locale);
     if (language == UiLanguage::English)
         return Install(QStringLiteral("tarnex"), QStringLiteral(":/i18n"), locale);
     return true;

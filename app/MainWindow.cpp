@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -740,14 +741,24 @@ void TForm1::AbautExecute()
     dialogs_->exec(box);
 }
 
+bool TForm1::SaveWorkingFiles()
+{
+    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : ComPort1.Port()); // no message, as at start
+    CommitPanel(SelectedIndex());
+    return SaveConfigFile(Image, kDefaultConfigFile) == 0;
+}
+
 void TForm1::RunExitSequence()
 {
     if (exitDone_)
         return;
     exitDone_ = true;
-    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : ComPort1.Port());
-    CommitPanel(SelectedIndex());
-    SaveConfigFile(Image, kDefaultConfigFile); // a failure at exit is not reported
+    if (!SaveWorkingFiles()) {
+        const QString file = QFileInfo(QString::fromLatin1(kDefaultConfigFile)).absoluteFilePath();
+        dialogs_->warning(this, kSaveCaption,
+                          QStringLiteral("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
+                              .arg(QDir::toNativeSeparators(file)));
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

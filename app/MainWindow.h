@@ -142,8 +142,13 @@ public:
     bool OpenBackup(const QString& path, QString& error);
     void AbautExecute();
 
-    // Exit: settings saved, the visible panel committed, "default.cnt" saved. Runs once,
-    // whichever way the program is asked to end.
+    // Settings saved, the visible panel committed, "default.cnt" saved; false when
+    // "default.cnt" could not be written. Runs as often as asked (the desktop asks before
+    // a log-out that the operator may still cancel).
+    bool SaveWorkingFiles();
+    // Exit: SaveWorkingFiles, and a message naming the file when "default.cnt" could not
+    // be written (the edits would otherwise be lost silently). Runs once, whichever way
+    // the program is asked to end.
     void RunExitSequence();
     bool ExitSequenceDone() const { return exitDone_; }
 

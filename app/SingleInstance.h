@@ -7,7 +7,9 @@ namespace tarnex::app {
 
 class SingleInstance {
 public:
-    // $XDG_RUNTIME_DIR/tarnex.lock when that folder is set, else /tmp/tarnex-<uid>.lock.
+    // $XDG_RUNTIME_DIR/tarnex.lock when that folder is set, else tarnex.lock in a
+    // folder of the user's own ($XDG_CACHE_HOME/tarnex or ~/.cache/tarnex, made with
+    // mode 0700 when missing): never a name another user could create first.
     static std::string LockPath();
 
     SingleInstance() = default;
@@ -16,8 +18,9 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     enum class Result { Acquired, HeldByAnother, Failed };
-    // Failed: the lock file cannot be created (the caller runs without the guard
-    // rather than refuse to start).
+    // Failed: the lock file cannot be created, or its folder is not private to the user
+    // (someone else's, writable by others, or a link). The caller runs without the
+    // guard rather than refuse to start.
     Result acquire(const std::string& path = LockPath());
 
 private:

@@ -153,7 +153,9 @@ int main(int argc, char** argv)
         return 0;
     }
     case SingleInstance::Result::Failed:
-        std::fprintf(stderr, "tarnex: cannot create %s; running without the single-instance guard\n",
+        std::fprintf(stderr,
+                     "tarnex: cannot take the lock %s (its folder must be the user's own and not writable by "
+                     "others); running without the single-instance guard\n",
                      SingleInstance::LockPath().c_str());
         break;
     case SingleInstance::Result::Acquired:
@@ -182,9 +184,10 @@ int main(int argc, char** argv)
         InstallKeyListActions(form);
         InstallReportActions(form);
         window = &form;
-        // The desktop session ends: the exit sequence runs now, the session quits us.
+        // The desktop is about to end the session: save now, but the operator may still
+        // cancel the log-out and go on working, so the exit sequence stays to come.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                         [&form](QSessionManager&) { form.RunExitSequence(); }, Qt::DirectConnection);
+                         [&form](QSessionManager&) { form.SaveWorkingFiles(); }, Qt::DirectConnection);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.RunExitSequence(); });
         if (qEnvironmentVariableIntValue("TARNEX_REPORT_FIRST_PAINT") == 1)
             new FirstPaintReport(&form, start);

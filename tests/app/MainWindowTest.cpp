@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -315,6 +316,36 @@ TEST(MainWindow, ExitCommitsTheVisiblePanelAndSavesOnce)
         form.close();
         form.RunExitSequence(); // the application's aboutToQuit after the close
         EXPECT_EQ(Texts(spy.take()), QStringLiteral("commit 20"));
+    }
+}
+
+// The desktop asks for a save before a log-out the operator may cancel: the later real
+// exit must still save what was edited since, and say so when it cannot.
+TEST(MainWindow, SaveForTheDesktopLeavesTheExitToSaveAgainAndAFailedExitSaveIsNamed)
+{
+    WorkingFolder folder;
+    Spied spy;
+    {
+        TForm1 form(spy.options());
+        form.SelectNode(20);
+        spy.take();
+        EXPECT_TRUE(form.SaveWorkingFiles());
+        EXPECT_FALSE(form.ExitSequenceDone());
+        form.Image.ExtEeprom[3] ^= 0xFF; // edited after the cancelled log-out
+        form.close();
+        EXPECT_EQ(Texts(spy.take()), QStringLiteral("commit 20; commit 20"));
+        EXPECT_TRUE(Loaded(folder.file("default.cnt")) == form.Image);
+    }
+    {
+        TForm1 form(spy.options());
+        spy.take();
+        std::filesystem::remove(folder.file("default.cnt"));
+        std::filesystem::create_directory(folder.file("default.cnt")); // cannot be written now
+        form.close();
+        const QString path = QString::fromStdString(std::filesystem::canonical(folder.path()).string());
+        EXPECT_EQ(Texts(spy.take()), QStringLiteral("warning|Сохранение конфигурации|Невозможно сохранить файл "
+                                                    "%1/default.cnt\nИзменения конфигурации не сохранены.")
+                                         .arg(path));
     }
 }
 
