@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +154,15 @@ struct Outcome {
     bool succeeded;
 };
 
+// Read from the requests the engine itself wrote, so it holds the moment the engine
+// returns (the emulator may count a request later than that).
+bool SentEndProgramming(const Outcome& r)
+{
+    const LinkRequest end = MakeEndProgramming();
+    const std::string line(end.line.data(), static_cast<std::size_t>(end.length));
+    return std::find(r.line.writes.begin(), r.line.writes.end(), line) != r.line.writes.end();
+}
+
 struct Scenario {
     const char* name;
     TransferMode mode;
@@ -209,6 +220,7 @@ const std::vector<Scenario>& Scenarios()
              EXPECT_EQ(r.image, expected); // normalised in the image too
              for (const auto& block : kTransferBlocks)
                  EXPECT_EQ(SimAreaHex(r.sim, block.id), AreaHex(expected, block.id)) << block.transferBlock;
+             EXPECT_TRUE(SentEndProgramming(r));
              EXPECT_TRUE(r.sim.waitForCount("end", 1));
              EXPECT_EQ(r.sim.count("end"), 1);
              EXPECT_EQ(r.line.writes.back(), "36CA\r");
@@ -252,7 +264,7 @@ const std::vector<Scenario>& Scenarios()
          [](Outcome& r) {
              for (const auto& c : ChunksOf(r.line.writes, 0x12))
                  EXPECT_LT(c.address, 776u); // blocks 4 and 5 untouched
-             EXPECT_EQ(r.sim.count("end"), 0);
+             EXPECT_FALSE(SentEndProgramming(r));
              EXPECT_EQ(r.observer.labels().back(), "Ошибка в конфигурации контроллера");
              EXPECT_EQ(r.observer.labels()[6], "Чтение конфигурации [3-й блок] ...");
          }},
@@ -261,7 +273,7 @@ const std::vector<Scenario>& Scenarios()
          false, "Ошибка передачи данных, код ошибки 7", LabelColour::Red,
          [](Outcome& r) {
              EXPECT_EQ(r.sim.count("write"), 1);
-             EXPECT_EQ(r.sim.count("end"), 0);
+             EXPECT_FALSE(SentEndProgramming(r));
          }},
         {"WriteWithoutReply", tmProgram,
          [](SimProcess& sim, RecordingLine&, ConfigurationImage&) { sim.control("fault no-reply write"); },
@@ -332,7 +344,7 @@ const std::vector<Scenario>& Scenarios()
          [](SimProcess& sim, RecordingLine&, ConfigurationImage&) { sim.control("fault hangup-after=30 write"); },
          false, "Ошибка передачи данных", LabelColour::Red,
          [](Outcome& r) {
-             EXPECT_EQ(r.sim.count("end"), 0);
+             EXPECT_FALSE(SentEndProgramming(r));
              EXPECT_EQ(r.observer.labels()[3], "Программирование [2-й блок] ...");
          }},
     };
