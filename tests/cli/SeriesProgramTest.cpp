@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <vector>
 
 namespace tarnex {
@@ -97,8 +98,10 @@ TEST_F(CliSeriesTest, FourControllersAtOnceOneRefusingTheOthersProgrammed)
             EXPECT_EQ(sim.count("write"), 1);
         }
     }
-    // Progress lines name their port (stderr is no terminal here).
-    EXPECT_TRUE(Contains(run.err, sims[0]->device() + "  Программирование [4-й блок] ...")) << run.err;
+    // Progress lines name their port (stderr is no terminal here), padded to the longest
+    // port name: /dev/pts/9 beside /dev/pts/10 gets one more blank.
+    const std::regex progressLine("(^|\\n)" + sims[0]->device() + " +Программирование \\[4-й блок\\] \\.\\.\\.");
+    EXPECT_TRUE(std::regex_search(run.err, progressLine)) << run.err;
 
     const auto journal = ReadJournal(dir.path() / "data" / "tarnex" / "journal.tsv");
     ASSERT_EQ(journal.size(), 4u);
