@@ -15,6 +15,7 @@ TerminalProgress::TerminalProgress(std::FILE* out, bool interactive) : out_(out)
 
 void TerminalProgress::ShowLabel(const std::string& text, LabelColour colour)
 {
+    clock_.Label(colour);
     if (colour != LabelColour::Unchanged) {
         result_ = text;
         resultColour_ = colour;
@@ -23,6 +24,7 @@ void TerminalProgress::ShowLabel(const std::string& text, LabelColour colour)
     }
     EndLine();
     step_ = text;
+    position_ = 0;
     if (interactive_) {
         drawnCells_ = -1;
         DrawBar();
@@ -36,12 +38,18 @@ void TerminalProgress::ShowProgress(int position, int maximum)
 {
     position_ = position;
     maximum_ = maximum;
+    clock_.Progress(position);
     if (interactive_ && !step_.empty())
         DrawBar();
 }
 
 void TerminalProgress::ShowVersion(const std::string&)
 {
+}
+
+void TerminalProgress::ShowPlan(const TransferPlan& plan)
+{
+    clock_.Plan(plan);
 }
 
 void TerminalProgress::EndLine()
@@ -56,11 +64,15 @@ void TerminalProgress::EndLine()
 void TerminalProgress::DrawBar()
 {
     const int cells = maximum_ > 0 ? kBarCells * std::min(position_, maximum_) / maximum_ : 0;
-    if (cells == drawnCells_ && lineOpen_)
+    const std::string time = ProgressLine(clock_.Estimate());
+    if (cells == drawnCells_ && time == drawnTime_ && lineOpen_)
         return;
     drawnCells_ = cells;
-    std::fprintf(out_, "\r%s [%s%s] %d/%d\033[K", step_.c_str(), std::string(static_cast<std::size_t>(cells), '#').c_str(),
-                 std::string(static_cast<std::size_t>(kBarCells - cells), ' ').c_str(), position_, maximum_);
+    drawnTime_ = time;
+    std::fprintf(out_, "\r%s [%s%s] %d/%d%s%s\033[K", step_.c_str(),
+                 std::string(static_cast<std::size_t>(cells), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kBarCells - cells), ' ').c_str(), position_, maximum_,
+                 time.empty() ? "" : "  ", time.c_str());
     std::fflush(out_);
     lineOpen_ = true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // How a transfer looks on a terminal: each step label on its own line of stderr, with a
-// progress bar redrawn in place when stderr is a terminal (plain lines otherwise, for
-// logs and installers). The coloured result is kept for the command to print.
+// progress bar and the whole transfer's progress and time left redrawn in place when
+// stderr is a terminal (plain step lines otherwise, for logs and installers). The coloured result is kept for the command to print.
 #include "link/TransferEngine.h"
+#include "link/TransferTime.h"
 
 #include <cstdio>
 #include <string>
@@ -17,6 +18,7 @@ public:
     void ShowLabel(const std::string& text, LabelColour colour) override;
     void ShowProgress(int position, int maximum) override;
     void ShowVersion(const std::string& text) override;
+    void ShowPlan(const TransferPlan& plan) override;
 
     // Ends a bar line still open; call before printing anything else.
     void EndLine();
@@ -35,6 +37,8 @@ private:
     int position_ = 0;
     int maximum_ = kInitialProgressMaximum;
     int drawnCells_ = -1;
+    TransferClock clock_;
+    std::string drawnTime_;
     std::string result_;
     LabelColour resultColour_ = LabelColour::Unchanged;
 };

@@ -133,7 +133,7 @@ LinkRequest MakeImeiRequest()
 void PurgeBeforeTransfer(SerialLine& line)
 {
     line.ClearBuffer(true, true);
-    char late[15];
+    char late[kLateReplyDrain];
     line.Read(late, sizeof late);
 }
 

@@ -68,6 +68,8 @@ constexpr int kImeiTextLength = 20;
 // Before a transfer: both queues purged, then up to 15 characters of late traffic (the
 // stopped live monitor's last reply may still be on its way) read and dropped.
 void PurgeBeforeTransfer(SerialLine& line);
+// Characters that read waits for: late replies to the stopped monitor.
+constexpr int kLateReplyDrain = 15;
 
 // Up to `attempts` (three unless told) of: purge both queues, write the whole request,
 // read up to `expectedLength` characters. Only a wrong count is retried. Returns the

@@ -2,6 +2,7 @@
 
 #include "link/ControllerText.h"
 #include "link/LinkCommands.h"
+#include "link/TransferTime.h"
 #include "serial/ComPort.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ public:
             outer_.ShowProgress(position, maximum);
     }
     void ShowVersion(const std::string& text) override { outer_.ShowVersion(text); }
+    void ShowPlan(const TransferPlan& plan) override { outer_.ShowPlan(plan); }
 
     // A new block step: its label, and the bar's range when it spans several requests.
     void StartBlock(int block, const std::string& label, int total = 0)
@@ -127,6 +129,53 @@ std::vector<TransferRange> ReadBackFrames(const std::vector<TransferRange>& writ
     return frames;
 }
 
+TransferPlan PlanSafeProgramming()
+{
+    TransferPlan plan;
+    plan.leadSeconds = LateReplyDrainSeconds();
+    plan.steps.push_back(PlanIdentification(true));
+    std::vector<TransferRange> everything;
+    for (const AreaInfo& block : kTransferBlocks) {
+        const int size = static_cast<int>(block.size);
+        PlannedStep read{block.transferBlock, {}};
+        int position = 0;
+        PlanReads(read, position, size);
+        plan.steps.push_back(read);
+        everything.push_back({block.transferBlock, block.id, block.controllerAddress, 0, size});
+    }
+    const TransferPlan writes = PlanSafeWrites(everything);
+    plan.steps.insert(plan.steps.end(), writes.steps.begin(), writes.steps.end());
+    plan.tailSeconds = writes.tailSeconds;
+    return plan;
+}
+
+TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed)
+{
+    TransferPlan plan;
+    if (changed.empty())
+        return plan;
+    // One step per block and pass, its bar running over all of the block's ranges.
+    const auto addSteps = [&plan](const std::vector<TransferRange>& ranges, bool write) {
+        int block = 0;
+        int position = 0;
+        for (const TransferRange& range : ranges) {
+            if (range.block != block) {
+                plan.steps.push_back({range.block, {}});
+                block = range.block;
+                position = 0;
+            }
+            if (write)
+                PlanWrites(plan.steps.back(), position, range.length);
+            else
+                PlanReads(plan.steps.back(), position, range.length);
+        }
+    };
+    addSteps(changed, true);
+    addSteps(ReadBackFrames(changed), false);
+    plan.tailSeconds = EndProgrammingSeconds();
+    return plan;
+}
+
 std::string ProgrammedText(int bytesWritten)
 {
     return std::string(kProgrammed) + ": " + std::to_string(bytesWritten) + " байт";
@@ -147,6 +196,7 @@ SafeProgramResult SafeProgramming::Run()
         if (!line_.Connected()) {
             observer.ShowLabel(WithPortTrouble(kPortNotFound, line_), LabelColour::Red);
         } else {
+            observer.ShowPlan(PlanSafeProgramming());
             PurgeBeforeTransfer(line_);
             if (Steps(result, observer, engine))
                 result.outcome = result.bytesWritten > 0 ? SafeProgramOutcome::Programmed
@@ -191,6 +241,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     }
 
     const auto changed = ChangedChunks(result.controller, image_);
+    observer.ShowPlan(PlanSafeWrites(changed));
     if (changed.empty()) {
         observer.ShowLabel(kMatches, LabelColour::Blue);
         return true;

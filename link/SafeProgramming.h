@@ -58,6 +58,13 @@ struct SafeProgramResult {
     bool succeeded() const { return outcome != SafeProgramOutcome::Failed; }
 };
 
+// The frames of a safe programming: up to its reads as they will be, then, until it knows
+// what differs, as if every byte did (the time left can only shrink).
+TransferPlan PlanSafeProgramming();
+// The rest once the differing chunks are known: their writes, their read-back frames
+// and the end of programming; nothing when nothing differs.
+TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed);
+
 // Result text of a successful write: "Программирование завершено успешно: N байт".
 std::string ProgrammedText(int bytesWritten);
 

@@ -3,6 +3,7 @@
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
+#include "link/TransferTime.h"
 #include "serial/ComPort.h"
 #include "serial/PortTrouble.h"
 
@@ -58,6 +59,7 @@ bool TransferEngine::Run(TransferMode mode)
             Fail(WithPortTrouble(kPortNotFound, line_));
             return false;
         }
+        observer_.ShowPlan(PlanTransfer(mode));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {

@@ -4,6 +4,7 @@
 // run this same engine and differ only in how they show its reports.
 #include "image/ConfigurationImage.h"
 #include "link/LinkCommands.h"
+#include "link/TransferPlan.h"
 #include "serial/SerialLine.h"
 
 #include <atomic>
@@ -31,6 +32,9 @@ public:
     virtual void ShowProgress(int position, int maximum) = 0;
     // Status bar field 2: a single blank while identifying, then the version text.
     virtual void ShowVersion(const std::string& text) = 0;
+    // The frames still to come, from the next label on; announced at the start and again
+    // when a transfer learns what it has to write.
+    virtual void ShowPlan(const TransferPlan&) {}
 };
 
 // A port failure's red text with, on the lines below, what the line knows of its cause

@@ -14,6 +14,7 @@ public:
     void ShowLabel(const std::string& text, LabelColour colour) override;
     void ShowProgress(int position, int maximum) override;
     void ShowVersion(const std::string& text) override { outer_.ShowVersion(text); }
+    void ShowPlan(const TransferPlan& plan) override { outer_.ShowPlan(plan); }
 
     // The last red or blue label.
     const std::string& ResultText() const { return result_; }

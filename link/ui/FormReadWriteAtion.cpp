@@ -49,6 +49,10 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ActionName->move(kLeft, kLabelTop);
     ActionName->adjustSize();
 
+    TransferTime = new QLabel(this);
+    TransferTime->setTextFormat(Qt::PlainText);
+    TransferTime->setGeometry(16, 36, 345, 15);
+
     ProgressBar = new QProgressBar(this);
     ProgressBar->setGeometry(kLeft, kBarTop, kLabelWidth, 16);
     ProgressBar->setRange(0, kInitialProgressMaximum);
@@ -103,6 +107,11 @@ void TFormReadWriteAtion::SetProgress(int position, int maximum)
 {
     ProgressBar->setMaximum(maximum);
     ProgressBar->setValue(position);
+}
+
+void TFormReadWriteAtion::SetTransferTime(const QString& text)
+{
+    TransferTime->setText(text);
 }
 
 void TFormReadWriteAtion::EnableClose()

@@ -24,6 +24,8 @@ public:
     QFrame* Bevel1;
     QLabel* ActionName;
     QProgressBar* ProgressBar;
+    // The whole transfer's progress and time left, between the step label and its bar.
+    QLabel* TransferTime;
     QPushButton* Button1; // "Закрыть"
     QPushButton* Button2; // "Скопировать в буфер"
 
@@ -34,6 +36,7 @@ public:
     // GUI thread only; the transfer thread reaches them through queued calls.
     void SetLabel(const QString& text, LabelColour colour);
     void SetProgress(int position, int maximum);
+    void SetTransferTime(const QString& text);
     void EnableClose();    // "Закрыть" enabled and focused
     void ShowCopyButton(); // after a successful IMEI read
     void CloseByThread();  // ends the modal loop

@@ -1,6 +1,7 @@
 #include "link/ui/ReadData.h"
 
 #include "link/TransferHandOver.h"
+#include "link/TransferTime.h"
 #include "link/ui/FormReadWriteAtion.h"
 
 #include <QWidget>
@@ -23,6 +24,8 @@ public:
         QMetaObject::invokeMethod(
             dialog_, [dialog = dialog_, text = QString::fromStdString(text), colour] { dialog->SetLabel(text, colour); },
             Qt::QueuedConnection);
+        clock_.Label(colour);
+        ShowTime();
     }
 
     void ShowProgress(int position, int maximum) override
@@ -30,6 +33,14 @@ public:
         QMetaObject::invokeMethod(
             dialog_, [dialog = dialog_, position, maximum] { dialog->SetProgress(position, maximum); },
             Qt::QueuedConnection);
+        clock_.Progress(position);
+        ShowTime();
+    }
+
+    void ShowPlan(const TransferPlan& plan) override
+    {
+        clock_.Plan(plan);
+        ShowTime();
     }
 
     void ShowVersion(const std::string& text) override
@@ -43,8 +54,22 @@ public:
     }
 
 private:
+    // Posted only when the text changes: most chunks leave it as it was.
+    void ShowTime()
+    {
+        std::string line = ProgressLine(clock_.Estimate());
+        if (line == shownTime_)
+            return;
+        shownTime_ = line;
+        QMetaObject::invokeMethod(
+            dialog_, [dialog = dialog_, text = QString::fromStdString(line)] { dialog->SetTransferTime(text); },
+            Qt::QueuedConnection);
+    }
+
     TFormReadWriteAtion* const dialog_;
     const std::function<void(const QString&)> showVersion_;
+    TransferClock clock_;
+    std::string shownTime_;
 };
 
 } // namespace

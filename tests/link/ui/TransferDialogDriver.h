@@ -24,6 +24,7 @@ struct Snapshot {
     int maximum = -1;
     bool button2Visible = false;
     bool actionEnabled = true;
+    QString transferTime;
 };
 
 // From inside the dialog's modal loop: once "Закрыть" is enabled, take a snapshot and
@@ -53,6 +54,7 @@ inline void WhenFinished(TTransferLauncher& launcher, QAction& action, Snapshot&
         snapshot.value = dialog->ProgressBar->value();
         snapshot.maximum = dialog->ProgressBar->maximum();
         snapshot.button2Visible = dialog->Button2->isVisible();
+        snapshot.transferTime = dialog->TransferTime->text();
         snapshot.actionEnabled = action.isEnabled();
         act(*dialog);
     });

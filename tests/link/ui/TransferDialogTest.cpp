@@ -91,6 +91,12 @@ TEST(TransferDialogTest, LayoutAndInitialState)
     EXPECT_EQ(dialog.ProgressBar->geometry(), QRect(16, 52, 345, 16));
     EXPECT_EQ(dialog.ProgressBar->maximum(), 256);
     EXPECT_EQ(dialog.ProgressBar->value(), 0);
+    EXPECT_TRUE(dialog.TransferTime->text().isEmpty());
+    EXPECT_EQ(dialog.TransferTime->textFormat(), Qt::PlainText);
+    // Between the step label and the bar, inside the dialog.
+    EXPECT_GT(dialog.TransferTime->y(), dialog.ActionName->y());
+    EXPECT_LE(dialog.TransferTime->geometry().bottom(), dialog.ProgressBar->y());
+    EXPECT_TRUE(dialog.rect().contains(dialog.TransferTime->geometry()));
     EXPECT_EQ(dialog.Button1->text(), QStringLiteral("Закрыть"));
     EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
     EXPECT_FALSE(dialog.Button1->isEnabled());
@@ -196,6 +202,7 @@ TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
     EXPECT_EQ(shot.colour, kBlue);
     EXPECT_EQ(shot.maximum, 816);
     EXPECT_EQ(shot.value, 816);
+    EXPECT_EQ(shot.transferTime, QStringLiteral("Блок 5 из 5 · 100 %"));
     EXPECT_FALSE(shot.button2Visible);
     EXPECT_FALSE(shot.actionEnabled);
     EXPECT_TRUE(h.action.isEnabled());
@@ -233,6 +240,9 @@ TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTh
                                       QStringLiteral(" пропало")))
         << shot.label.toStdString();
     EXPECT_EQ(shot.colour, kRed);
+    // The line stays where the transfer stopped.
+    EXPECT_TRUE(shot.transferTime.startsWith(QStringLiteral("Блок 4 из 5 · "))) << shot.transferTime.toStdString();
+    EXPECT_TRUE(shot.transferTime.contains(QStringLiteral("осталось ≈ "))) << shot.transferTime.toStdString();
     EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
     EXPECT_TRUE(dialogGoneAtFill);
     EXPECT_NE(atFill.MainEeprom, before.MainEeprom);
