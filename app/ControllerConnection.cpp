@@ -27,6 +27,18 @@ Panel* PanelOf(const TForm1& form, int node)
     return qobject_cast<Panel*>(form.PanelFor(node));
 }
 
+QString TransferChangeName(TransferAction transfer)
+{
+    switch (transfer) {
+    case TransferAction::Read: return ControllerConnection::tr("Чтение из контроллера");
+    case TransferAction::Program: return ControllerConnection::tr("Программирование");
+    case TransferAction::SafeProgram: return ControllerConnection::tr("Программирование изменений");
+    case TransferAction::Compare: return ControllerConnection::tr("Сравнение с контроллером");
+    case TransferAction::Imei: break;
+    }
+    return ControllerConnection::tr("Показать IMEI");
+}
+
 } // namespace
 
 ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
@@ -81,7 +93,10 @@ bool ControllerConnection::RunTransfer(TransferMode mode, QAction* action)
 
 bool ControllerConnection::RunTransfer(TransferAction transfer, QAction* action)
 {
-    return launcher_->Launch(transfer, action);
+    const bool succeeded = launcher_->Launch(transfer, action);
+    // A read replaces the image; programming and comparing normalise parts of it.
+    form_.RecordChange(TransferChangeName(transfer), form_.SelectedIndex());
+    return succeeded;
 }
 
 std::optional<ConfigurationImage> ControllerConnection::ReadController(QAction* action)

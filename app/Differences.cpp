@@ -90,7 +90,10 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
         new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, std::move(compared), &form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, [kept] {});
-    QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form] { form.FillPanel(form.SelectedIndex()); });
+    QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form, takeText] {
+        form.RecordChange(takeText, form.SelectedIndex());
+        form.FillPanel(form.SelectedIndex());
+    });
     QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form, [&form](const QString& node) {
         if (QTreeWidgetItem* item = NodeItem(form.TreeView1, node))
             form.TreeView1->setCurrentItem(item);

@@ -62,6 +62,7 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
         return false;
     }
     Image = backup;
+    RecordChange(tr("Открытие резервной копии"), SelectedIndex());
     FillPanel(SelectedIndex());
     ImageReplaced(); // the title marks the file in use as changed
     return true;

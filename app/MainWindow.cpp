@@ -262,6 +262,10 @@ void TForm1::buildMenu()
     file->addSeparator();
     file->addAction(FileClose);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Правка"));
+    edit->setObjectName(QStringLiteral("MenuEdit"));
+    buildEditMenu(edit);
+
     QMenu* setup = menuBar()->addMenu(tr("&Настройка"));
     setup->setObjectName(QStringLiteral("MenuSetup"));
     setup->addAction(ComPortConfig);
@@ -487,6 +491,8 @@ void TForm1::FormCreate()
     if (LoadConfigFile(Image, kDefaultConfigFile) != kConfigLoaded)
         ApplyDefaults(Image);
     SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
+    history_.Reset(Image);
+    UpdateEditActions();
 
     // 6-7. Open the port quietly.
     try {
@@ -569,6 +575,7 @@ void TForm1::UpdatePortStatus()
 void TForm1::FileNew1Execute()
 {
     ApplyDefaults(Image);
+    RecordChange(tr("Стандартная конфигурация"), SelectedIndex());
     FillPanel(SelectedIndex());
     SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
     document_.WorkingConfiguration();
@@ -588,6 +595,7 @@ void TForm1::OpenConfigFile(const QString& path)
     // The file replaces the image (only when it loads whole): the panel is not committed.
     switch (LoadConfigFile(Image, QFile::encodeName(path).toStdString())) {
     case kConfigLoaded:
+        RecordChange(tr("Открытие файла %1").arg(QFileInfo(path).fileName()), SelectedIndex());
         FillPanel(SelectedIndex());
         SetStatusText(0, path);
         FileInUse(path);

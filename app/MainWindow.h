@@ -7,6 +7,7 @@
 #include "app/DocumentState.h"
 #include "editor/PanelEditor.h"
 #include "image/ConfigurationImage.h"
+#include "image/ImageHistory.h"
 #include "monitor/MonitorRequests.h"
 #include "serial/ComPort.h"
 
@@ -71,7 +72,9 @@ public:
 
     // The panel protocol (panel number = the node's depth-first index 0-32).
     editor::PanelEditor& Editor() { return editor_; }
-    void CommitPanel(int index) { editor_.CommitPanel(index); }
+    // Every commit that changes the image is a step of the edit history, named after the
+    // panel's node.
+    void CommitPanel(int index);
     void FillPanel(int index) { editor_.FillPanel(index); }
     int SelectedIndex() const;
     void SelectNode(int index);
@@ -98,6 +101,8 @@ public:
     QAction* CompareConf = nullptr;
     QAction* ReadIMEI = nullptr;
     QAction* Abaut = nullptr;
+    QAction* EditUndo = nullptr; // "Правка" -> "Отменить", Ctrl+Z
+    QAction* EditRedo = nullptr; // "Правка" -> "Повторить", Ctrl+Shift+Z and Ctrl+Y
 
     QTreeWidget* TreeView1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -142,6 +147,14 @@ public:
     bool OpenBackup(const QString& path, QString& error);
     void AbautExecute();
 
+    // app/EditHistory.cpp: undo and redo of the image's changes. Whatever changes the
+    // image outside a panel's commit says so here, after the change, with the name the
+    // menu shows ("Стандартная конфигурация") and the node to show when it is undone.
+    void RecordChange(const QString& name, int node);
+    void EditUndoExecute();
+    void EditRedoExecute();
+    const ImageHistory& History() const { return history_; }
+
     // Settings saved, the visible panel committed, "default.cnt" saved; false when
     // "default.cnt" could not be written. Runs as often as asked (the desktop asks before
     // a log-out that the operator may still cancel).
@@ -170,6 +183,9 @@ private:
     void FillRecentFiles();
     void WatchPanelEdits();
     void LiveDisplayRefresh();
+    void buildEditMenu(QMenu* edit);
+    void ShowHistoryStep(int node);
+    void UpdateEditActions();
 
     WindowOptions options_;
     std::shared_ptr<DialogSeam> dialogs_;
@@ -184,6 +200,7 @@ private:
     DocumentState document_;
     ShortcutTips* shortcutTips_ = nullptr;
     bool panelEdited_ = false;
+    ImageHistory history_;
     LiveMonitorHooks monitorHooks_;
     std::function<void()> liveDisplayRefresh_;
 };

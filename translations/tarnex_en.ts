@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>tarnex::app::ControllerConnection</name>
+    <message>
+        <source>Чтение из контроллера</source>
+        <translation>Reading from the controller</translation>
+    </message>
+    <message>
+        <source>Программирование</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>Программирование изменений</source>
+        <translation>Programming the changes</translation>
+    </message>
+    <message>
+        <source>Сравнение с контроллером</source>
+        <translation>Comparison with the controller</translation>
+    </message>
+    <message>
+        <source>Показать IMEI</source>
+        <translation>Show IMEI</translation>
+    </message>
+</context>
+<context>
     <name>Differences</name>
     <message>
         <source>Сравнение с файлом конфигурации</source>
@@ -107,6 +130,34 @@
 </context>
 <context>
     <name>tarnex::app::TForm1</name>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Изменения на панели «%1»</source>
+        <translation>Changes on the panel “%1”</translation>
+    </message>
+    <message>
+        <source>Стандартная конфигурация</source>
+        <translation>Default configuration</translation>
+    </message>
+    <message>
+        <source>Открытие файла %1</source>
+        <translation>Opening the file %1</translation>
+    </message>
+    <message>
+        <source>Открытие резервной копии</source>
+        <translation>Opening a backup</translation>
+    </message>
     <message>
         <source>Файлы конфигурации (*.cnt)</source>
         <translation>Configuration files (*.cnt)</translation>

@@ -199,7 +199,7 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     QStringList menus;
     for (QAction* a : form.menuBar()->actions())
         menus << QString(a->text()).remove(u'&'); // the letter after '&' is the menu's key
-    EXPECT_EQ(menus, (QStringList{"Файл", "Настройка", "Контроллер", "?"}));
+    EXPECT_EQ(menus, (QStringList{"Файл", "Правка", "Настройка", "Контроллер", "?"}));
     struct ActionCase {
         QAction* action;
         const char* text;
