@@ -1,6 +1,7 @@
 #include "image/FieldCatalogue.h"
 
 #include "image/Windows1251.h"
+#include "image/TextTrim.h"
 
 #include <algorithm>
 #include <array>
@@ -25,15 +26,6 @@ bool AllDigits(std::string_view text)
 bool IsHexDigit(char c)
 {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-std::string Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
 }
 
 std::optional<long> ParseLong(std::string_view text)

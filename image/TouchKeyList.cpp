@@ -2,6 +2,7 @@
 
 #include "image/FieldCatalogue.h"
 #include "image/PerimeterFields.h"
+#include "image/TextTrim.h"
 
 #include <algorithm>
 #include <array>
@@ -29,15 +30,6 @@ struct CsvRecord {
     std::vector<CsvField> fields;
     bool unclosedQuote = false;
 };
-
-std::string Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // RFC 4180 records; a quoted field may span lines, so each record keeps the line it
 // starts on.
