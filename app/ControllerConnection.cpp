@@ -46,12 +46,12 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
 {
     setObjectName(QStringLiteral("ControllerConnection"));
     MonitorView& view = *this;
-    monitor_ = new monitorui::TLiveMonitor(form.ComPort1, form.Requests, view, std::move(options), this);
+    monitor_ = new monitorui::LiveMonitor(form.ComPort1, form.Requests, view, std::move(options), this);
     form.SetLiveMonitorHooks({[this] { StartMonitor(); }, [this] { StopMonitor(); }});
     form.SetLiveDisplayRefresh([this] { NodeChanged(); });
     form.Requests.SelectedNode.store(form.SelectedIndex());
 
-    ui::TransferHooks hooks;
+    linkui::TransferHooks hooks;
     hooks.stopMonitor = [this] {
         // A transfer started before the first monitor was due: that start comes after the
         // transfer instead, never during it.
@@ -65,7 +65,7 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
         form_.ImageReplaced(); // a read replaced the image
     };
     hooks.showVersion = [this](const QString& text) { form_.SetStatusText(2, text); };
-    launcher_ = new ui::TTransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
+    launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     const std::pair<QAction*, TransferAction> actions[] = {
         {form.Programm, TransferAction::Program},

@@ -15,10 +15,10 @@
 class QAction;
 
 namespace tarnex::monitorui {
-class TLiveMonitor;
+class LiveMonitor;
 }
-namespace tarnex::ui {
-class TTransferLauncher;
+namespace tarnex::linkui {
+class TransferLauncher;
 }
 
 namespace tarnex::app {
@@ -46,8 +46,8 @@ public:
     void StartMonitor();
     void StopMonitor();
     bool MonitorRunning() const;
-    monitorui::TLiveMonitor& Monitor() const { return *monitor_; }
-    ui::TTransferLauncher& Transfers() const { return *launcher_; }
+    monitorui::LiveMonitor& Monitor() const { return *monitor_; }
+    linkui::TransferLauncher& Transfers() const { return *launcher_; }
 
 private:
     void NodeChanged();
@@ -64,8 +64,8 @@ private:
     void ShowInputReading(int raw) override;
 
     TForm1& form_;
-    monitorui::TLiveMonitor* monitor_;
-    ui::TTransferLauncher* launcher_;
+    monitorui::LiveMonitor* monitor_;
+    linkui::TransferLauncher* launcher_;
 };
 
 } // namespace tarnex::app

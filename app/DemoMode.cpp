@@ -16,12 +16,12 @@ QString DemoEmulatorProgram()
     return found.isEmpty() ? QStringLiteral("tarnex-sim") : found;
 }
 
-TDemoController::~TDemoController()
+DemoController::~DemoController()
 {
     Stop();
 }
 
-bool TDemoController::Start(QString& error, const QString& program)
+bool DemoController::Start(QString& error, const QString& program)
 {
     // Paced at 4800 baud like the real line; no frame log on the terminal. Its standard
     // input is the control channel: closing it ends the emulator.
@@ -50,7 +50,7 @@ bool TDemoController::Start(QString& error, const QString& program)
     return true;
 }
 
-void TDemoController::Stop()
+void DemoController::Stop()
 {
     if (process_.state() == QProcess::NotRunning)
         return;

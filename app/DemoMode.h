@@ -13,12 +13,12 @@ namespace tarnex::app {
 // tarnex-sim beside the program's own file, else the one found on PATH.
 QString DemoEmulatorProgram();
 
-class TDemoController {
+class DemoController {
 public:
-    TDemoController() = default;
-    ~TDemoController(); // Stop()
-    TDemoController(const TDemoController&) = delete;
-    TDemoController& operator=(const TDemoController&) = delete;
+    DemoController() = default;
+    ~DemoController(); // Stop()
+    DemoController(const DemoController&) = delete;
+    DemoController& operator=(const DemoController&) = delete;
 
     // Starts the emulator and waits (up to 5 s) for it to name its device. False, with
     // a message for the terminal, when it cannot be started.

@@ -24,15 +24,15 @@ const char* const kBackupsCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Р
 void TForm1::FileBackupsExecute()
 {
     const BackupStore store;
-    ui::TBackupsDialog dialog(store, this);
+    linkui::BackupsDialog dialog(store, this);
     const int chosen = Dialogs().exec(dialog);
     if (dialog.ChosenPath().isEmpty())
         return;
     QString error;
-    if (chosen == ui::TBackupsDialog::kOpen) {
+    if (chosen == linkui::BackupsDialog::kOpen) {
         if (!OpenBackup(dialog.ChosenPath(), error))
             Dialogs().warning(this, tr(kBackupsCaption), error);
-    } else if (chosen == ui::TBackupsDialog::kCompare) {
+    } else if (chosen == linkui::BackupsDialog::kCompare) {
         ConfigurationImage backup;
         if (LoadConfigFile(backup, QFile::encodeName(dialog.ChosenPath()).toStdString()) != kConfigLoaded) {
             Dialogs().warning(this, tr(kBackupsCaption), tr("Невозможно открыть файл %1").arg(dialog.ChosenPath()));
@@ -70,7 +70,7 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
 
 void TForm1::FileJournalExecute()
 {
-    ui::TJournalDialog dialog(ReadJournal(DefaultJournalPath()), this);
+    linkui::JournalDialog dialog(ReadJournal(DefaultJournalPath()), this);
     Dialogs().exec(dialog);
 }
 

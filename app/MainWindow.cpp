@@ -732,7 +732,7 @@ void TForm1::ComPortConfigExecute()
         listed = true;
         return std::move(firstList);
     };
-    serial::TFormCOMPortConfig dialog(
+    serialui::TFormCOMPortConfig dialog(
         ComPort1, std::move(listPorts),
         [this, caption](QWidget* parent, const QString& text) { dialogs_->error(parent, caption, text); }, this);
     // OK waits for a monitor cycle in flight before it renames and reopens the port.
@@ -745,7 +745,7 @@ void TForm1::ComPortConfigExecute()
 
 void TForm1::AbautExecute()
 {
-    TAboutBox box(this);
+    AboutBox box(this);
     dialogs_->exec(box);
 }
 

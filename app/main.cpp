@@ -168,7 +168,7 @@ int main(int argc, char** argv)
         options.recentFilesStore =
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/recent-files.ini");
         // Declared before the window, so the emulator ends after the window is gone.
-        TDemoController demo;
+        DemoController demo;
         if (line.demo) {
             QString error;
             if (!demo.Start(error)) {

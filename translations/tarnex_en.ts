@@ -114,7 +114,7 @@
     </message>
 </context>
 <context>
-    <name>tarnex::app::TAboutBox</name>
+    <name>tarnex::app::AboutBox</name>
     <message>
         <source>О программе</source>
         <translation>About</translation>
@@ -1416,7 +1416,7 @@ averaging time</translation>
     </message>
 </context>
 <context>
-    <name>tarnex::serial::TFormCOMPortConfig</name>
+    <name>tarnex::serialui::TFormCOMPortConfig</name>
     <message>
         <source>Выбор COM порта</source>
         <translation>COM port</translation>
@@ -1431,7 +1431,7 @@ averaging time</translation>
     </message>
 </context>
 <context>
-    <name>tarnex::ui::TBackupsDialog</name>
+    <name>tarnex::linkui::BackupsDialog</name>
     <message>
         <source>IMEI неизвестен</source>
         <translation>IMEI unknown</translation>
@@ -1482,7 +1482,7 @@ averaging time</translation>
     </message>
 </context>
 <context>
-    <name>tarnex::ui::TFormReadWriteAtion</name>
+    <name>tarnex::linkui::TFormReadWriteAtion</name>
     <message>
         <source>Передача данных</source>
         <translation>Data transfer</translation>
@@ -1497,7 +1497,7 @@ averaging time</translation>
     </message>
 </context>
 <context>
-    <name>tarnex::ui::TJournalDialog</name>
+    <name>tarnex::linkui::JournalDialog</name>
     <message>
         <source>Журнал операций</source>
         <translation>Operation log</translation>

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 namespace {
 
@@ -24,13 +24,13 @@ QString FromPath(const std::filesystem::path& path)
 QString ControllerDisplayName(const std::string& folder)
 {
     if (folder == kUnknownController)
-        return TBackupsDialog::tr("IMEI неизвестен");
+        return BackupsDialog::tr("IMEI неизвестен");
     if (folder == kImageFolder)
-        return TBackupsDialog::tr("Конфигурация программы");
+        return BackupsDialog::tr("Конфигурация программы");
     return QString::fromStdString(folder);
 }
 
-TBackupsDialog::TBackupsDialog(const BackupStore& store, QWidget* parent) : QDialog(parent)
+BackupsDialog::BackupsDialog(const BackupStore& store, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BackupsDialog"));
     setWindowTitle(tr("Резервные копии"));
@@ -92,17 +92,17 @@ TBackupsDialog::TBackupsDialog(const BackupStore& store, QWidget* parent) : QDia
     layout->addWidget(buttons);
 }
 
-void TBackupsDialog::Choose(int result)
+void BackupsDialog::Choose(int result)
 {
     chosen_ = SelectedPath();
     if (!chosen_.isEmpty())
         done(result);
 }
 
-QString TBackupsDialog::SelectedPath() const
+QString BackupsDialog::SelectedPath() const
 {
     const QTreeWidgetItem* item = list_->currentItem();
     return item != nullptr ? item->data(0, kPathRole).toString() : QString();
 }
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

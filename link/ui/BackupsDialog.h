@@ -8,19 +8,19 @@
 class QPushButton;
 class QTreeWidget;
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 // The name a backup folder is shown by: the IMEI, or what stands for its absence.
 QString ControllerDisplayName(const std::string& folder);
 
-class TBackupsDialog : public QDialog {
+class BackupsDialog : public QDialog {
     Q_OBJECT
 public:
     // Result codes besides Rejected.
     static constexpr int kOpen = QDialog::Accepted;
     static constexpr int kCompare = 2;
 
-    explicit TBackupsDialog(const BackupStore& store, QWidget* parent = nullptr);
+    explicit BackupsDialog(const BackupStore& store, QWidget* parent = nullptr);
 
     // The backup chosen with "Открыть" (or a double click) or "Сравнить"; empty when none.
     QString ChosenPath() const { return chosen_; }
@@ -39,4 +39,4 @@ private:
     QString chosen_;
 };
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 namespace {
 
@@ -167,4 +167,4 @@ void TFormReadWriteAtion::CopyLabelAndClose()
     RequestClose(CloseRequested);
 }
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

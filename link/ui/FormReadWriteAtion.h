@@ -14,7 +14,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 class TFormReadWriteAtion : public QDialog {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     bool closingByThread_ = false;
 };
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

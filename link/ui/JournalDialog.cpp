@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <set>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
-TJournalDialog::TJournalDialog(std::vector<JournalEntry> entries, QWidget* parent)
+JournalDialog::JournalDialog(std::vector<JournalEntry> entries, QWidget* parent)
     : QDialog(parent), entries_(std::move(entries))
 {
     setObjectName(QStringLiteral("JournalDialog"));
@@ -61,7 +61,7 @@ TJournalDialog::TJournalDialog(std::vector<JournalEntry> entries, QWidget* paren
     Fill();
 }
 
-void TJournalDialog::Fill()
+void JournalDialog::Fill()
 {
     auto shown = FilterJournal(entries_, filter_->currentData().toString().toStdString());
     std::reverse(shown.begin(), shown.end());
@@ -84,4 +84,4 @@ void TJournalDialog::Fill()
     table_->resizeColumnsToContents();
 }
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

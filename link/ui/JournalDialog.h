@@ -10,13 +10,13 @@
 class QComboBox;
 class QTableWidget;
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
-class TJournalDialog : public QDialog {
+class JournalDialog : public QDialog {
     Q_OBJECT
 public:
     // `entries` in file order (oldest first).
-    explicit TJournalDialog(std::vector<JournalEntry> entries, QWidget* parent = nullptr);
+    explicit JournalDialog(std::vector<JournalEntry> entries, QWidget* parent = nullptr);
 
     QComboBox* Filter() const { return filter_; }
     QTableWidget* Table() const { return table_; }
@@ -29,4 +29,4 @@ private:
     QTableWidget* table_;
 };
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

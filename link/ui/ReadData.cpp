@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 namespace {
 
@@ -137,4 +137,4 @@ void TReadData::DialogDispatcher::Post(std::function<void()> task)
     QMetaObject::invokeMethod(dialog_, std::move(task), Qt::QueuedConnection);
 }
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

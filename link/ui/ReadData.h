@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 class TFormReadWriteAtion;
 
@@ -77,4 +77,4 @@ private:
     std::atomic<bool> succeeded_{false};
 };
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

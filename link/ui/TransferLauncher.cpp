@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 namespace {
 
@@ -21,23 +21,23 @@ void Call(const std::function<void()>& hook)
 
 } // namespace
 
-TTransferLauncher::TTransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port,
+TransferLauncher::TransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port,
                                      TransferHooks hooks)
     : QObject(window), window_(window), image_(image), port_(port), hooks_(std::move(hooks))
 {
 }
 
-bool TTransferLauncher::Launch(TransferAction transfer, QAction* action)
+bool TransferLauncher::Launch(TransferAction transfer, QAction* action)
 {
     return Run(transfer, action, image_);
 }
 
-bool TTransferLauncher::ReadInto(ConfigurationImage& scratch, QAction* action)
+bool TransferLauncher::ReadInto(ConfigurationImage& scratch, QAction* action)
 {
     return Run(TransferAction::Read, action, scratch);
 }
 
-bool TTransferLauncher::Run(TransferAction transfer, QAction* action, ConfigurationImage& target)
+bool TransferLauncher::Run(TransferAction transfer, QAction* action, ConfigurationImage& target)
 {
     if (running_)
         return false;
@@ -78,7 +78,7 @@ bool TTransferLauncher::Run(TransferAction transfer, QAction* action, Configurat
     return succeeded;
 }
 
-void TTransferLauncher::Prepare(TransferAction transfer)
+void TransferLauncher::Prepare(TransferAction transfer)
 {
     switch (transfer) {
     case TransferAction::Program:
@@ -99,4 +99,4 @@ void TTransferLauncher::Prepare(TransferAction transfer)
     }
 }
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

@@ -14,7 +14,7 @@
 class QAction;
 class QWidget;
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 class TFormReadWriteAtion;
 class TReadData;
@@ -27,12 +27,12 @@ struct TransferHooks {
     std::function<void(const QString&)> showVersion; // status bar field 2
 };
 
-class TTransferLauncher : public QObject {
+class TransferLauncher : public QObject {
     Q_OBJECT
 public:
     // A child of `window`, which parents the dialog and is repainted after it; image and
     // port belong to the window and outlive the launcher.
-    TTransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port, TransferHooks hooks);
+    TransferLauncher(QWidget* window, ConfigurationImage& image, SerialLine& port, TransferHooks hooks);
 
     // GUI thread. Returns when the operator has closed the dialog and the new monitor
     // runs. `action` (may be null) is disabled meanwhile. Returns the engine's verdict
@@ -61,4 +61,4 @@ private:
     bool running_ = false;
 };
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

@@ -2,19 +2,19 @@
 
 namespace tarnex::monitorui {
 
-TLiveMonitor::TLiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options,
+LiveMonitor::LiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options,
                            QObject* parent)
     : QObject(parent), port_(port), requests_(requests), view_(view), options_(std::move(options))
 {
     setObjectName(QStringLiteral("LiveMonitor"));
 }
 
-TLiveMonitor::~TLiveMonitor()
+LiveMonitor::~LiveMonitor()
 {
     Stop();
 }
 
-void TLiveMonitor::Start()
+void LiveMonitor::Start()
 {
     if (thread_)
         return;
@@ -23,7 +23,7 @@ void TLiveMonitor::Start()
     thread_->Start();
 }
 
-void TLiveMonitor::Stop()
+void LiveMonitor::Stop()
 {
     if (!thread_)
         return;
@@ -33,7 +33,7 @@ void TLiveMonitor::Stop()
     thread_.reset();
 }
 
-void TLiveMonitor::Post(std::function<void()> task)
+void LiveMonitor::Post(std::function<void()> task)
 {
     // Queued to this object: dropped, not run, if it is destroyed first.
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);

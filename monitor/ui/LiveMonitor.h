@@ -10,14 +10,14 @@
 
 namespace tarnex::monitorui {
 
-class TLiveMonitor : public QObject, private MonitorDispatcher {
+class LiveMonitor : public QObject, private MonitorDispatcher {
     Q_OBJECT
 public:
     // Port, requests and view must outlive the monitor; its owner stops it (Stop) before
     // they go.
-    TLiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options = {},
+    LiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options = {},
                  QObject* parent = nullptr);
-    ~TLiveMonitor() override;
+    ~LiveMonitor() override;
 
     // A new monitor thread, unless one runs.
     void Start();

@@ -11,7 +11,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-namespace tarnex::serial {
+namespace tarnex::serialui {
 
 namespace {
 
@@ -162,4 +162,4 @@ void TFormCOMPortConfig::Button1Click()
         accept();
 }
 
-} // namespace tarnex::serial
+} // namespace tarnex::serialui

@@ -20,7 +20,7 @@ namespace tarnex {
 class TComPort;
 }
 
-namespace tarnex::serial {
+namespace tarnex::serialui {
 
 class TFormCOMPortConfig : public QDialog {
     Q_OBJECT
@@ -63,4 +63,4 @@ private:
     bool okPressed_ = false;
 };
 
-} // namespace tarnex::serial
+} // namespace tarnex::serialui

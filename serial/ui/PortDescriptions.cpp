@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace tarnex::serial {
+namespace tarnex::serialui {
 
 namespace {
 
@@ -44,4 +44,4 @@ QString NotListedText()
     return QCoreApplication::translate("PortDescriptions", kNotListed);
 }
 
-} // namespace tarnex::serial
+} // namespace tarnex::serialui

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace tarnex::serial {
+namespace tarnex::serialui {
 
 // One line for the list: "FTDI FT232R USB UART", "встроенный порт", ...
 QString DescribeDevice(const SerialDevice& device);
@@ -13,4 +13,4 @@ QString DeviceDetailsText(const SerialDevice& device);
 // For a port name no device present carries.
 QString NotListedText();
 
-} // namespace tarnex::serial
+} // namespace tarnex::serialui

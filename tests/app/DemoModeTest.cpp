@@ -98,7 +98,7 @@ TEST(DemoMode, ProgramRunsOnTheEmulatorKeepsTheStoredPortAndEndsTheEmulator)
 
 TEST(DemoMode, MissingEmulatorIsReportedNotHung)
 {
-    app::TDemoController demo;
+    app::DemoController demo;
     QString error;
     EXPECT_FALSE(demo.Start(error, QStringLiteral("/nonexistent/tarnex-sim")));
     EXPECT_TRUE(error.contains(u"/nonexistent/tarnex-sim")) << error.toStdString();
@@ -107,7 +107,7 @@ TEST(DemoMode, MissingEmulatorIsReportedNotHung)
 
 TEST(DemoMode, ControllerStartsAndStopsTheEmulator)
 {
-    app::TDemoController demo;
+    app::DemoController demo;
     QString error;
     ASSERT_TRUE(demo.Start(error, QStringLiteral(TARNEX_SIM_PATH))) << error.toStdString();
     EXPECT_EQ(demo.Device().rfind("/dev/", 0), 0u) << demo.Device();

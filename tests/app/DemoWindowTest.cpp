@@ -30,8 +30,8 @@ TEST(DemoWindow, NewcomerReadsComparesProgramsAndReadsTheImeiWhileTheMonitorRuns
     options.dialogs = std::make_shared<test::ScriptedDialogs>();
     app::TForm1 form(std::move(options));
     auto* connection = new app::ControllerConnection(form);
-    monitorui::TLiveMonitor* monitor = &connection->Monitor();
-    ui::TTransferLauncher* launcher = &connection->Transfers();
+    monitorui::LiveMonitor* monitor = &connection->Monitor();
+    linkui::TransferLauncher* launcher = &connection->Transfers();
 
     ASSERT_TRUE(ProcessUntil([&] { return form.StatusText(2) == QStringLiteral("QK.05.06"); }));
 
@@ -42,8 +42,8 @@ TEST(DemoWindow, NewcomerReadsComparesProgramsAndReadsTheImeiWhileTheMonitorRuns
         {form.ReadIMEI, QString()},
     };
     for (const auto& [action, outcome] : steps) {
-        ui::Snapshot shot;
-        ui::WhenFinished(*launcher, *action, shot, ui::PressClose);
+        linkui::Snapshot shot;
+        linkui::WhenFinished(*launcher, *action, shot, linkui::PressClose);
         action->trigger();
         if (!outcome.isEmpty()) {
             EXPECT_EQ(shot.label, outcome) << action->objectName().toStdString();

@@ -90,8 +90,8 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
     // Programming sends every connection as a voice connection: no row for this one.
     WriteBits(w.form->Image, connection::ConnectionType(0), 1);
     w.working = w.form->Image;
-    ui::Snapshot shot;
-    ui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, ui::PressClose);
+    linkui::Snapshot shot;
+    linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
     w.actions.withController->trigger();
     EXPECT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
     EXPECT_TRUE(w.form->Image == w.working) << "the read must not touch the working image";

@@ -179,11 +179,11 @@ TEST_F(EnglishInterface, DialogsHaveNoRussianLeft)
 {
     test::TempDir backups;
     TComPort port;
-    serial::TFormCOMPortConfig portDialog(
+    serialui::TFormCOMPortConfig portDialog(
         port, [] { return std::vector<SerialDevice>{}; }, [](QWidget*, const QString&) {});
-    ui::TBackupsDialog backupsDialog{BackupStore(backups.path())};
-    ui::TJournalDialog journal({});
-    ui::TFormReadWriteAtion transfer;
+    linkui::BackupsDialog backupsDialog{BackupStore(backups.path())};
+    linkui::JournalDialog journal({});
+    linkui::TFormReadWriteAtion transfer;
     for (QWidget* dialog : std::initializer_list<QWidget*>{&portDialog, &backupsDialog, &journal, &transfer}) {
         RussianLeftovers leftovers;
         leftovers.walk(dialog);

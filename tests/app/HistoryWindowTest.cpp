@@ -30,7 +30,7 @@
 
 #include <cstdlib>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 namespace {
 
 using test::SimProcess;
@@ -117,7 +117,7 @@ TEST(HistoryWindowTest, OpeningABackupReplacesTheImageAndKeepsTheImageFirst)
 
     QStringList shownControllers;
     w.dialogs->onExec = [&](QDialog& dialog) {
-        auto& backups = dynamic_cast<TBackupsDialog&>(dialog);
+        auto& backups = dynamic_cast<BackupsDialog&>(dialog);
         QTreeWidget* list = backups.List();
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             shownControllers << list->topLevelItem(i)->text(0);
@@ -154,7 +154,7 @@ TEST(HistoryWindowTest, ComparingABackupShowsTheFieldsThatDifferFromTheImage)
     const ConfigurationImage before = w.form->Image;
 
     w.dialogs->onExec = [&](QDialog& dialog) {
-        auto& backups = dynamic_cast<TBackupsDialog&>(dialog);
+        auto& backups = dynamic_cast<BackupsDialog&>(dialog);
         backups.List()->setCurrentItem(backups.List()->topLevelItem(0)->child(0));
         backups.CompareButton()->click();
         return dialog.result();
@@ -192,7 +192,7 @@ TEST(HistoryWindowTest, JournalShowsNewestFirstAndFiltersByController)
     QString first;
     QString action;
     w.dialogs->onExec = [&](QDialog& dialog) {
-        auto& journal = dynamic_cast<TJournalDialog&>(dialog);
+        auto& journal = dynamic_cast<JournalDialog&>(dialog);
         rowsAll = journal.Table()->rowCount();
         first = journal.Table()->item(0, 0)->text();
         action = journal.Table()->item(0, 4)->text();
@@ -209,4 +209,4 @@ TEST(HistoryWindowTest, JournalShowsNewestFirstAndFiltersByController)
 }
 
 } // namespace
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

@@ -38,7 +38,7 @@ struct LiveWindow : ::testing::Test {
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::unique_ptr<TForm1> form;
     ControllerConnection* connection = nullptr;
-    monitorui::TLiveMonitor* monitor = nullptr;
+    monitorui::LiveMonitor* monitor = nullptr;
 
     void SetUp() override
     {

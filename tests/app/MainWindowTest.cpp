@@ -536,7 +536,7 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
     // OK on a port that cannot be opened: the error box, the dialog stays; then Cancel.
     spy.dialogs->onExec = [&](QDialog& d) {
         EXPECT_TRUE(form.Requests.PortDialogOpen.load());
-        auto& dialog = dynamic_cast<serial::TFormCOMPortConfig&>(d);
+        auto& dialog = dynamic_cast<serialui::TFormCOMPortConfig&>(d);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Выбор COM порта"));
         // The port in use comes first and is selected, although no device carries it.
         EXPECT_EQ(dialog.ComComboBox1->count(), 3);
@@ -560,7 +560,7 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
 
     // OK on the working port: it opens, the dialog closes, the status shows its name.
     spy.dialogs->onExec = [&](QDialog& d) {
-        auto& dialog = dynamic_cast<serial::TFormCOMPortConfig&>(d);
+        auto& dialog = dynamic_cast<serialui::TFormCOMPortConfig&>(d);
         EXPECT_EQ(dialog.ComComboBox1->currentText(), QString::fromStdString(absent));
         dialog.ComComboBox1->setCurrentIndex(1);
         dialog.Button1->click();

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 namespace {
 
 using test::SimProcess;
@@ -25,7 +25,7 @@ struct Window {
     SimProcess sim{{"--fast", "--quiet"}};
     std::unique_ptr<app::TForm1> form;
     app::ControllerConnection* connection = nullptr;
-    TTransferLauncher* launcher = nullptr;
+    TransferLauncher* launcher = nullptr;
 
     Window()
     {
@@ -78,4 +78,4 @@ TEST(TransferActionsTest, UnsupportedVersionLeavesItInTheStatusBar)
 }
 
 } // namespace
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

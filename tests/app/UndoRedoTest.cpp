@@ -126,8 +126,8 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     const ConfigurationImage before = w.form->Image;
     const QString startPhone = w.Phone()->text();
 
-    ui::Snapshot shot;
-    ui::WhenFinished(connection->Transfers(), *w.form->ReadConf, shot, ui::PressClose);
+    linkui::Snapshot shot;
+    linkui::WhenFinished(connection->Transfers(), *w.form->ReadConf, shot, linkui::PressClose);
     w.form->ReadConf->trigger();
     ASSERT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
     ASSERT_NE(w.form->Image, before);

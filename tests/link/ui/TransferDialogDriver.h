@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 
 struct Snapshot {
     QString label;
@@ -29,7 +29,7 @@ struct Snapshot {
 
 // From inside the dialog's modal loop: once "Закрыть" is enabled, take a snapshot and
 // let `act` press a button. Gives up (and closes) after 20 s.
-inline void WhenFinished(TTransferLauncher& launcher, QAction& action, Snapshot& snapshot,
+inline void WhenFinished(TransferLauncher& launcher, QAction& action, Snapshot& snapshot,
                          std::function<void(TFormReadWriteAtion&)> act)
 {
     auto* timer = new QTimer;
@@ -63,4 +63,4 @@ inline void WhenFinished(TTransferLauncher& launcher, QAction& action, Snapshot&
 
 inline void PressClose(TFormReadWriteAtion& dialog) { dialog.Button1->click(); }
 
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnex::ui {
+namespace tarnex::linkui {
 namespace {
 
 // The window side of a launch: the hooks record their calls, in order.
@@ -185,7 +185,7 @@ TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
         WriteBits(h.image, connection::ConnectionType(c), 1);
     bool clearedBeforeCommit = false;
     h.onCommit = [&] { clearedBeforeCommit = Bit6ClearInAllConnections(h.image); };
-    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
 
     Snapshot shot;
     QElapsedTimer sinceClose;
@@ -225,7 +225,7 @@ TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTh
     const ConfigurationImage before = h.image; // fresh: differs from the emulator's defaults
     bool dialogGoneAtFill = false;
     ConfigurationImage atFill;
-    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
     h.onFill = [&] {
         dialogGoneAtFill = launcher.CurrentDialog() == nullptr || !launcher.CurrentDialog()->isVisible();
         atFill = h.image;
@@ -255,7 +255,7 @@ TEST(TransferDialogTest, ImeiShowsCopyButtonWhichCopiesTheTwentyCharactersAndClo
 {
     OpenSim line;
     Harness h;
-    TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     Snapshot shot;
@@ -280,7 +280,7 @@ TEST(TransferDialogTest, ControllerBytesShowAsTheirWindows1251Characters)
     {
         OpenSim line({"--fast", "--quiet", "--imei", imei});
         Harness h;
-        TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
         Snapshot shot;
         WhenFinished(launcher, h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
         EXPECT_TRUE(launcher.Launch(tmReadImei, &h.action));
@@ -290,7 +290,7 @@ TEST(TransferDialogTest, ControllerBytesShowAsTheirWindows1251Characters)
     {
         OpenSim line({"--fast", "--quiet", "--version", "QK.05.0\xC1"});
         Harness h;
-        TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
         Snapshot shot;
         WhenFinished(launcher, h.action, shot, PressClose);
         EXPECT_FALSE(launcher.Launch(tmReadImei, &h.action));
@@ -303,7 +303,7 @@ TEST(TransferDialogTest, PortNotOpenShowsOnlyTheRedMessage)
 {
     TComPort closed;
     Harness h;
-    TTransferLauncher launcher(&h.window, h.image, closed, h.hooks());
+    TransferLauncher launcher(&h.window, h.image, closed, h.hooks());
     Snapshot shot;
     WhenFinished(launcher, h.action, shot, PressClose);
     EXPECT_FALSE(launcher.Launch(tmCompare, &h.action));
@@ -323,7 +323,7 @@ TEST(TransferDialogTest, DialogEndedUnderARunningTransferStopsItFirstWithoutDead
     for (const bool hide : {true, false}) {
         OpenSim line({"--fast", "--quiet", "--fault", "delay=300"});
         Harness h;
-        TTransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
         bool threadOverWhenHidden = false;
         auto* timer = new QTimer;
         QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
@@ -365,4 +365,4 @@ TEST(TransferDialogTest, ThreadEndsIfTheWindowGoesWhileItWaitsForClose)
 }
 
 } // namespace
-} // namespace tarnex::ui
+} // namespace tarnex::linkui

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarnex;
-using tarnex::serial::TFormCOMPortConfig;
+using tarnex::serialui::TFormCOMPortConfig;
 using tarnex::test::PtyPair;
 
 namespace {
