@@ -4,6 +4,7 @@
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
+#include "link/TransferResult.h"
 #include "serial/ComPort.h"
 #include "serial/ControllerPort.h"
 
@@ -21,7 +22,7 @@ int RunInfo(const std::string& device)
         port.SetPort(device);
         port.Open();
     } catch (const EComPort& e) {
-        std::cerr << "Указанный COM порт не найден\n" << port.TroubleText(0) << "\n"
+        std::cerr << ResultText({TransferResultKind::PortNotFound, {}, 0, port.TroubleText(0)}) << "\n"
                   << "tarnex-cli: " << device << ": " << e.what() << "\n";
         return kExitNo;
     }
@@ -37,7 +38,7 @@ int RunInfo(const std::string& device)
         std::cout << "version: " << version << "\n"
                   << "network: " << id.networkState << " " << NetworkStateText(id.networkState) << "\n";
         if (!id.supported()) {
-            std::cerr << "Контроллер версии " << version << " не поддерживается\n";
+            std::cerr << ResultText({TransferResultKind::UnsupportedVersion, version}) << "\n";
             return kExitNo;
         }
         return kExitOk;

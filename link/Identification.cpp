@@ -2,6 +2,7 @@
 
 #include "link/ControllerText.h"
 #include "link/LinkCommands.h"
+#include "link/TransferResult.h"
 
 namespace tarnex {
 
@@ -20,7 +21,7 @@ std::string NetworkStateText(int state)
 
 std::string ControllerNotFoundText(const std::string& port)
 {
-    return "Контроллер не найден на " + port;
+    return ResultText({TransferResultKind::ControllerNotFound, port});
 }
 
 std::string IdentifyReplyVersion(const Byte* frame)
@@ -48,7 +49,7 @@ Identification IdentifyController(SerialLine& line, const std::string& portName)
     result.version = IdentifyReplyVersion(reply.frame.data());
     if (result.version != kSupportedVersion) {
         result.outcome = IdentifyOutcome::Unsupported;
-        result.message = "Контроллер версии " + DecodeControllerText(result.version) + " не поддерживается";
+        result.message = ResultText({TransferResultKind::UnsupportedVersion, DecodeControllerText(result.version)});
         return result;
     }
     result.outcome = IdentifyOutcome::Supported;

@@ -12,43 +12,29 @@ namespace tarnex {
 
 namespace {
 
-// The texts a full program shows for the same situations.
-const char kPortNotFound[] = "Указанный COM порт не найден";
-const char kIdentifying[] = "Идентификация...";
-const char kTransferError[] = "Ошибка передачи данных";
-const char kVerifyError[] = "Ошибка в конфигурации контроллера";
-const char kProgrammed[] = "Программирование завершено успешно";
-const char kMatches[] = "Конфигурация контроллера соответствует текущей";
-const char kNoBackup[] = "Резервная копия не сохранена";
+using Kind = TransferResultKind;
 
 // A gap this short is cheaper to read than the request and reply of another frame.
 constexpr int kMergeGap = kMaxWriteChunk;
 
 struct Stopped {};
 
-// Short: the dialog's label has room for little more than a full program's texts.
-std::string BlockSuffix(int block)
-{
-    return ", блок " + std::to_string(block);
-}
-
 } // namespace
 
-// Passes the engine's reports on, with two changes: a red label names the block being
+// Passes the engine's reports on, with two changes: a red result names the block being
 // worked on, and the progress bar runs over all of a block's ranges instead of
 // restarting with each.
 class SafeProgramming::BlockObserver : public TransferObserver {
 public:
     explicit BlockObserver(TransferObserver& outer) : outer_(outer) {}
 
-    void ShowLabel(const std::string& text, LabelColour colour) override
+    void ShowLabel(const std::string& text, LabelColour colour) override { outer_.ShowLabel(text, colour); }
+    void ShowResult(const TransferResult& result) override
     {
-        std::string shown = text;
-        if (colour == LabelColour::Red && block_ > 0)
-            shown += BlockSuffix(block_);
-        if (colour != LabelColour::Unchanged)
-            result_ = shown;
-        outer_.ShowLabel(shown, colour);
+        result_ = result;
+        if (!Succeeded(result.kind))
+            result_.block = block_;
+        outer_.ShowResult(result_);
     }
     void ShowProgress(int position, int maximum) override
     {
@@ -74,14 +60,14 @@ public:
     void EndBlocks() { block_ = 0; total_ = 0; }
 
     int block() const { return block_; }
-    const std::string& result() const { return result_; }
+    const TransferResult& result() const { return result_; }
 
 private:
     TransferObserver& outer_;
     int block_ = 0;
     int total_ = 0;
     int base_ = 0;
-    std::string result_;
+    TransferResult result_;
 };
 
 std::vector<TransferRange> ChangedChunks(const ConfigurationImage& controller, const ConfigurationImage& image)
@@ -178,7 +164,7 @@ TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed)
 
 std::string ProgrammedText(int bytesWritten)
 {
-    return std::string(kProgrammed) + ": " + std::to_string(bytesWritten) + " байт";
+    return ResultText({Kind::ProgrammedBytes, std::to_string(bytesWritten)});
 }
 
 SafeProgramming::SafeProgramming(SerialLine& line, ConfigurationImage& image, TransferObserver& observer,
@@ -194,7 +180,7 @@ SafeProgramResult SafeProgramming::Run()
     TransferEngine engine(line_, image_, observer);
     try {
         if (!line_.Connected()) {
-            observer.ShowLabel(WithPortTrouble(kPortNotFound, line_), LabelColour::Red);
+            observer.ShowResult({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
         } else {
             observer.ShowPlan(PlanSafeProgramming());
             PurgeBeforeTransfer(line_);
@@ -203,19 +189,20 @@ SafeProgramResult SafeProgramming::Run()
                                                          : SafeProgramOutcome::AlreadyEqual;
         }
     } catch (const EComPort& e) {
-        observer.ShowLabel(WithPortTrouble(kTransferError, line_, e.WinCode), LabelColour::Red);
+        observer.ShowResult({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
     } catch (const Stopped&) {
-        observer.ShowLabel(kTransferError, LabelColour::Red);
+        observer.ShowResult({Kind::TransferError});
     }
     if (result.outcome == SafeProgramOutcome::Failed)
         result.failedBlock = observer.block();
-    result.text = observer.result();
+    result.result = observer.result();
+    result.text = ResultText(result.result);
     return result;
 }
 
 bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, TransferEngine& engine)
 {
-    observer.ShowLabel(kIdentifying, LabelColour::Unchanged);
+    observer.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     ThrowIfStopped();
     const bool identified = engine.IdentifyController();
     result.version = engine.VersionText();
@@ -235,7 +222,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     if (backups_ != nullptr) {
         result.backup = backups_->Keep(result.controller, result.imei);
         if (!result.backup.ok()) {
-            observer.ShowLabel(kNoBackup, LabelColour::Red); // the cause is in result.backup.error
+            observer.ShowResult({Kind::NoBackup, {}, 0, result.backup.error});
             return false;
         }
     }
@@ -243,7 +230,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     const auto changed = ChangedChunks(result.controller, image_);
     observer.ShowPlan(PlanSafeWrites(changed));
     if (changed.empty()) {
-        observer.ShowLabel(kMatches, LabelColour::Blue);
+        observer.ShowResult({Kind::Matches});
         return true;
     }
 
@@ -286,7 +273,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
                 return false;
             const auto want = std::span<const Byte>(image_.area(frame.area)).subspan(offset, length);
             if (!std::equal(want.begin(), want.end(), into.begin())) {
-                observer.ShowLabel(kVerifyError, LabelColour::Red);
+                observer.ShowResult({Kind::VerifyError});
                 return false;
             }
             observer.Advance(frame.length);
@@ -297,7 +284,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     LinkReply reply;
     ThrowIfStopped();
     Transact(line_, MakeEndProgramming(), reply); // purge and send; the controller does not answer
-    observer.ShowLabel(ProgrammedText(result.bytesWritten), LabelColour::Blue);
+    observer.ShowResult({Kind::ProgrammedBytes, std::to_string(result.bytesWritten)});
     return true;
 }
 

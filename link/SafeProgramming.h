@@ -46,6 +46,7 @@ enum class SafeProgramOutcome {
 
 struct SafeProgramResult {
     SafeProgramOutcome outcome = SafeProgramOutcome::Failed;
+    TransferResult result;           // how it ended
     std::string text;                // the result label as shown
     int bytesWritten = 0;            // data bytes the controller accepted
     int failedBlock = 0;             // 1-5 when a block was being read, written or checked

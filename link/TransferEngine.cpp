@@ -1,5 +1,6 @@
 #include "link/TransferEngine.h"
 
+#include "image/OperatorText.h"
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
@@ -15,36 +16,30 @@ namespace tarnex {
 
 namespace {
 
-const char kPortNotFound[] = "Указанный COM порт не найден";
-const char kIdentifying[] = "Идентификация...";
-const char kTransferError[] = "Ошибка передачи данных";
-const char kTransferErrorCode[] = "Ошибка передачи данных, код ошибки ";
-const char kVerifyError[] = "Ошибка в конфигурации контроллера";
-const char kProgrammed[] = "Программирование завершено успешно";
-const char kRead[] = "Конфигурация считана";
-const char kDiffers[] = "Конфигурация контроллера отличается от текущей";
-const char kMatches[] = "Конфигурация контроллера соответствует текущей";
+using Kind = TransferResultKind;
+
+constexpr OperatorText kIdentifying{TARNEX_TEXT("TransferStep", "Идентификация..."), "Identification..."};
+constexpr OperatorText kProgramming{TARNEX_TEXT("TransferStep", "Программирование [%1-й блок] ..."),
+                                    "Programming [block %1] ..."};
+constexpr OperatorText kReadingBack{TARNEX_TEXT("TransferStep", "Чтение конфигурации [%1-й блок] ..."),
+                                    "Reading the configuration [block %1] ..."};
+constexpr OperatorText kReading{TARNEX_TEXT("TransferStep", "Чтение [%1-й блок] ..."), "Reading [block %1] ..."};
 
 // Thrown by ThrowIfStopped; ends the transfer like a port failure.
 struct TransferStopped {};
 
-std::string BlockLabel(const char* prefix, int blockNumber)
-{
-    return std::string(prefix) + "[" + std::to_string(blockNumber) + "-й блок] ...";
-}
-
 } // namespace
 
-std::string ProgrammingLabel(int blockNumber) { return BlockLabel("Программирование ", blockNumber); }
-std::string ReadingBackLabel(int blockNumber) { return BlockLabel("Чтение конфигурации ", blockNumber); }
-std::string ReadingLabel(int blockNumber) { return BlockLabel("Чтение ", blockNumber); }
+std::string IdentifyingLabel() { return Say(kIdentifying); }
+std::string ProgrammingLabel(int blockNumber) { return Say(kProgramming, {std::to_string(blockNumber)}); }
+std::string ReadingBackLabel(int blockNumber) { return Say(kReadingBack, {std::to_string(blockNumber)}); }
+std::string ReadingLabel(int blockNumber) { return Say(kReading, {std::to_string(blockNumber)}); }
 
-std::string WithPortTrouble(const std::string& headline, const SerialLine& line, int error)
+std::string PortTroubleDetail(const SerialLine& line, int error)
 {
     if (error != 0 && CauseOf(error) != PortTrouble::Cause::Vanished)
-        return headline;
-    const std::string trouble = line.TroubleText(error);
-    return trouble.empty() ? headline : headline + "\n" + trouble;
+        return {};
+    return line.TroubleText(error);
 }
 
 TransferEngine::TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer)
@@ -55,20 +50,16 @@ TransferEngine::TransferEngine(SerialLine& line, ConfigurationImage& image, Tran
 bool TransferEngine::Run(TransferMode mode)
 {
     try {
-        if (!line_.Connected()) {
-            Fail(WithPortTrouble(kPortNotFound, line_));
-            return false;
-        }
+        if (!line_.Connected())
+            return Finish({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
         observer_.ShowPlan(PlanTransfer(mode));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {
-        Fail(WithPortTrouble(kTransferError, line_, e.WinCode));
-        return false;
+        return Finish({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
     } catch (const TransferStopped&) {
     }
-    Fail(kTransferError);
-    return false;
+    return Finish({Kind::TransferError});
 }
 
 bool TransferEngine::RunMode(TransferMode mode)
@@ -84,7 +75,7 @@ bool TransferEngine::RunMode(TransferMode mode)
 
 bool TransferEngine::Program()
 {
-    observer_.ShowLabel(kIdentifying, LabelColour::Unchanged);
+    observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
         return false;
     NormaliseFlashSaveArea(image_.FlashSaveArea);
@@ -95,19 +86,16 @@ bool TransferEngine::Program()
         observer_.ShowLabel(ReadingBackLabel(block.transferBlock), LabelColour::Unchanged);
         if (!ReadBlock(block.controllerAddress, working_.area(block.id)))
             return false;
-        if (!AreaEquals(image_, working_, block.id)) {
-            Fail(kVerifyError);
-            return false;
-        }
+        if (!AreaEquals(image_, working_, block.id))
+            return Finish({Kind::VerifyError});
     }
     Transact(MakeEndProgramming()); // purge and send; the controller does not answer
-    observer_.ShowLabel(kProgrammed, LabelColour::Blue);
-    return true;
+    return Finish({Kind::Programmed});
 }
 
 bool TransferEngine::Read()
 {
-    observer_.ShowLabel(kIdentifying, LabelColour::Unchanged);
+    observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
         return false;
     for (const AreaInfo& block : kTransferBlocks) {
@@ -116,13 +104,12 @@ bool TransferEngine::Read()
             return false;
         CopyArea(image_, working_, block.id);
     }
-    observer_.ShowLabel(kRead, LabelColour::Blue);
-    return true;
+    return Finish({Kind::Read});
 }
 
 bool TransferEngine::Compare()
 {
-    observer_.ShowLabel(kIdentifying, LabelColour::Unchanged);
+    observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
         return false;
     NormaliseFlashSaveArea(image_.FlashSaveArea);
@@ -133,18 +120,15 @@ bool TransferEngine::Compare()
         // The controller's run-time word changes all the time; it is no difference.
         if (block.id == AreaId::FlashSave)
             NormaliseFlashSaveArea(working_.FlashSaveArea);
-        if (!AreaEquals(image_, working_, block.id)) {
-            Fail(kDiffers);
-            return false;
-        }
+        if (!AreaEquals(image_, working_, block.id))
+            return Finish({Kind::Differs});
     }
-    observer_.ShowLabel(kMatches, LabelColour::Blue);
-    return true;
+    return Finish({Kind::Matches});
 }
 
 bool TransferEngine::ReadImei()
 {
-    observer_.ShowLabel(kIdentifying, LabelColour::Unchanged);
+    observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     return IdentifyController() && RequestImei();
 }
 
@@ -153,16 +137,12 @@ bool TransferEngine::IdentifyController()
     observer_.ShowVersion(" ");
     ThrowIfStopped();
     const Identification id = tarnex::IdentifyController(line_, line_.Port());
-    if (id.outcome == IdentifyOutcome::NotFound) {
-        Fail(id.message);
-        return false;
-    }
+    if (id.outcome == IdentifyOutcome::NotFound)
+        return Finish({Kind::ControllerNotFound, line_.Port()});
     version_ = DecodeControllerText(id.version);
     observer_.ShowVersion(version_);
-    if (!id.supported()) {
-        Fail(id.message);
-        return false;
-    }
+    if (!id.supported())
+        return Finish({Kind::UnsupportedVersion, version_});
     return true;
 }
 
@@ -174,14 +154,10 @@ bool TransferEngine::WriteBlock(std::uint32_t address, std::span<const Byte> sou
         const int count = std::min(length - offset, kMaxWriteChunk);
         const ReplyCheck check = Transact(
             MakeWriteMemory(address + static_cast<std::uint32_t>(offset), source.data() + offset, count));
-        if (check.failure == ReplyFailure::NoReply || check.failure == ReplyFailure::BadChecksum) {
-            Fail(kTransferError);
-            return false;
-        }
-        if (!check.ok()) {
-            Fail(kTransferErrorCode + std::to_string(check.status));
-            return false;
-        }
+        if (check.failure == ReplyFailure::NoReply || check.failure == ReplyFailure::BadChecksum)
+            return Finish({Kind::TransferError});
+        if (!check.ok())
+            return Finish({Kind::WriteRefused, std::to_string(check.status)});
         offset += count;
         Progress(offset, length);
     }
@@ -194,10 +170,9 @@ bool TransferEngine::ReadBlock(std::uint32_t address, std::span<Byte> destinatio
     Progress(0, length);
     for (int offset = 0; offset < length;) {
         const int count = std::min(length - offset, kMaxReadChunk);
-        if (!Transact(MakeReadMemory(address + static_cast<std::uint32_t>(offset), count)).ok()) {
-            Fail(kTransferError); // the destination keeps what earlier chunks stored
-            return false;
-        }
+        // The destination keeps what earlier chunks stored.
+        if (!Transact(MakeReadMemory(address + static_cast<std::uint32_t>(offset), count)).ok())
+            return Finish({Kind::TransferError});
         // Reply bytes: command, address (3), count, then the data.
         std::copy_n(reply_.frame.begin() + 5, count, destination.begin() + offset);
         offset += count;
@@ -208,14 +183,11 @@ bool TransferEngine::ReadBlock(std::uint32_t address, std::span<Byte> destinatio
 
 bool TransferEngine::RequestImei()
 {
-    if (!Transact(MakeImeiRequest()).ok()) {
-        Fail(ControllerNotFoundText(line_.Port()));
-        return false;
-    }
+    if (!Transact(MakeImeiRequest()).ok())
+        return Finish({Kind::ControllerNotFound, line_.Port()});
     Progress(progressMaximum_, progressMaximum_);
     imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
-    observer_.ShowLabel(imei_, LabelColour::Blue);
-    return true;
+    return Finish({Kind::Imei, imei_});
 }
 
 ReplyCheck TransferEngine::Transact(const LinkRequest& request)
@@ -224,9 +196,11 @@ ReplyCheck TransferEngine::Transact(const LinkRequest& request)
     return tarnex::Transact(line_, request, reply_);
 }
 
-void TransferEngine::Fail(const std::string& text)
+bool TransferEngine::Finish(TransferResult result)
 {
-    observer_.ShowLabel(text, LabelColour::Red);
+    result_ = std::move(result);
+    observer_.ShowResult(result_);
+    return Succeeded(result_.kind);
 }
 
 void TransferEngine::Progress(int position, int maximum)

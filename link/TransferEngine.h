@@ -5,6 +5,7 @@
 #include "image/ConfigurationImage.h"
 #include "link/LinkCommands.h"
 #include "link/TransferPlan.h"
+#include "link/TransferResult.h"
 #include "serial/SerialLine.h"
 
 #include <atomic>
@@ -17,9 +18,6 @@ namespace tarnex {
 // Fixed one-byte codes.
 enum TransferMode : std::uint8_t { tmRead = 0, tmProgram = 1, tmCompare = 2, tmReadImei = 3 };
 
-// Unchanged: a step label keeps whatever colour the label already has.
-enum class LabelColour { Unchanged, Red, Blue };
-
 // Range the progress bar has before any block sets its own.
 constexpr int kInitialProgressMaximum = 256;
 
@@ -28,7 +26,11 @@ constexpr int kInitialProgressMaximum = 256;
 class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
+    // A step ("Идентификация...", a block) with colour Unchanged, or a result's label.
     virtual void ShowLabel(const std::string& text, LabelColour colour) = 0;
+    // The end of a transfer; shown as its label in the table's text and colour unless an
+    // observer wants the value itself.
+    virtual void ShowResult(const TransferResult& result) { ShowLabel(ResultText(result), ColourOf(result.kind)); }
     virtual void ShowProgress(int position, int maximum) = 0;
     // Status bar field 2: a single blank while identifying, then the version text.
     virtual void ShowVersion(const std::string& text) = 0;
@@ -37,24 +39,26 @@ public:
     virtual void ShowPlan(const TransferPlan&) {}
 };
 
-// A port failure's red text with, on the lines below, what the line knows of its cause
-// and remedy: why the port did not open (error 0), or a vanished device (EIO, ENODEV).
-std::string WithPortTrouble(const std::string& headline, const SerialLine& line, int error = 0);
+// What the line knows of a port failure's cause and remedy, for the lines below its
+// headline: why the port did not open (error 0), or a vanished device (EIO, ENODEV);
+// empty otherwise.
+std::string PortTroubleDetail(const SerialLine& line, int error = 0);
 
 class TransferEngine {
 public:
     TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer);
 
-    // The whole transfer up to its result label: true for the blue outcome, false for
-    // the red one. A port failure (EComPort) ends it with "Ошибка передачи данных";
-    // nothing is thrown.
+    // The whole transfer up to its result: true for the blue outcome, false for the red
+    // one. A port failure (EComPort) ends it with TransferError; nothing is thrown.
     bool Run(TransferMode mode);
+    // How the transfer (or the last step that failed) ended.
+    const TransferResult& Result() const { return result_; }
 
     // When set (from any thread), the transfer gives up before its next request and
     // ends red. Only for shutting down; the operator has no way to stop a transfer.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
-    // The steps; each shows its own failure message. They may throw EComPort.
+    // The steps; each shows its own failure as the result. They may throw EComPort.
     bool IdentifyController();
     bool WriteBlock(std::uint32_t address, std::span<const Byte> source);
     bool ReadBlock(std::uint32_t address, std::span<Byte> destination);
@@ -76,7 +80,8 @@ private:
 
     // One exchange (up to three attempts) and its checks; the reply stays in reply_.
     ReplyCheck Transact(const LinkRequest& request);
-    void Fail(const std::string& text);
+    // Shows `result` as the transfer's end; returns whether it is the blue outcome.
+    bool Finish(TransferResult result);
     void Progress(int position, int maximum);
     void ThrowIfStopped() const;
 
@@ -88,10 +93,12 @@ private:
     int progressMaximum_ = kInitialProgressMaximum;
     std::string imei_;
     std::string version_;
+    TransferResult result_;
     LinkReply reply_;
 };
 
-// Block labels: `blockNumber` is 1-5.
+// The step labels: `blockNumber` is 1-5.
+std::string IdentifyingLabel();
 std::string ProgrammingLabel(int blockNumber);
 std::string ReadingBackLabel(int blockNumber);
 std::string ReadingLabel(int blockNumber);

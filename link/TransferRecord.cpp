@@ -33,7 +33,6 @@ void RunSafe(SerialLine& line, ConfigurationImage& image, TransferObserver& obse
     outcome.version = result.version;
     outcome.bytesWritten = result.bytesWritten;
     outcome.backup = result.backup.path;
-    outcome.backupError = result.backup.error;
 }
 
 void RunFull(TransferAction action, SerialLine& line, ConfigurationImage& image, TransferTally& tally,
@@ -87,8 +86,8 @@ TransferOutcome RunTransferAction(TransferAction action, SerialLine& line, Confi
         RunSafe(line, image, tally, backups, stop, outcome);
     else
         RunFull(action, line, image, tally, backups, stop, outcome);
-    outcome.text = tally.ResultText();
-    outcome.colour = tally.ResultColour();
+    outcome.result = tally.Result();
+    outcome.text = ResultText(outcome.result);
     return outcome;
 }
 

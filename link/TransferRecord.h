@@ -21,13 +21,13 @@ const char* JournalActionOf(TransferAction action);
 
 struct TransferOutcome {
     bool succeeded = false;   // the blue outcome
-    std::string text;         // the result label
-    LabelColour colour = LabelColour::Unchanged;
+    TransferResult result;
+    std::string text;         // the result label as shown
     std::string imei;         // the IMEI reply text when the transfer asked for it
     std::string version;
     int bytesWritten = 0;
     std::filesystem::path backup; // kept (or an equal one already there); empty when none
-    std::string backupError;  // why a backup could not be kept
+    std::string backupError;  // why a read's backup could not be kept (a failed result says its own)
 };
 
 // Runs `action` on `line` (the caller prepares the image as for a full program; a read

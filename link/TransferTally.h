@@ -12,20 +12,19 @@ public:
     explicit TransferTally(TransferObserver& outer) : outer_(outer) {}
 
     void ShowLabel(const std::string& text, LabelColour colour) override;
+    void ShowResult(const TransferResult& result) override;
     void ShowProgress(int position, int maximum) override;
     void ShowVersion(const std::string& text) override { outer_.ShowVersion(text); }
     void ShowPlan(const TransferPlan& plan) override { outer_.ShowPlan(plan); }
 
-    // The last red or blue label.
-    const std::string& ResultText() const { return result_; }
-    LabelColour ResultColour() const { return resultColour_; }
+    // The last result shown.
+    const TransferResult& Result() const { return result_; }
     // Bytes written so far: the progress reached in every "Программирование" step.
     int BytesWritten() const { return written_ + (writing_ ? position_ : 0); }
 
 private:
     TransferObserver& outer_;
-    std::string result_;
-    LabelColour resultColour_ = LabelColour::Unchanged;
+    TransferResult result_;
     bool writing_ = false;
     int position_ = 0;
     int written_ = 0;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
@@ -194,6 +195,7 @@ TEST_F(SafeProgrammingTest, ReadFailureNamesTheBlockAndKeepsNoPartialBackup)
 
     EXPECT_EQ(result.failedBlock, 4);
     EXPECT_EQ(result.text, "Ошибка передачи данных, блок 4");
+    EXPECT_EQ(result.result.kind, TransferResultKind::TransferError);
     EXPECT_FALSE(result.controllerRead);
     EXPECT_TRUE(result.backup.path.empty());
     EXPECT_TRUE(backups.List().empty());
@@ -214,6 +216,21 @@ TEST_F(SafeProgrammingTest, ReadBackDifferenceIsAConfigurationErrorInThatBlock)
     EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера, блок 3");
     EXPECT_EQ(result.failedBlock, 3);
     EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
+}
+
+TEST_F(SafeProgrammingTest, BackupThatCannotBeKeptStopsBeforeAnyWriteAndSaysWhy)
+{
+    image.ExtEeprom[5] = 0x42;
+    std::ofstream(dir.path() / "backups") << "a file where the folder should be";
+
+    const SafeProgramResult result = Run();
+
+    EXPECT_EQ(result.result.kind, TransferResultKind::NoBackup);
+    EXPECT_EQ(result.result.block, 0);
+    EXPECT_FALSE(result.result.detail.empty());
+    EXPECT_EQ(result.text, "Резервная копия не сохранена\n" + result.result.detail);
+    EXPECT_EQ(observer.labels.back(), std::make_pair(result.text, LabelColour::Red));
+    EXPECT_EQ(line.sim.count("write"), 0);
 }
 
 TEST_F(SafeProgrammingTest, IdenticalControllerIsNotBackedUpTwice)

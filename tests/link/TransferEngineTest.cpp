@@ -372,6 +372,9 @@ TEST_P(TransferScenarioTest, ResultLabelLineAndImage)
     const std::string expected = s.result == "(port)" ? kNotFoundPrefix + sim.device() : s.result;
     EXPECT_EQ(observer.lastLabel().text, expected);
     EXPECT_EQ(observer.lastLabel().colour, s.colour);
+    // The label is the result's kind as the one table shows it.
+    EXPECT_EQ(ResultText(engine.Result()), expected);
+    EXPECT_EQ(ColourOf(engine.Result().kind), s.colour);
     // The start of every transfer: purge, then a read that swallows late traffic.
     EXPECT_GE(line.purges, 1);
     Outcome outcome{sim, line, image, before, observer, engine, succeeded};
@@ -395,6 +398,7 @@ TEST(TransferEngineTest, PortNotOpenSendsNothing)
         ASSERT_EQ(observer.events.size(), 1u);
         EXPECT_EQ(observer.events[0].text, "Указанный COM порт не найден");
         EXPECT_EQ(observer.events[0].colour, LabelColour::Red);
+        EXPECT_EQ(engine.Result().kind, TransferResultKind::PortNotFound);
     }
     EXPECT_TRUE(line.writes.empty());
     EXPECT_EQ(line.purges, 0);
@@ -417,6 +421,7 @@ TEST(TransferEngineTest, StopFlagEndsATransferBeforeItsNextRequest)
     EXPECT_FALSE(engine.Run(tmProgram));
     EXPECT_EQ(ChunksOf(line.writes, 0x12).size(), 1u);
     EXPECT_EQ(observer.lastLabel().text, "Ошибка передачи данных");
+    EXPECT_EQ(engine.Result().kind, TransferResultKind::TransferError);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "image/OperatorText.h"
+
+#include <atomic>
+
+namespace tarnex {
+
+namespace {
+
+std::atomic<TextTranslator> translator{&RussianColumn};
+
+} // namespace
+
+std::string RussianColumn(const OperatorText& text)
+{
+    return text.russian;
+}
+
+std::string EnglishColumn(const OperatorText& text)
+{
+    return text.english;
+}
+
+void SetTextTranslator(TextTranslator to)
+{
+    translator.store(to != nullptr ? to : &RussianColumn);
+}
+
+std::string Say(const OperatorText& text, std::initializer_list<std::string_view> arguments)
+{
+    const std::string pattern = translator.load()(text);
+    std::string said;
+    said.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto number = static_cast<std::size_t>(next - '0');
+        if (pattern[i] == '%' && next >= '1' && next <= '9' && number <= arguments.size()) {
+            said += *(arguments.begin() + (number - 1));
+            ++i;
+        } else {
+            said += pattern[i];
+        }
+    }
+    return said;
+}
+
+} // namespace tarnex

@@ -1,0 +1,88 @@
+#include "link/TransferResult.h"
+
+#include "image/OperatorText.h"
+
+#include <array>
+
+namespace tarnex {
+
+namespace {
+
+using Kind = TransferResultKind;
+
+struct ResultRow {
+    Kind kind;
+    OperatorText text; // %1 is the result's argument
+    LabelColour colour;
+};
+
+constexpr auto R = LabelColour::Red;
+constexpr auto B = LabelColour::Blue;
+
+constexpr std::array kResults{
+    ResultRow{Kind::PortNotFound, {TARNEX_TEXT("TransferResult", "Указанный COM порт не найден"),
+                                   "The selected COM port was not found"}, R},
+    ResultRow{Kind::ControllerNotFound, {TARNEX_TEXT("TransferResult", "Контроллер не найден на %1"),
+                                         "Controller not found on %1"}, R},
+    ResultRow{Kind::UnsupportedVersion, {TARNEX_TEXT("TransferResult", "Контроллер версии %1 не поддерживается"),
+                                         "Controller version %1 is not supported"}, R},
+    ResultRow{Kind::TransferError, {TARNEX_TEXT("TransferResult", "Ошибка передачи данных"),
+                                    "Data transfer error"}, R},
+    ResultRow{Kind::WriteRefused, {TARNEX_TEXT("TransferResult", "Ошибка передачи данных, код ошибки %1"),
+                                   "Data transfer error, error code %1"}, R},
+    ResultRow{Kind::VerifyError, {TARNEX_TEXT("TransferResult", "Ошибка в конфигурации контроллера"),
+                                  "Error in the controller's configuration"}, R},
+    ResultRow{Kind::Differs, {TARNEX_TEXT("TransferResult", "Конфигурация контроллера отличается от текущей"),
+                              "The controller's configuration differs from the current one"}, R},
+    ResultRow{Kind::NoBackup, {TARNEX_TEXT("TransferResult", "Резервная копия не сохранена"),
+                               "The backup was not saved"}, R},
+    ResultRow{Kind::Programmed, {TARNEX_TEXT("TransferResult", "Программирование завершено успешно"),
+                                 "Programming completed successfully"}, B},
+    ResultRow{Kind::ProgrammedBytes, {TARNEX_TEXT("TransferResult", "Программирование завершено успешно: %1 байт"),
+                                      "Programming completed successfully: %1 bytes"}, B},
+    ResultRow{Kind::Read, {TARNEX_TEXT("TransferResult", "Конфигурация считана"), "Configuration read"}, B},
+    ResultRow{Kind::Matches, {TARNEX_TEXT("TransferResult", "Конфигурация контроллера соответствует текущей"),
+                              "The controller's configuration matches the current one"}, B},
+    ResultRow{Kind::Imei, {"TransferResult", "%1", "%1"}, B}, // shown as it came, in any language
+};
+
+constexpr bool InKindOrder()
+{
+    for (std::size_t i = 0; i < kResults.size(); ++i)
+        if (static_cast<std::size_t>(kResults[i].kind) != i)
+            return false;
+    return kResults.size() == static_cast<std::size_t>(Kind::Imei) + 1;
+}
+static_assert(InKindOrder(), "one row per kind, in the kinds' order");
+
+// Short: the dialog's label has room for little more than a full program's texts.
+constexpr OperatorText kInBlock{TARNEX_TEXT("TransferResult", ", блок %1"), ", block %1"};
+
+const ResultRow& RowOf(Kind kind)
+{
+    return kResults[static_cast<std::size_t>(kind)];
+}
+
+} // namespace
+
+LabelColour ColourOf(TransferResultKind kind)
+{
+    return RowOf(kind).colour;
+}
+
+bool Succeeded(TransferResultKind kind)
+{
+    return ColourOf(kind) == LabelColour::Blue;
+}
+
+std::string ResultText(const TransferResult& result)
+{
+    std::string text = result.kind == Kind::Imei ? result.argument : Say(RowOf(result.kind).text, {result.argument});
+    if (result.block > 0)
+        text += Say(kInBlock, {std::to_string(result.block)});
+    if (!result.detail.empty())
+        text += "\n" + result.detail;
+    return text;
+}
+
+} // namespace tarnex

@@ -1,0 +1,52 @@
+#pragma once
+// How a transfer ended, as a value: its kind and what the kind's text needs. One table
+// (TransferResult.cpp) gives every kind its text and its colour; the transfer dialog,
+// the command-line tool, programming only what differs and the journal all take them
+// from there.
+#include <string>
+#include <utility>
+
+namespace tarnex {
+
+// Unchanged: a step label keeps whatever colour the label already has.
+enum class LabelColour { Unchanged, Red, Blue };
+
+enum class TransferResultKind {
+    PortNotFound,       // the port is not open
+    ControllerNotFound, // no reply, a damaged one, or not our controller (argument: the port)
+    UnsupportedVersion, // argument: the version as shown
+    TransferError,      // no valid reply after three attempts, or the port failed
+    WriteRefused,       // the controller's status for a write (argument: the code)
+    VerifyError,        // what was read back is not what was written
+    Differs,            // compare: the controller holds something else
+    NoBackup,           // the controller's backup could not be kept, so nothing was written
+    Programmed,
+    ProgrammedBytes,    // programming only what differs (argument: the bytes written)
+    Read,
+    Matches,            // compare, or nothing to write
+    Imei,               // argument: the modem's reply as shown
+};
+
+struct TransferResult {
+    TransferResult() = default;
+    TransferResult(TransferResultKind k, std::string a = {}, int b = 0, std::string d = {})
+        : kind(k), argument(std::move(a)), block(b), detail(std::move(d))
+    {
+    }
+
+    TransferResultKind kind = TransferResultKind::TransferError;
+    std::string argument;
+    // Programming only what differs: the block (1-5) it was working on when it failed.
+    int block = 0;
+    // Lines shown below the headline: a port's trouble and its remedy, why no backup
+    // was kept.
+    std::string detail;
+};
+
+LabelColour ColourOf(TransferResultKind kind);
+// The blue outcome.
+bool Succeeded(TransferResultKind kind);
+// The label as shown, in the interface's language.
+std::string ResultText(const TransferResult& result);
+
+} // namespace tarnex
