@@ -20,11 +20,15 @@ namespace tarnex::app {
 namespace {
 
 // The texts of this file in the translation catalogue.
-struct Text {
+struct DifferencesText {
     Q_DECLARE_TR_FUNCTIONS(Differences)
 };
 
 const char* const kFileCaption = QT_TRANSLATE_NOOP("Differences", "Сравнение с файлом конфигурации");
+
+// Through functions: lupdate loses the context of a literal that follows a tr() of a
+// variable in the same call.
+QString FileCaption() { return DifferencesText::tr(kFileCaption); }
 
 // The tree node of a catalogue node text: the node of that text, or else the longest
 // node text it begins with ("Периметр 1-4: таблица ключей" is shown on "Периметр 1").
@@ -52,15 +56,15 @@ void CompareWithController(TForm1& form, ControllerConnection& connection, QActi
     if (!controller)
         return;
     // The image as programming would send it: a stored modem connection is no difference.
-    ShowDifferences(form, *controller, Text::tr("Различия с контроллером"),
-                    Text::tr("Значение в контроллере"), Text::tr("Взять из контроллера"),
+    ShowDifferences(form, *controller, DifferencesText::tr("Различия с контроллером"),
+                    DifferencesText::tr("Значение в контроллере"), DifferencesText::tr("Взять из контроллера"),
                     [](const ConfigurationImage& image) { return AsProgrammed(image); });
 }
 
 void CompareWithFile(TForm1& form)
 {
     const QString path = form.Dialogs().openFileName(
-        &form, {Text::tr(kFileCaption), Text::tr("Файлы конфигурации (*.cnt)"), QStringLiteral("cnt"), QString()});
+        &form, {FileCaption(), DifferencesText::tr("Файлы конфигурации (*.cnt)"), QStringLiteral("cnt"), QString()});
     if (path.isEmpty())
         return;
     ConfigurationImage file;
@@ -68,15 +72,15 @@ void CompareWithFile(TForm1& form)
     case kConfigLoaded:
         break;
     case kConfigBadCheckByte:
-        form.Dialogs().warning(&form, Text::tr(kFileCaption), Text::tr("Неизвестный формат файла"));
+        form.Dialogs().warning(&form, FileCaption(), DifferencesText::tr("Неизвестный формат файла"));
         return;
     default:
-        form.Dialogs().warning(&form, Text::tr(kFileCaption), Text::tr("Невозможно открыть файл"));
+        form.Dialogs().warning(&form, FileCaption(), DifferencesText::tr("Невозможно открыть файл"));
         return;
     }
     form.CommitPanel(form.SelectedIndex());
-    ShowDifferences(form, file, Text::tr("Различия с файлом"), Text::tr("Значение в файле"),
-                    Text::tr("Взять из файла"));
+    ShowDifferences(form, file, DifferencesText::tr("Различия с файлом"), DifferencesText::tr("Значение в файле"),
+                    DifferencesText::tr("Взять из файла"));
 }
 
 } // namespace
@@ -104,12 +108,12 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
 DifferenceActions InstallDifferenceActions(TForm1& form, ControllerConnection& connection)
 {
     DifferenceActions actions;
-    actions.withController = new QAction(Text::tr("Различия с контроллером…"), &form);
+    actions.withController = new QAction(DifferencesText::tr("Различия с контроллером…"), &form);
     actions.withController->setObjectName(QStringLiteral("ControllerDifferences"));
-    actions.withController->setToolTip(Text::tr("Показать параметры, которыми конфигурация отличается от контроллера"));
-    actions.withFile = new QAction(Text::tr("Сравнить с файлом…"), &form);
+    actions.withController->setToolTip(DifferencesText::tr("Показать параметры, которыми конфигурация отличается от контроллера"));
+    actions.withFile = new QAction(DifferencesText::tr("Сравнить с файлом…"), &form);
     actions.withFile->setObjectName(QStringLiteral("FileDifferences"));
-    actions.withFile->setToolTip(Text::tr("Показать параметры, которыми конфигурация отличается от файла"));
+    actions.withFile->setToolTip(DifferencesText::tr("Показать параметры, которыми конфигурация отличается от файла"));
 
     if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuController"))) {
         const QList<QAction*> items = menu->actions();

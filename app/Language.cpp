@@ -69,8 +69,14 @@ UiLanguage ChosenLanguage()
     return LanguageFromLocale(QLocale::system().uiLanguages());
 }
 
+std::string QtCoreText(const OperatorText& text)
+{
+    return QCoreApplication::translate(text.context, text.russian).toStdString();
+}
+
 bool InstallTranslations(UiLanguage language)
 {
+    SetTextTranslator(&QtCoreText);
     const QLocale locale(language == UiLanguage::English ? QLocale::English : QLocale::Russian);
     // English is Qt's source language: its own texts need no catalogue then.
     if (language == UiLanguage::Russian)

@@ -17,11 +17,15 @@ namespace tarnex::app {
 namespace {
 
 // The texts of this file in the translation catalogue.
-struct Text {
+struct ReportText {
     Q_DECLARE_TR_FUNCTIONS(ReportActions)
 };
 
 const char* const kReportCaption = QT_TRANSLATE_NOOP("ReportActions", "Отчёт");
+
+// Through functions: lupdate loses the context of a literal that follows a tr() of a
+// variable in the same call.
+QString ReportCaption() { return ReportText::tr(kReportCaption); }
 
 // The report of what the panels show: the visible panel is committed first.
 SiteReport CurrentReport(TForm1& form)
@@ -39,24 +43,24 @@ void WritePdf(TForm1& form)
 {
     const QString preset = QFileInfo(form.StatusText(0)).completeBaseName() + QStringLiteral(".pdf");
     const QString path = form.Dialogs().saveFileName(
-        &form, {Text::tr(kReportCaption), Text::tr("Документы PDF (*.pdf)"), QStringLiteral("pdf"), preset});
+        &form, {ReportCaption(), ReportText::tr("Документы PDF (*.pdf)"), QStringLiteral("pdf"), preset});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !form.Dialogs().askYesNo(&form, Text::tr(kReportCaption), Text::tr("Файл уже существует, заменить?")))
+        !form.Dialogs().askYesNo(&form, ReportCaption(), ReportText::tr("Файл уже существует, заменить?")))
         return;
     QString error;
     if (!report::WriteSiteReportPdf(CurrentReport(form), path, error))
-        form.Dialogs().warning(&form, Text::tr(kReportCaption),
-                               Text::tr("Невозможно записать файл ") + path + QStringLiteral("\n") + error);
+        form.Dialogs().warning(&form, ReportCaption(),
+                               ReportText::tr("Невозможно записать файл ") + path + QStringLiteral("\n") + error);
 }
 
 void Print(TForm1& form)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(Text::tr(kReportCaption));
+    printer.setDocName(ReportCaption());
     QPrintDialog dialog(&printer, &form);
-    dialog.setWindowTitle(Text::tr("Печать отчёта"));
+    dialog.setWindowTitle(ReportText::tr("Печать отчёта"));
     if (form.Dialogs().exec(dialog) != QDialog::Accepted)
         return;
     report::PaintSiteReport(CurrentReport(form), printer);
@@ -67,13 +71,13 @@ void Print(TForm1& form)
 ReportActions InstallReportActions(TForm1& form)
 {
     ReportActions actions;
-    actions.pdf = new QAction(Text::tr("Отчёт…"), &form);
+    actions.pdf = new QAction(ReportText::tr("Отчёт…"), &form);
     actions.pdf->setObjectName(QStringLiteral("FileReport"));
-    actions.pdf->setToolTip(Text::tr("Сохранить отчёт о конфигурации для объекта в файл PDF"));
-    actions.print = new QAction(Text::tr("Печать…"), &form);
+    actions.pdf->setToolTip(ReportText::tr("Сохранить отчёт о конфигурации для объекта в файл PDF"));
+    actions.print = new QAction(ReportText::tr("Печать…"), &form);
     actions.print->setObjectName(QStringLiteral("FilePrint"));
     actions.print->setShortcut(QKeySequence::Print);
-    actions.print->setToolTip(Text::tr("Напечатать отчёт о конфигурации для объекта"));
+    actions.print->setToolTip(ReportText::tr("Напечатать отчёт о конфигурации для объекта"));
 
     if (auto* menu = form.findChild<QMenu*>(QStringLiteral("MenuFile"))) {
         const QList<QAction*> items = menu->actions();

@@ -2,6 +2,7 @@
 // terms, field by field, for people, scripts and version control.
 #include "cli/CliFiles.h"
 #include "cli/Command.h"
+#include "cli/MessageLanguage.h"
 #include "image/ConfigFile.h"
 #include "image/ConfigurationDocuments.h"
 
@@ -32,6 +33,8 @@ int RunDump(const CatalogueArgs& a)
         std::cout << DumpJson(image);
         return kExitOk;
     }
+    if (!a.lang.empty())
+        UseMessageLanguage(a.lang);
     const CaptionLanguage captions = a.lang == "ru"   ? CaptionLanguage::Russian
                                      : a.lang == "en" ? CaptionLanguage::English
                                                       : CaptionLanguage::None;
@@ -143,7 +146,7 @@ Runner DeclareDump(CLI::App& sub)
 {
     auto args = FileArgument(sub);
     sub.add_flag("--json", args->json, "one JSON object of all fields instead of lines");
-    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en")
+    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en (messages follow it too)")
         ->check(CLI::IsMember({"ru", "en"}));
     return [args] { return RunDump(*args); };
 }

@@ -1,5 +1,6 @@
 // tarnex-cli: the configuration and controller tool for scripts and terminals.
 #include "cli/Command.h"
+#include "cli/MessageLanguage.h"
 
 #include <algorithm>
 #include <iostream>
@@ -60,11 +61,17 @@ int main(int argc, char** argv)
     app.name("tarnex-cli");
     app.require_subcommand(1, 1);
     app.footer(CommandList(Commands()) + "\n" + ExitCodeHelp());
+    std::string language = LanguageFromEnvironment();
+    app.add_option("--lang", language,
+                   "language of the controller's and the port's messages: ru or en (default: from LANGUAGE, "
+                   "LC_ALL, LC_MESSAGES, LANG; else ru)")
+        ->check(CLI::IsMember({"ru", "en"}));
 
     std::map<const CLI::App*, Runner> runners;
     for (const auto& c : Commands()) {
         CLI::App* sub = app.add_subcommand(c.name, c.summary);
         sub->group(""); // listed with their usage in the footer instead
+        sub->fallthrough(); // --lang after the command too
         sub->footer("Usage: tarnex-cli " + c.usage + "\n\n" + (c.details.empty() ? "" : c.details + "\n\n") +
                     ExitCodeHelp());
         runners[sub] = c.declare(*sub);
@@ -79,5 +86,6 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& error) {
         return UsageError(app, error);
     }
+    UseMessageLanguage(language);
     return runners.at(app.get_subcommands().front())();
 }

@@ -1,22 +1,31 @@
 #include "link/Identification.h"
 
+#include "image/OperatorText.h"
 #include "link/ControllerText.h"
 #include "link/LinkCommands.h"
 #include "link/TransferResult.h"
 
 namespace tarnex {
 
+namespace {
+
+// By NetworkState; the last for any other byte.
+constexpr OperatorText kNetworkStates[] = {
+    {TARNEX_TEXT("NetworkState", "Неверный PIN, карта заблокирована"), "Wrong PIN, card blocked"},
+    {TARNEX_TEXT("NetworkState", "Неверный PIN, осталась 1 попытка"), "Wrong PIN, 1 attempt left"},
+    {TARNEX_TEXT("NetworkState", "Неверный PIN, повторите ввод"), "Wrong PIN, enter it again"},
+    {TARNEX_TEXT("NetworkState", "Регистрация в сети..."), "Registering in the network..."},
+    {TARNEX_TEXT("NetworkState", "Зарегистрирован в сети. Ожидание..."), "Registered in the network. Waiting..."},
+    {TARNEX_TEXT("NetworkState", "Отсутствует SIM карта"), "No SIM card"},
+    {TARNEX_TEXT("NetworkState", "Неизвестное состояние"), "Unknown state"},
+};
+constexpr int kUnknownState = 6;
+
+} // namespace
+
 std::string NetworkStateText(int state)
 {
-    switch (state) {
-    case 0: return "Неверный PIN, карта заблокирована";
-    case 1: return "Неверный PIN, осталась 1 попытка";
-    case 2: return "Неверный PIN, повторите ввод";
-    case 3: return "Регистрация в сети...";
-    case 4: return "Зарегистрирован в сети. Ожидание...";
-    case 5: return "Отсутствует SIM карта";
-    default: return "Неизвестное состояние";
-    }
+    return Say(kNetworkStates[state >= 0 && state < kUnknownState ? state : kUnknownState]);
 }
 
 std::string ControllerNotFoundText(const std::string& port)

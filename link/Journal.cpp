@@ -1,5 +1,7 @@
 #include "link/Journal.h"
 
+#include "image/OperatorText.h"
+
 #include "link/BackupStore.h"
 #include "link/UserData.h"
 
@@ -42,16 +44,19 @@ std::vector<std::string> SplitTabs(const std::string& line)
 
 std::string JournalActionTitle(const std::string& action)
 {
-    if (action == JournalAction::Program)
-        return "Программирование";
-    if (action == JournalAction::SafeProgram)
-        return "Программирование изменений";
-    if (action == JournalAction::Read)
-        return "Чтение";
-    if (action == JournalAction::Compare)
-        return "Сравнение";
-    if (action == JournalAction::Imei)
-        return "Чтение IMEI";
+    static constexpr struct {
+        const char* action;
+        OperatorText title;
+    } kTitles[] = {
+        {JournalAction::Program, {TARNEX_TEXT("Journal", "Программирование"), "Programming"}},
+        {JournalAction::SafeProgram, {TARNEX_TEXT("Journal", "Программирование изменений"), "Programming the changes"}},
+        {JournalAction::Read, {TARNEX_TEXT("Journal", "Чтение"), "Reading"}},
+        {JournalAction::Compare, {TARNEX_TEXT("Journal", "Сравнение"), "Comparison"}},
+        {JournalAction::Imei, {TARNEX_TEXT("Journal", "Чтение IMEI"), "Reading the IMEI"}},
+    };
+    for (const auto& row : kTitles)
+        if (action == row.action)
+            return Say(row.title);
     return action;
 }
 

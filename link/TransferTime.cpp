@@ -1,5 +1,7 @@
 #include "link/TransferTime.h"
 
+#include "image/OperatorText.h"
+
 #include "link/LinkCommands.h"
 #include "serial/ComPort.h"
 
@@ -154,20 +156,21 @@ std::string ProgressLine(const TransferEstimate& estimate)
 {
     if (!estimate.known)
         return {};
+    static constexpr OperatorText kBlock{TARNEX_TEXT("TransferTime", "Блок %1 из %2 · "), "Block %1 of %2 · "};
+    static constexpr OperatorText kLeft{TARNEX_TEXT("TransferTime", " · осталось ≈ %1"), " · ≈ %1 left"};
+    static constexpr OperatorText kMinutes{TARNEX_TEXT("TransferTime", "%1 мин %2 с"), "%1 min %2 s"};
+    static constexpr OperatorText kSeconds{TARNEX_TEXT("TransferTime", "%1 с"), "%1 s"};
     std::string line;
     if (estimate.block > 0)
-        line = "Блок " + std::to_string(estimate.block) + " из " + std::to_string(kTransferBlocks.size()) + " · ";
+        line = Say(kBlock, {std::to_string(estimate.block), std::to_string(kTransferBlocks.size())});
     line += std::to_string(estimate.percent) + " %";
     if (estimate.finished)
         return line;
     // Rounded up: the line never says nothing is left while something is.
     const long seconds = std::lround(std::ceil(estimate.secondsLeft));
-    line += " · осталось ≈ ";
-    if (seconds >= 60)
-        line += std::to_string(seconds / 60) + " мин " + std::to_string(seconds % 60) + " с";
-    else
-        line += std::to_string(seconds) + " с";
-    return line;
+    const std::string left = seconds >= 60 ? Say(kMinutes, {std::to_string(seconds / 60), std::to_string(seconds % 60)})
+                                           : Say(kSeconds, {std::to_string(seconds)});
+    return line + Say(kLeft, {left});
 }
 
 } // namespace tarnex

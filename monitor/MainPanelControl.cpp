@@ -1,6 +1,7 @@
 #include "monitor/MainPanelControl.h"
 
 #include "image/Encoders.h"
+#include "image/OperatorText.h"
 #include "image/Records.h"
 #include "link/ControllerText.h"
 #include "link/Identification.h"
@@ -18,6 +19,14 @@ namespace {
 
 constexpr int kSimPinLength = 4;
 
+constexpr OperatorText kPortDialog{TARNEX_TEXT("Monitor", "Настройка COM порта..."), "COM port settings..."};
+constexpr OperatorText kUnsupportedVersion{TARNEX_TEXT("Monitor", "Версия %1 не поддерживается"),
+                                           "Version %1 is not supported"};
+constexpr OperatorText kKeyCaption{TARNEX_TEXT("Monitor", "Регистрация ключей Touch Memory"),
+                                   "Touch Memory key registration"};
+constexpr OperatorText kDuplicateKey{TARNEX_TEXT("Monitor", "Ключ с кодом: %1, уже внесен в таблицу"),
+                                     "The key with the code %1 is in the table already"};
+
 std::tm SystemLocalTime()
 {
     const std::time_t now = std::time(nullptr);
@@ -28,19 +37,29 @@ std::tm SystemLocalTime()
 
 } // namespace
 
+std::string PortDialogText()
+{
+    return Say(kPortDialog);
+}
+
 std::string PortNotFoundText(const std::string& port)
 {
-    return " " + port + " не найден.";
+    return PortStateText(port, PortTrouble::Cause::NoDevice);
 }
 
 std::string UnsupportedVersionText(const std::string& version)
 {
-    return "Версия " + version + " не поддерживается";
+    return Say(kUnsupportedVersion, {version});
+}
+
+std::string KeyCaption()
+{
+    return Say(kKeyCaption);
 }
 
 std::string DuplicateKeyText(const std::string& key)
 {
-    return "Ключ с кодом: " + key + ", уже внесен в таблицу";
+    return Say(kDuplicateKey, {key});
 }
 
 void EnterTouchKey(MonitorView& view, const std::string& key)
@@ -49,7 +68,7 @@ void EnterTouchKey(MonitorView& view, const std::string& key)
     if (node < MonitorNode::FirstPerimeter || node > MonitorNode::LastPerimeter)
         return;
     if (view.RowOfKey(key) > 0) {
-        view.ShowWarning(kKeyCaption, DuplicateKeyText(key));
+        view.ShowWarning(KeyCaption(), DuplicateKeyText(key));
         return;
     }
     if (const int row = view.FirstFreeKeyRow(); row > 0)
@@ -134,7 +153,7 @@ TMainPanelControl::Cycle TMainPanelControl::RunCycle()
 
     polledNode_.store(requests_.SelectedNode.load());
     if (requests_.PortDialogOpen.load()) {
-        ShowStatus(kPortDialogText);
+        ShowStatus(PortDialogText());
         return Cycle::PortDialog;
     }
     if (!port_.Connected()) {

@@ -36,10 +36,10 @@ constexpr int LastInput = 24;
 // The texts of the monitor. The status line for an open port dialog, a closed or
 // failed port, and an unsupported version; a controller that does not answer gets the
 // link's ControllerNotFoundText.
-inline constexpr char kPortDialogText[] = "Настройка COM порта...";
+std::string PortDialogText();                          // "Настройка COM порта..."
 std::string PortNotFoundText(const std::string& port);   // " " + port + " не найден."
 std::string UnsupportedVersionText(const std::string& version); // version as shown (DecodeControllerText)
-inline constexpr char kKeyCaption[] = "Регистрация ключей Touch Memory";
+std::string KeyCaption();                              // "Регистрация ключей Touch Memory"
 std::string DuplicateKeyText(const std::string& key);
 
 

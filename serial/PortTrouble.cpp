@@ -1,5 +1,7 @@
 #include "serial/PortTrouble.h"
 
+#include "image/OperatorText.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,31 +9,43 @@ namespace tarnex {
 
 namespace {
 
-// Every text the operator reads about a port failure, in one place.
-const char kNoDevice[] = "Устройства %DEVICE% нет: адаптер не подключён или порт назван неверно. "
-                         "Подключите адаптер или выберите другой порт.";
-const char kNoAccess[] = "Нет доступа к %DEVICE%: порт открывают только члены группы %GROUP%. "
-                         "Выполните в терминале: sudo usermod -aG %GROUP% $USER, затем выйдите из сеанса "
-                         "и войдите снова.";
-const char kNoAccessRelogin[] = "Нет доступа к %DEVICE%: вы уже в группе %GROUP%, но этот сеанс начат раньше. "
-                                "Выйдите из сеанса и войдите снова.";
-const char kBusy[] = "Порт %DEVICE% занят другой программой. Закройте её и выберите порт снова.";
-const char kBusyBy[] = "Порт %DEVICE% занят другой программой: %HOLDER%. Закройте её и выберите порт снова.";
-const char kVanished[] = "Устройство %DEVICE% пропало: адаптер отключён. "
-                         "Подключите его и выберите порт снова.";
-const char kNotSerial[] = "%DEVICE% не последовательный порт. Выберите другое устройство.";
-const char kOther[] = "Порт %DEVICE% не открывается: %REASON%.";
-const char kStateMissing[] = " не найден.";
-const char kStateBusy[] = " занят.";
-const char kStateNoAccess[] = " нет доступа.";
+// Every text the operator reads about a port failure, in one place. %1 is the device.
+constexpr OperatorText kNoDevice{
+    TARNEX_TEXT("PortTrouble", "Устройства %1 нет: адаптер не подключён или порт назван неверно. "
+                               "Подключите адаптер или выберите другой порт."),
+    "There is no device %1: the adapter is not plugged in or the port is misnamed. "
+    "Plug the adapter in or choose another port."};
+constexpr OperatorText kNoAccess{
+    TARNEX_TEXT("PortTrouble", "Нет доступа к %1: порт открывают только члены группы %2. "
+                               "Выполните в терминале: sudo usermod -aG %2 $USER, затем выйдите из сеанса "
+                               "и войдите снова."),
+    "No access to %1: only members of the group %2 may open the port. "
+    "Run in a terminal: sudo usermod -aG %2 $USER, then log out and log in again."};
+constexpr OperatorText kNoAccessRelogin{
+    TARNEX_TEXT("PortTrouble", "Нет доступа к %1: вы уже в группе %2, но этот сеанс начат раньше. "
+                               "Выйдите из сеанса и войдите снова."),
+    "No access to %1: you are in the group %2 already, but this session started before that. "
+    "Log out and log in again."};
+constexpr OperatorText kBusy{
+    TARNEX_TEXT("PortTrouble", "Порт %1 занят другой программой. Закройте её и выберите порт снова."),
+    "The port %1 is in use by another program. Close it and choose the port again."};
+constexpr OperatorText kBusyBy{
+    TARNEX_TEXT("PortTrouble", "Порт %1 занят другой программой: %2. Закройте её и выберите порт снова."),
+    "The port %1 is in use by another program: %2. Close it and choose the port again."};
+constexpr OperatorText kVanished{
+    TARNEX_TEXT("PortTrouble", "Устройство %1 пропало: адаптер отключён. Подключите его и выберите порт снова."),
+    "The device %1 has gone: the adapter was unplugged. Plug it in and choose the port again."};
+constexpr OperatorText kNotSerial{
+    TARNEX_TEXT("PortTrouble", "%1 не последовательный порт. Выберите другое устройство."),
+    "%1 is not a serial port. Choose another device."};
+constexpr OperatorText kOther{TARNEX_TEXT("PortTrouble", "Порт %1 не открывается: %2."),
+                              "The port %1 does not open: %2."};
+// The status line's word for a port that is not open; %1 is the port's name.
+constexpr OperatorText kStateMissing{TARNEX_TEXT("PortTrouble", " %1 не найден."), " %1 not found."};
+constexpr OperatorText kStateBusy{TARNEX_TEXT("PortTrouble", " %1 занят."), " %1 in use."};
+constexpr OperatorText kStateNoAccess{TARNEX_TEXT("PortTrouble", " %1 нет доступа."), " %1 no access."};
+constexpr OperatorText kUnnamed{TARNEX_TEXT("PortTrouble", "(без имени)"), "(unnamed)"};
 const char kDefaultGroup[] = "dialout";
-const char kUnnamed[] = "(без имени)";
-
-void Substitute(std::string& text, const std::string& key, const std::string& value)
-{
-    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-}
 
 } // namespace
 
@@ -53,31 +67,28 @@ PortTrouble::Cause CauseOf(int error)
 
 std::string PortTroubleText(const PortTrouble& trouble)
 {
-    std::string text;
+    const std::string device = trouble.device.empty() ? Say(kUnnamed) : trouble.device;
+    const std::string group = trouble.group.empty() ? std::string(kDefaultGroup) : trouble.group;
     switch (trouble.cause) {
     case PortTrouble::Cause::None: return {};
-    case PortTrouble::Cause::NoDevice: text = kNoDevice; break;
-    case PortTrouble::Cause::NoAccess: text = trouble.memberAfterLogin ? kNoAccessRelogin : kNoAccess; break;
-    case PortTrouble::Cause::Busy: text = trouble.holder.empty() ? kBusy : kBusyBy; break;
-    case PortTrouble::Cause::Vanished: text = kVanished; break;
-    case PortTrouble::Cause::NotSerial: text = kNotSerial; break;
-    case PortTrouble::Cause::Other: text = kOther; break;
+    case PortTrouble::Cause::NoDevice: return Say(kNoDevice, {device});
+    case PortTrouble::Cause::NoAccess: return Say(trouble.memberAfterLogin ? kNoAccessRelogin : kNoAccess, {device, group});
+    case PortTrouble::Cause::Busy:
+        return trouble.holder.empty() ? Say(kBusy, {device}) : Say(kBusyBy, {device, trouble.holder});
+    case PortTrouble::Cause::Vanished: return Say(kVanished, {device});
+    case PortTrouble::Cause::NotSerial: return Say(kNotSerial, {device});
+    case PortTrouble::Cause::Other: return Say(kOther, {device, std::strerror(trouble.error)});
     }
-    Substitute(text, "%DEVICE%", trouble.device.empty() ? std::string(kUnnamed) : trouble.device);
-    Substitute(text, "%GROUP%", trouble.group.empty() ? std::string(kDefaultGroup) : trouble.group);
-    Substitute(text, "%HOLDER%", trouble.holder);
-    Substitute(text, "%REASON%", std::strerror(trouble.error));
-    return text;
+    return {};
 }
 
 std::string PortStateText(const std::string& portName, PortTrouble::Cause cause)
 {
-    const char* state = kStateMissing;
     if (cause == PortTrouble::Cause::Busy)
-        state = kStateBusy;
-    else if (cause == PortTrouble::Cause::NoAccess)
-        state = kStateNoAccess;
-    return " " + portName + state;
+        return Say(kStateBusy, {portName});
+    if (cause == PortTrouble::Cause::NoAccess)
+        return Say(kStateNoAccess, {portName});
+    return Say(kStateMissing, {portName});
 }
 
 } // namespace tarnex

@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>tarnex::app::ControllerConnection</name>
-    <message>
-        <source>Чтение из контроллера</source>
-        <translation>Reading from the controller</translation>
-    </message>
-    <message>
-        <source>Программирование</source>
-        <translation>Programming</translation>
-    </message>
-    <message>
-        <source>Программирование изменений</source>
-        <translation>Programming the changes</translation>
-    </message>
-    <message>
-        <source>Сравнение с контроллером</source>
-        <translation>Comparison with the controller</translation>
-    </message>
-    <message>
-        <source>Показать IMEI</source>
-        <translation>Show IMEI</translation>
-    </message>
-</context>
-<context>
     <name>Differences</name>
     <message>
         <source>Сравнение с файлом конфигурации</source>
@@ -70,6 +47,136 @@
         <source>Показать параметры, которыми конфигурация отличается от файла</source>
         <translation>Show the settings in which the configuration differs from the file</translation>
     </message>
+    <message>
+        <source>Файлы конфигурации (*.cnt)</source>
+        <translation>Configuration files (*.cnt)</translation>
+    </message>
+    <message>
+        <source>Неизвестный формат файла</source>
+        <translation>Unknown file format</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть файл</source>
+        <translation>Cannot open the file</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>Программирование</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>Программирование изменений</source>
+        <translation>Programming the changes</translation>
+    </message>
+    <message>
+        <source>Чтение</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Сравнение</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Чтение IMEI</source>
+        <translation>Reading the IMEI</translation>
+    </message>
+</context>
+<context>
+    <name>KeyListActions</name>
+    <message>
+        <source>Экспорт ключей</source>
+        <translation>Export keys</translation>
+    </message>
+    <message>
+        <source>Импорт ключей</source>
+        <translation>Import keys</translation>
+    </message>
+    <message>
+        <source>Списки ключей CSV (*.csv)</source>
+        <translation>Key lists CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Таблица ключей не изменена: в списке есть ошибки.
+</source>
+        <translation>The key table was not changed: the list has errors.
+</translation>
+    </message>
+    <message>
+        <source>
+Строка %1: %2</source>
+        <translation>
+Line %1: %2</translation>
+    </message>
+    <message>
+        <source>
+… и ещё %1</source>
+        <translation>
+… and %1 more</translation>
+    </message>
+    <message>
+        <source>Файл уже существует, заменить?</source>
+        <translation>The file already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Невозможно записать файл </source>
+        <translation>Cannot write the file </translation>
+    </message>
+    <message>
+        <source>Невозможно открыть файл </source>
+        <translation>Cannot open the file </translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <source>Настройка COM порта...</source>
+        <translation>COM port settings...</translation>
+    </message>
+    <message>
+        <source>Версия %1 не поддерживается</source>
+        <translation>Version %1 is not supported</translation>
+    </message>
+    <message>
+        <source>Регистрация ключей Touch Memory</source>
+        <translation>Touch Memory key registration</translation>
+    </message>
+    <message>
+        <source>Ключ с кодом: %1, уже внесен в таблицу</source>
+        <translation>The key with the code %1 is in the table already</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkState</name>
+    <message>
+        <source>Неверный PIN, карта заблокирована</source>
+        <translation>Wrong PIN, card blocked</translation>
+    </message>
+    <message>
+        <source>Неверный PIN, осталась 1 попытка</source>
+        <translation>Wrong PIN, 1 attempt left</translation>
+    </message>
+    <message>
+        <source>Неверный PIN, повторите ввод</source>
+        <translation>Wrong PIN, enter it again</translation>
+    </message>
+    <message>
+        <source>Регистрация в сети...</source>
+        <translation>Registering in the network...</translation>
+    </message>
+    <message>
+        <source>Зарегистрирован в сети. Ожидание...</source>
+        <translation>Registered in the network. Waiting...</translation>
+    </message>
+    <message>
+        <source>Отсутствует SIM карта</source>
+        <translation>No SIM card</translation>
+    </message>
+    <message>
+        <source>Неизвестное состояние</source>
+        <translation>Unknown state</translation>
+    </message>
 </context>
 <context>
     <name>PortDescriptions</name>
@@ -103,6 +210,107 @@
     </message>
 </context>
 <context>
+    <name>PortTrouble</name>
+    <message>
+        <source>Устройства %1 нет: адаптер не подключён или порт назван неверно. Подключите адаптер или выберите другой порт.</source>
+        <translation>There is no device %1: the adapter is not plugged in or the port is misnamed. Plug the adapter in or choose another port.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к %1: порт открывают только члены группы %2. Выполните в терминале: sudo usermod -aG %2 $USER, затем выйдите из сеанса и войдите снова.</source>
+        <translation>No access to %1: only members of the group %2 may open the port. Run in a terminal: sudo usermod -aG %2 $USER, then log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к %1: вы уже в группе %2, но этот сеанс начат раньше. Выйдите из сеанса и войдите снова.</source>
+        <translation>No access to %1: you are in the group %2 already, but this session started before that. Log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой. Закройте её и выберите порт снова.</source>
+        <translation>The port %1 is in use by another program. Close it and choose the port again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой: %2. Закройте её и выберите порт снова.</source>
+        <translation>The port %1 is in use by another program: %2. Close it and choose the port again.</translation>
+    </message>
+    <message>
+        <source>Устройство %1 пропало: адаптер отключён. Подключите его и выберите порт снова.</source>
+        <translation>The device %1 has gone: the adapter was unplugged. Plug it in and choose the port again.</translation>
+    </message>
+    <message>
+        <source>%1 не последовательный порт. Выберите другое устройство.</source>
+        <translation>%1 is not a serial port. Choose another device.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не открывается: %2.</source>
+        <translation>The port %1 does not open: %2.</translation>
+    </message>
+    <message>
+        <source> %1 не найден.</source>
+        <translation> %1 not found.</translation>
+    </message>
+    <message>
+        <source> %1 занят.</source>
+        <translation> %1 in use.</translation>
+    </message>
+    <message>
+        <source> %1 нет доступа.</source>
+        <translation> %1 no access.</translation>
+    </message>
+    <message>
+        <source>(без имени)</source>
+        <translation>(unnamed)</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+Directory not found.
+Please verify the correct directory name was given.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportActions</name>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Документы PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Файл уже существует, заменить?</source>
+        <translation>The file already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Невозможно записать файл </source>
+        <translation>Cannot write the file </translation>
+    </message>
+    <message>
+        <source>Печать отчёта</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Отчёт…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт о конфигурации для объекта в файл PDF</source>
+        <translation>Save the configuration report for the site as a PDF file</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>Напечатать отчёт о конфигурации для объекта</source>
+        <translation>Print the configuration report for the site</translation>
+    </message>
+</context>
+<context>
     <name>Tarnex</name>
     <message>
         <source>Программатор GSM контроллера Tarnex</source>
@@ -111,6 +319,99 @@
     <message>
         <source>Программа уже запущена</source>
         <translation>The program is already running</translation>
+    </message>
+</context>
+<context>
+    <name>TransferResult</name>
+    <message>
+        <source>Указанный COM порт не найден</source>
+        <translation>The selected COM port was not found</translation>
+    </message>
+    <message>
+        <source>Контроллер не найден на %1</source>
+        <translation>Controller not found on %1</translation>
+    </message>
+    <message>
+        <source>Контроллер версии %1 не поддерживается</source>
+        <translation>Controller version %1 is not supported</translation>
+    </message>
+    <message>
+        <source>Ошибка передачи данных</source>
+        <translation>Data transfer error</translation>
+    </message>
+    <message>
+        <source>Ошибка передачи данных, код ошибки %1</source>
+        <translation>Data transfer error, error code %1</translation>
+    </message>
+    <message>
+        <source>Ошибка в конфигурации контроллера</source>
+        <translation>Error in the controller&apos;s configuration</translation>
+    </message>
+    <message>
+        <source>Конфигурация контроллера отличается от текущей</source>
+        <translation>The controller&apos;s configuration differs from the current one</translation>
+    </message>
+    <message>
+        <source>Резервная копия не сохранена</source>
+        <translation>The backup was not saved</translation>
+    </message>
+    <message>
+        <source>Программирование завершено успешно</source>
+        <translation>Programming completed successfully</translation>
+    </message>
+    <message>
+        <source>Программирование завершено успешно: %1 байт</source>
+        <translation>Programming completed successfully: %1 bytes</translation>
+    </message>
+    <message>
+        <source>Конфигурация считана</source>
+        <translation>Configuration read</translation>
+    </message>
+    <message>
+        <source>Конфигурация контроллера соответствует текущей</source>
+        <translation>The controller&apos;s configuration matches the current one</translation>
+    </message>
+    <message>
+        <source>, блок %1</source>
+        <translation>, block %1</translation>
+    </message>
+</context>
+<context>
+    <name>TransferStep</name>
+    <message>
+        <source>Идентификация...</source>
+        <translation>Identification...</translation>
+    </message>
+    <message>
+        <source>Программирование [%1-й блок] ...</source>
+        <translation>Programming [block %1] ...</translation>
+    </message>
+    <message>
+        <source>Чтение конфигурации [%1-й блок] ...</source>
+        <translation>Reading the configuration [block %1] ...</translation>
+    </message>
+    <message>
+        <source>Чтение [%1-й блок] ...</source>
+        <translation>Reading [block %1] ...</translation>
+    </message>
+</context>
+<context>
+    <name>TransferTime</name>
+    <message>
+        <source>Блок %1 из %2 · </source>
+        <translation>Block %1 of %2 · </translation>
+    </message>
+    <message>
+        <source> · осталось ≈ %1</source>
+        <translation> · ≈ %1 left</translation>
+    </message>
+    <message>
+        <source>%1 мин %2 с</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
     </message>
 </context>
 <context>
@@ -126,6 +427,29 @@
     <message>
         <source>Версия контроллера: %1</source>
         <translation>Controller version: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::ControllerConnection</name>
+    <message>
+        <source>Чтение из контроллера</source>
+        <translation>Reading from the controller</translation>
+    </message>
+    <message>
+        <source>Программирование</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>Программирование изменений</source>
+        <translation>Programming the changes</translation>
+    </message>
+    <message>
+        <source>Сравнение с контроллером</source>
+        <translation>Comparison with the controller</translation>
+    </message>
+    <message>
+        <source>Показать IMEI</source>
+        <translation>Show IMEI</translation>
     </message>
 </context>
 <context>
@@ -480,21 +804,6 @@
     </message>
 </context>
 <context>
-    <name>tarnex::app::Text::Text</name>
-    <message>
-        <source>Файлы конфигурации (*.cnt)</source>
-        <translation type="unfinished">Configuration files (*.cnt)</translation>
-    </message>
-    <message>
-        <source>Неизвестный формат файла</source>
-        <translation type="unfinished">Unknown file format</translation>
-    </message>
-    <message>
-        <source>Невозможно открыть файл</source>
-        <translation type="unfinished">Cannot open the file</translation>
-    </message>
-</context>
-<context>
     <name>tarnex::editor::ClockPanel</name>
     <message>
         <source>Нет оповещения.</source>
@@ -629,7 +938,7 @@
     </message>
     <message>
         <source>Соединение 1</source>
-        <translation type="unfinished">Connection 1</translation>
+        <translation>Connection 1</translation>
     </message>
     <message>
         <source>Вх.%1</source>
@@ -799,7 +1108,7 @@
     <name>tarnex::editor::GeneralPanel</name>
     <message>
         <source>Общие параметры соединений</source>
-        <translation type="unfinished">General connection settings</translation>
+        <translation>General connection settings</translation>
     </message>
     <message>
         <source>Всегда пдтверждать выполнение SMS команды</source>
@@ -1034,35 +1343,35 @@
     </message>
     <message>
         <source>Реле 1</source>
-        <translation type="unfinished">Relay 1</translation>
+        <translation>Relay 1</translation>
     </message>
     <message>
         <source>Реле 2</source>
-        <translation type="unfinished">Relay 2</translation>
+        <translation>Relay 2</translation>
     </message>
     <message>
         <source>Выход 1</source>
-        <translation type="unfinished">Output 1</translation>
+        <translation>Output 1</translation>
     </message>
     <message>
         <source>Выход 2</source>
-        <translation type="unfinished">Output 2</translation>
+        <translation>Output 2</translation>
     </message>
     <message>
         <source>Выход 3</source>
-        <translation type="unfinished">Output 3</translation>
+        <translation>Output 3</translation>
     </message>
     <message>
         <source>Выход 4</source>
-        <translation type="unfinished">Output 4</translation>
+        <translation>Output 4</translation>
     </message>
     <message>
         <source>Выход 5</source>
-        <translation type="unfinished">Output 5</translation>
+        <translation>Output 5</translation>
     </message>
     <message>
         <source>Вход 1</source>
-        <translation type="unfinished">Input 1</translation>
+        <translation>Input 1</translation>
     </message>
     <message>
         <source>0 В</source>
@@ -1241,7 +1550,7 @@ averaging time</translation>
     <name>tarnex::editor::PerimeterPanel</name>
     <message>
         <source>Периметр 1</source>
-        <translation type="unfinished">Perimeter 1</translation>
+        <translation>Perimeter 1</translation>
     </message>
     <message>
         <source>Код ключа</source>
@@ -1273,31 +1582,31 @@ averaging time</translation>
     </message>
     <message>
         <source>Реле 1</source>
-        <translation type="unfinished">Relay 1</translation>
+        <translation>Relay 1</translation>
     </message>
     <message>
         <source>Реле 2</source>
-        <translation type="unfinished">Relay 2</translation>
+        <translation>Relay 2</translation>
     </message>
     <message>
         <source>Выход 1</source>
-        <translation type="unfinished">Output 1</translation>
+        <translation>Output 1</translation>
     </message>
     <message>
         <source>Выход 2</source>
-        <translation type="unfinished">Output 2</translation>
+        <translation>Output 2</translation>
     </message>
     <message>
         <source>Выход 3</source>
-        <translation type="unfinished">Output 3</translation>
+        <translation>Output 3</translation>
     </message>
     <message>
         <source>Выход 4</source>
-        <translation type="unfinished">Output 4</translation>
+        <translation>Output 4</translation>
     </message>
     <message>
         <source>Выход 5</source>
-        <translation type="unfinished">Output 5</translation>
+        <translation>Output 5</translation>
     </message>
     <message>
         <source>нет реакции</source>
@@ -1356,7 +1665,7 @@ averaging time</translation>
     <name>tarnex::editor::PowerPanel</name>
     <message>
         <source>Питание, индикация</source>
-        <translation type="unfinished">Power, indication</translation>
+        <translation>Power, indication</translation>
     </message>
     <message>
         <source> Внешнее питание </source>
@@ -1416,21 +1725,6 @@ averaging time</translation>
     </message>
 </context>
 <context>
-    <name>tarnex::serialui::TFormCOMPortConfig</name>
-    <message>
-        <source>Выбор COM порта</source>
-        <translation>COM port</translation>
-    </message>
-    <message>
-        <source>Обновить</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
     <name>tarnex::linkui::BackupsDialog</name>
     <message>
         <source>IMEI неизвестен</source>
@@ -1442,7 +1736,7 @@ averaging time</translation>
     </message>
     <message>
         <source>Резервные копии</source>
-        <translation type="unfinished">Backups</translation>
+        <translation>Backups</translation>
     </message>
     <message>
         <source>Папка: </source>
@@ -1478,22 +1772,7 @@ averaging time</translation>
     </message>
     <message>
         <source>Закрыть</source>
-        <translation type="unfinished">Close</translation>
-    </message>
-</context>
-<context>
-    <name>tarnex::linkui::TFormReadWriteAtion</name>
-    <message>
-        <source>Передача данных</source>
-        <translation>Data transfer</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation type="unfinished">Close</translation>
-    </message>
-    <message>
-        <source>Скопировать в буфер</source>
-        <translation>Copy</translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1536,11 +1815,41 @@ averaging time</translation>
     </message>
     <message>
         <source>Закрыть</source>
-        <translation type="unfinished">Close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Контроллер:</source>
         <translation>Controller:</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::linkui::TFormReadWriteAtion</name>
+    <message>
+        <source>Передача данных</source>
+        <translation>Data transfer</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Скопировать в буфер</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::serialui::TFormCOMPortConfig</name>
+    <message>
+        <source>Выбор COM порта</source>
+        <translation>COM port</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

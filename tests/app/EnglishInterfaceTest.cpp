@@ -1,12 +1,22 @@
+#include "app/ControllerConnection.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "link/BackupStore.h"
+#include "link/Identification.h"
+#include "link/Journal.h"
+#include "link/TransferEngine.h"
+#include "link/TransferTime.h"
 #include "link/ui/BackupsDialog.h"
 #include "link/ui/FormReadWriteAtion.h"
 #include "link/ui/JournalDialog.h"
+#include "monitor/MainPanelControl.h"
+#include "serial/PortTrouble.h"
 #include "serial/ui/ComPortConfigDialog.h"
 
 #include "app/AppTestSupport.h"
+#include "link/ui/TransferDialogDriver.h"
+#include "support/QtWaiting.h"
+#include "support/SimProcess.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -15,6 +25,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,8 +41,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace tarnex;
 using namespace tarnex::app;
+using tarnex::test::ProcessUntil;
 using tarnex::test::ScriptedDialogs;
 using tarnex::test::WorkingFolder;
 
@@ -108,20 +122,26 @@ private:
     }
 };
 
-// The window's English catalogue installed for the test's lifetime, as main() installs it.
+// The window's English catalogue installed for the test's lifetime, as main() installs
+// it, the core's texts going through it too.
 class EnglishInterface : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(english_.load(QStringLiteral(":/i18n/tarnex_en.qm")));
         QCoreApplication::installTranslator(&english_);
+        SetTextTranslator(&QtCoreText);
     }
-    void TearDown() override { QCoreApplication::removeTranslator(&english_); }
+    void TearDown() override
+    {
+        SetTextTranslator(&RussianColumn);
+        QCoreApplication::removeTranslator(&english_);
+    }
 
-    std::unique_ptr<TForm1> window()
+    std::unique_ptr<TForm1> window(const std::string& port = "/nonexistent/tty")
     {
         WindowOptions options;
-        options.portOverride = std::string("/nonexistent/tty");
+        options.portOverride = port;
         options.dialogs = dialogs_;
         return std::make_unique<TForm1>(std::move(options));
     }
@@ -189,6 +209,95 @@ TEST_F(EnglishInterface, DialogsHaveNoRussianLeft)
         leftovers.walk(dialog);
         EXPECT_TRUE(leftovers.found.isEmpty()) << leftovers.found.join(u'\n').toStdString();
     }
+}
+
+// Every text the core builds, each way it can be built.
+std::vector<std::string> CoreTexts()
+{
+    std::vector<std::string> texts;
+    for (int kind = 0; kind <= static_cast<int>(TransferResultKind::Imei); ++kind)
+        texts.push_back(ResultText({static_cast<TransferResultKind>(kind), "7", 3}));
+    texts.insert(texts.end(), {IdentifyingLabel(), ProgrammingLabel(1), ReadingBackLabel(2), ReadingLabel(3)});
+    TransferEstimate estimate;
+    estimate.known = true;
+    estimate.block = 3;
+    estimate.percent = 46;
+    for (const double left : {13.0, 75.0}) {
+        estimate.secondsLeft = left;
+        texts.push_back(ProgressLine(estimate));
+    }
+    estimate.finished = true;
+    texts.push_back(ProgressLine(estimate));
+    using Cause = PortTrouble::Cause;
+    for (const Cause cause : {Cause::NoDevice, Cause::NoAccess, Cause::Busy, Cause::Vanished, Cause::NotSerial, Cause::Other}) {
+        PortTrouble trouble{cause, EIO, "", "dialout", false, ""};
+        texts.push_back(PortTroubleText(trouble));
+        trouble.memberAfterLogin = true;
+        trouble.holder = "minicom, pid 1234";
+        texts.push_back(PortTroubleText(trouble));
+        texts.push_back(PortStateText("COM2", cause));
+    }
+    for (int state = 0; state <= 6; ++state)
+        texts.push_back(NetworkStateText(state));
+    texts.insert(texts.end(), {PortDialogText(), PortNotFoundText("COM2"), UnsupportedVersionText("QK.05.07"),
+                               KeyCaption(), DuplicateKeyText("0123456789ABCDEF")});
+    for (const char* action : {JournalAction::Program, JournalAction::SafeProgram, JournalAction::Read,
+                               JournalAction::Compare, JournalAction::Imei})
+        texts.push_back(JournalActionTitle(action));
+    return texts;
+}
+
+TEST_F(EnglishInterface, CoreTextsComeFromTheCatalogueAsTheCommandLineToolHasThem)
+{
+    const std::vector<std::string> shown = CoreTexts();
+    SetTextTranslator(&EnglishColumn);
+    const std::vector<std::string> printed = CoreTexts();
+    ASSERT_EQ(shown.size(), printed.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_FALSE(HasCyrillic(QString::fromStdString(shown[i]))) << shown[i];
+        EXPECT_EQ(shown[i], printed[i]);
+    }
+}
+
+TEST_F(EnglishInterface, TransferDialogAndStatusBarAfterARealTransfer)
+{
+    WorkingFolder folder;
+    test::SimProcess sim{{"--fast", "--quiet"}};
+    const auto form = window(sim.device());
+    auto* connection = new ControllerConnection(*form);
+    ASSERT_TRUE(ProcessUntil([&] { return !form->StatusText(3).trimmed().isEmpty(); }));
+
+    linkui::Snapshot shot;
+    QStringList dialogLeftovers;
+    linkui::WhenFinished(connection->Transfers(), *form->ReadConf, shot, [&](linkui::TFormReadWriteAtion& dialog) {
+        RussianLeftovers leftovers;
+        leftovers.walk(&dialog);
+        dialogLeftovers = leftovers.found;
+        linkui::PressClose(dialog);
+    });
+    form->ReadConf->trigger();
+
+    EXPECT_EQ(shot.label, QStringLiteral("Configuration read"));
+    EXPECT_TRUE(shot.transferTime.startsWith(u"Block 5 of 5")) << shot.transferTime.toStdString();
+    EXPECT_TRUE(dialogLeftovers.isEmpty()) << dialogLeftovers.join(u'\n').toStdString();
+    // The monitor is back and tells the controller's state.
+    ASSERT_TRUE(ProcessUntil([&] { return form->StatusText(3).contains(u"Registered"); }))
+        << form->StatusText(3).toStdString();
+    RussianLeftovers status;
+    status.walk(form->statusBar());
+    EXPECT_TRUE(status.found.isEmpty()) << status.found.join(u'\n').toStdString();
+}
+
+TEST_F(EnglishInterface, StatusBarOfAPortThatIsNotThere)
+{
+    WorkingFolder folder;
+    const auto form = window();
+    new ControllerConnection(*form);
+    ASSERT_TRUE(ProcessUntil([&] { return form->StatusText(3).contains(u"not found"); }))
+        << form->StatusText(3).toStdString();
+    RussianLeftovers status;
+    status.walk(form->statusBar());
+    EXPECT_TRUE(status.found.isEmpty()) << status.found.join(u'\n').toStdString();
 }
 
 TEST(Language, FollowsTheFirstRussianOrEnglishOfTheDesktopsLanguagesElseRussian)

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarnex {
 namespace {
@@ -176,6 +180,59 @@ TEST(CliTransfer, MissingPortIsTheRedPortMessage)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, "/dev/no-such-port: Unable to open com port")) << run.err;
     EXPECT_TRUE(Contains(run.err, "Указанный COM порт не найден\n")) << run.err;
+}
+
+// The environment of the programs this test starts, restored when it goes.
+class Environment {
+public:
+    void Set(const char* name, const char* value)
+    {
+        if (const char* was = std::getenv(name))
+            saved_.emplace_back(name, was);
+        else
+            saved_.emplace_back(name, std::nullopt);
+        ::setenv(name, value, 1);
+    }
+    ~Environment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(CliTransfer, MessagesFollowLangElseTheLocaleElseRussian)
+{
+    const std::string russian = "Указанный COM порт не найден\nУстройства /dev/no-such-port нет";
+    const std::string english = "The selected COM port was not found\nThere is no device /dev/no-such-port";
+    const struct {
+        std::vector<std::string> words;
+        const char* language; // LANGUAGE
+        const char* lang;     // LANG
+        const std::string& expected;
+    } cases[] = {
+        {{"--lang", "en", "imei", "--port", "/dev/no-such-port"}, "", "C.UTF-8", english},
+        {{"imei", "--port", "/dev/no-such-port", "--lang", "en"}, "", "C.UTF-8", english},
+        {{"imei", "--port", "/dev/no-such-port"}, "", "en_GB.UTF-8", english},
+        {{"imei", "--port", "/dev/no-such-port"}, "de:en", "C", english},
+        {{"imei", "--port", "/dev/no-such-port"}, "", "de_DE.UTF-8", russian},
+        {{"imei", "--port", "/dev/no-such-port", "--lang", "ru"}, "", "en_US.UTF-8", russian},
+    };
+    for (const auto& c : cases) {
+        Environment environment;
+        environment.Set("LANGUAGE", c.language);
+        environment.Set("LANG", c.lang);
+        const ProcessRun run = RunCli(c.words);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Contains(run.err, c.expected)) << c.lang << "\n" << run.err;
+    }
+    EXPECT_EQ(RunCli({"--lang", "de", "imei", "--port", "/dev/x"}).exitCode, 64);
 }
 
 TEST(CliTransfer, WrongArgumentsAreUsageErrors)

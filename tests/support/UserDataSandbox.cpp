@@ -1,6 +1,8 @@
 // Linked into every test program: the user data folder (backups, journal) points into
 // a temporary folder of the test process, so that no test and no program it starts
-// writes into the real ~/.local/share. Removed when the process ends.
+// writes into the real ~/.local/share. Removed when the process ends. The programs
+// speak their source language, Russian, whatever the desktop's locale; a test that
+// wants English says so.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,9 @@ public:
             std::abort();
         path_ = pattern;
         ::setenv("XDG_DATA_HOME", path_.c_str(), 1);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            ::unsetenv(name);
+        ::setenv("LANG", "C.UTF-8", 1);
     }
     ~UserDataSandbox()
     {
