@@ -1,5 +1,6 @@
 #include "app/PicturePanel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -7,7 +8,20 @@
 
 namespace tarnex::app {
 
-SvgPicture::SvgPicture(const QString& resource, QWidget* parent) : QWidget(parent), resource_(resource)
+namespace {
+
+// The drawings hold text, so each language has its own: the catalogue names the drawing
+// in the interface's language.
+[[maybe_unused]] const char* const kDrawings[] = {
+    QT_TRANSLATE_NOOP("Drawings", ":/pictures/controller.svg"),
+    QT_TRANSLATE_NOOP("Drawings", ":/pictures/inputs.svg"),
+    QT_TRANSLATE_NOOP("Drawings", ":/pictures/outputs.svg"),
+};
+
+} // namespace
+
+SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
+    : QWidget(parent), resource_(QCoreApplication::translate("Drawings", resource.toUtf8().constData()))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

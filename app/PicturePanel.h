@@ -11,7 +11,10 @@ namespace tarnex::app {
 class SvgPicture : public QWidget {
     Q_OBJECT
 public:
+    // `resource` as the Russian interface has it; the drawing shown is the catalogue's
+    // for the interface's language.
     explicit SvgPicture(const QString& resource, QWidget* parent = nullptr);
+    const QString& Resource() const { return resource_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -61,6 +61,21 @@
     </message>
 </context>
 <context>
+    <name>Drawings</name>
+    <message>
+        <source>:/pictures/controller.svg</source>
+        <translation>:/pictures/en/controller.svg</translation>
+    </message>
+    <message>
+        <source>:/pictures/inputs.svg</source>
+        <translation>:/pictures/en/inputs.svg</translation>
+    </message>
+    <message>
+        <source>:/pictures/outputs.svg</source>
+        <translation>:/pictures/en/outputs.svg</translation>
+    </message>
+</context>
+<context>
     <name>Journal</name>
     <message>
         <source>Программирование</source>

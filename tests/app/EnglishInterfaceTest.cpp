@@ -1,6 +1,7 @@
 #include "app/ControllerConnection.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "app/PicturePanel.h"
 #include "link/BackupStore.h"
 #include "link/Identification.h"
 #include "link/Journal.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStatusBar>
@@ -192,6 +194,19 @@ TEST_F(EnglishInterface, EveryPanelHasNoRussianLeft)
         RussianLeftovers leftovers;
         leftovers.walk(form->VisiblePanel());
         EXPECT_TRUE(leftovers.found.isEmpty()) << "node " << node << ":\n" << leftovers.found.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(EnglishInterface, DrawingsAreTheEnglishOnes)
+{
+    WorkingFolder folder;
+    const auto form = window();
+    const auto pictures = form->findChildren<SvgPicture*>();
+    ASSERT_EQ(pictures.size(), 3);
+    for (const SvgPicture* picture : pictures) {
+        QFile drawing(picture->Resource());
+        ASSERT_TRUE(drawing.open(QIODevice::ReadOnly)) << picture->Resource().toStdString();
+        EXPECT_FALSE(HasCyrillic(QString::fromUtf8(drawing.readAll()))) << picture->Resource().toStdString();
     }
 }
 
