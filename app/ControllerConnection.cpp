@@ -116,6 +116,7 @@ void ControllerConnection::StartMonitor()
 void ControllerConnection::StopMonitor()
 {
     monitor_->Stop();
+    inputReadings_.Interrupt(SampleClock::now());
 }
 
 bool ControllerConnection::MonitorRunning() const
@@ -189,6 +190,14 @@ void ControllerConnection::ShowInputReading(int raw)
 {
     if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
         inputs->ShowReading(raw);
+}
+
+void ControllerConnection::InputRead(int input, std::optional<int> raw)
+{
+    if (raw)
+        inputReadings_.Record(input, SampleClock::now(), *raw);
+    else
+        inputReadings_.Interrupt(SampleClock::now());
 }
 
 } // namespace tarnex::app

@@ -6,6 +6,7 @@
 // other.
 #include "link/TransferEngine.h"
 #include "link/TransferRecord.h"
+#include "monitor/InputSeries.h"
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ public:
     bool MonitorRunning() const;
     monitorui::LiveMonitor& Monitor() const { return *monitor_; }
     linkui::TransferLauncher& Transfers() const { return *launcher_; }
+    // Every input reading the monitor made while the window is open.
+    const InputSeriesStore& InputReadings() const { return inputReadings_; }
 
 private:
     void NodeChanged();
@@ -62,10 +65,12 @@ private:
     void SetKey(int row, const std::string& code, const std::string& name) override;
     void ShowWarning(const std::string& caption, const std::string& text) override;
     void ShowInputReading(int raw) override;
+    void InputRead(int input, std::optional<int> raw) override;
 
     TForm1& form_;
     monitorui::LiveMonitor* monitor_;
     linkui::TransferLauncher* launcher_;
+    InputSeriesStore inputReadings_;
 };
 
 } // namespace tarnex::app

@@ -4,6 +4,7 @@
 #include "app/DemoMode.h"
 #include "app/Differences.h"
 #include "app/ExitSignals.h"
+#include "app/InputChartActions.h"
 #include "app/KeyListActions.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -183,6 +184,7 @@ int main(int argc, char** argv)
         InstallDifferenceActions(form, *connection);
         InstallKeyListActions(form);
         InstallReportActions(form);
+        InstallInputChart(form, *connection);
         window = &form;
         // The desktop is about to end the session: save now, but the operator may still
         // cancel the log-out and go on working, so the exit sequence stays to come.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpacerItem>
@@ -307,6 +308,10 @@ void InputPanel::buildControls()
     multiplier_->setFixedWidth(70);
     midPoint_ = new QCheckBox(tr("Со средней точкой"), this);
     midPoint_->setObjectName(u"CheckBoxSigned"_qs);
+    chart_ = new QPushButton(tr("График…"), this);
+    chart_->setObjectName(u"ButtonInputChart"_qs);
+    chart_->setToolTip(tr("Показания входа за последние минуты на графике"));
+    connect(chart_, &QPushButton::clicked, this, &InputPanel::chartRequested);
 
     alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMaxSeconds, this);
     alarmDelay_->setObjectName(u"EditAlarmDelay"_qs);
@@ -374,7 +379,11 @@ void InputPanel::buildLayout()
     scale->addWidget(multiplier_);
     scale->addStretch(1);
     barriers->addLayout(scale, row++, 0, 1, 2);
-    barriers->addWidget(midPoint_, row, 0, 1, 2);
+    auto* signedRow = new QHBoxLayout;
+    signedRow->addWidget(midPoint_);
+    signedRow->addStretch(1);
+    signedRow->addWidget(chart_);
+    barriers->addLayout(signedRow, row, 0, 1, 2);
     barriers->setColumnStretch(0, 1);
 
     auto* left = new QVBoxLayout;
@@ -547,6 +556,18 @@ void InputPanel::UpdateCurrentValueColour()
     QPalette labelPalette = currentLabel_->palette();
     labelPalette.setColor(QPalette::Window, alarmZoneColour_);
     currentLabel_->setPalette(labelPalette);
+}
+
+input::InputDisplay InputPanel::DisplaySettings() const
+{
+    input::InputDisplay display;
+    display.temperature = type_->currentIndex() == kTypeItemTemperature;
+    display.midPoint = midPoint_->isChecked();
+    display.multiplier = multiplier_->position();
+    display.lower = loBarrier_->value();
+    display.upper = hiBarrier_->value();
+    display.rule = activeLevel_->currentIndex();
+    return display;
 }
 
 void InputPanel::ShowReading(int raw)

@@ -5,6 +5,7 @@
 // label red while it lies in the alarm zone of the active-level rule).
 #include "editor/Bindings.h"
 #include "editor/PanelFamily.h"
+#include "image/InputReading.h"
 
 #include <QColor>
 #include <QString>
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QSlider;
 
 namespace tarnex::editor {
@@ -47,6 +49,8 @@ public:
     // A present reading of the input on screen (0-255): the bar, its label and the
     // alarm colour follow it.
     void ShowReading(int raw);
+    // How the input on screen is shown now, uncommitted edits included.
+    input::InputDisplay DisplaySettings() const;
 
     QProgressBar* ProgressBarCurrentVal() const { return currentValue_; }
     QSlider* TrackBarHiBarrier() const { return hiBarrier_; }
@@ -58,6 +62,11 @@ public:
     QComboBox* ComboBoxSensActLevel() const { return activeLevel_; }
     QCheckBox* CheckBoxSigned() const { return midPoint_; }
     SpinnerEdit* EditCorMult() const { return multiplier_; }
+    QPushButton* ChartButton() const { return chart_; }
+
+Q_SIGNALS:
+    // "График…": the chart of the readings of the input on screen.
+    void chartRequested();
 
 private:
     void buildControls();
@@ -85,6 +94,7 @@ private:
     QLabel* multiplierLabel_ = nullptr;
     SpinnerEdit* multiplier_ = nullptr;
     QCheckBox* midPoint_ = nullptr;
+    QPushButton* chart_ = nullptr;
     SpinnerEdit* alarmDelay_ = nullptr;
     SpinnerEdit* recoveryTime_ = nullptr;
     QComboBox* alarmLimit_ = nullptr;

@@ -1,5 +1,8 @@
 #include "image/InputReading.h"
 
+#include "image/InputFields.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace tarnex::input {
@@ -66,6 +69,59 @@ AlarmZone AlarmZoneOf(int rule, int cur, int lo, int hi)
     default:
         return AlarmZone::Unchanged;
     }
+}
+
+std::vector<RawRange> AlarmRanges(int rule, int lo, int hi)
+{
+    constexpr int kTop = 255;
+    switch (rule) {
+    case 0:
+        return {{0, lo}, {hi, kTop}};
+    case 1:
+    case 4:
+        return {{0, lo}};
+    case 2:
+        return {{lo, hi}};
+    case 3:
+    case 5:
+        return {{hi, kTop}};
+    default:
+        return {};
+    }
+}
+
+double InputDisplay::Value(int raw) const
+{
+    if (temperature)
+        return InputDisplayValue(InputScale::Temperature, multiplier, raw);
+    return InputDisplayValue(midPoint ? InputScale::MidPoint : InputScale::Plain, multiplier, raw);
+}
+
+std::string InputDisplay::Text(int raw, std::string_view decimalPoint) const
+{
+    return InputLabelText(temperature, midPoint, multiplier, raw, decimalPoint);
+}
+
+std::string InputDisplay::Unit() const
+{
+    return temperature ? "\u00B0C" : "";
+}
+
+InputDisplay InputDisplayOf(const ConfigurationImage& image, int input)
+{
+    InputDisplay display;
+    const unsigned type = ReadBits(image, Type(input));
+    const bool analogue = type == kTypeAnalogue;
+    display.temperature = type == kTypeTemperature && HasTemperatureType(input);
+    display.midPoint = analogue && ReadBits(image, MidPoint(input)) != 0;
+    display.multiplier = analogue ? std::clamp(static_cast<int>(ReadWord(image, Multiplier(input))), kMultiplierMin,
+                                               kMultiplierMax)
+                                  : DefaultMultiplier(input);
+    display.lower = static_cast<int>(ReadBits(image, LowerBarrier(input)));
+    display.upper = std::max(static_cast<int>(ReadBits(image, UpperBarrier(input))), display.lower);
+    const int rule = static_cast<int>(ReadBits(image, ActiveLevel(input)));
+    display.rule = rule <= 5 ? rule : -1;
+    return display;
 }
 
 } // namespace tarnex::input

@@ -327,7 +327,10 @@ TMainPanelControl::Cycle TMainPanelControl::InputExchange()
     // The reading belongs to the input the cycle began for: shown only while that
     // input's panel is still the one on screen.
     MonitorView* view = &view_;
-    return Effect([view, node, raw] {
+    const int input = node - MonitorNode::FirstInput;
+    const std::optional<int> read = check.ok() ? std::optional<int>(raw) : std::nullopt;
+    return Effect([view, node, raw, input, read] {
+               view->InputRead(input, read);
                if (view->SelectedNode() == node)
                    view->ShowInputReading(raw);
            })

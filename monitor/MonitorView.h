@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarnex {
@@ -37,6 +38,9 @@ public:
     // The input panel's reading bar := raw (0-255), then its labels and the alarm colour
     // are refreshed.
     virtual void ShowInputReading(int raw) = 0;
+    // Every reading of input 0-7, whether or not its panel is still on screen: raw
+    // 0-255, or nothing when the controller did not answer. For the readings' history.
+    virtual void InputRead(int /*input*/, std::optional<int> /*raw*/) {}
 };
 
 // Runs tasks on the window's thread, one at a time, in the order they were posted. Post

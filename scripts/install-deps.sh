@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine (run as root or with sudo).
 set -euo pipefail
+# Qt Charts (the input chart) finds its CMake package only with the OpenGL development files.
 packages=(cmake ninja-build g++ pkg-config ccache libgtest-dev libgmock-dev
-          qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
+          qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
           qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libcli11-dev nlohmann-json3-dev
           dpkg-dev desktop-file-utils appstream man-db poppler-utils)
 missing=()

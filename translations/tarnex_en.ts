@@ -76,6 +76,27 @@
     </message>
 </context>
 <context>
+    <name>InputChartActions</name>
+    <message>
+        <source>Сохранение показаний входа</source>
+        <translation>Saving the input&apos;s readings</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Файл уже существует, заменить?</source>
+        <translation>The file already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Невозможно записать файл %1
+%2</source>
+        <translation>Cannot write the file %1
+%2</translation>
+    </message>
+</context>
+<context>
     <name>Journal</name>
     <message>
         <source>Программирование</source>
@@ -1494,6 +1515,14 @@ averaging time</translation>
         <source>Устанавливать голосовое соединение по номеру %1 из списка</source>
         <translation>Make a voice call to number %1 of the list</translation>
     </message>
+    <message>
+        <source>График…</source>
+        <translation>Chart…</translation>
+    </message>
+    <message>
+        <source>Показания входа за последние минуты на графике</source>
+        <translation>The input&apos;s readings of the last minutes on a chart</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::KeyGrid</name>
@@ -1850,6 +1879,49 @@ averaging time</translation>
     <message>
         <source>Скопировать в буфер</source>
         <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::monitorui::InputChartWindow</name>
+    <message>
+        <source>Вход %1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source>последние %1 мин</source>
+        <translation>last %1 min</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить все показания входа, записанные за время работы программы, в файл CSV</source>
+        <translation>Save all the input&apos;s readings recorded while the program runs to a CSV file</translation>
+    </message>
+    <message>
+        <source>Показания входа записываются, пока его панель открыта и контроллер отвечает.</source>
+        <translation>The input&apos;s readings are recorded while its panel is open and the controller answers.</translation>
+    </message>
+    <message>
+        <source>Зона тревоги</source>
+        <translation>Alarm zone</translation>
+    </message>
+    <message>
+        <source>Верхняя граница</source>
+        <translation>Upper limit</translation>
+    </message>
+    <message>
+        <source>Нижняя граница</source>
+        <translation>Lower limit</translation>
+    </message>
+    <message>
+        <source>Показания</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>График: %1</source>
+        <translation>Chart: %1</translation>
     </message>
 </context>
 <context>

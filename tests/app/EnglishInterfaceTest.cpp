@@ -11,6 +11,7 @@
 #include "link/ui/FormReadWriteAtion.h"
 #include "link/ui/JournalDialog.h"
 #include "monitor/MainPanelControl.h"
+#include "monitor/ui/InputChartWindow.h"
 #include "serial/PortTrouble.h"
 #include "serial/ui/ComPortConfigDialog.h"
 
@@ -21,7 +22,10 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QAbstractSeries>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -313,6 +317,29 @@ TEST_F(EnglishInterface, StatusBarOfAPortThatIsNotThere)
     RussianLeftovers status;
     status.walk(form->statusBar());
     EXPECT_TRUE(status.found.isEmpty()) << status.found.join(u'\n').toStdString();
+}
+
+TEST_F(EnglishInterface, InputChartHasNoRussianLeft)
+{
+    InputSeriesStore store;
+    store.Record(0, SampleClock::now(), 100);
+    input::InputDisplay temperature;
+    temperature.temperature = true;
+    temperature.rule = 0;
+    monitorui::InputChartWindow window(store, [&](int) { return temperature; });
+    window.Refresh();
+    RussianLeftovers leftovers;
+    leftovers.walk(&window);
+    // The legend and the axes are drawn in the chart's scene, not as widgets.
+    QChart* chart = window.findChild<QChartView*>()->chart();
+    for (QAbstractSeries* series : chart->series())
+        if (HasCyrillic(series->name()))
+            leftovers.found << series->name();
+    for (QAbstractAxis* axis : chart->axes())
+        if (HasCyrillic(axis->titleText()))
+            leftovers.found << axis->titleText();
+    EXPECT_TRUE(leftovers.found.isEmpty()) << leftovers.found.join(u'\n').toStdString();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Chart: Input 1"));
 }
 
 TEST(Language, FollowsTheFirstRussianOrEnglishOfTheDesktopsLanguagesElseRussian)

@@ -346,6 +346,7 @@ TEST_F(MonitorFixture, InputReadingIsShownForTheSelectedInput)
     cycleAt(19);
     EXPECT_EQ(line.written().back(), FrameLine({0x34, 2}));
     EXPECT_EQ(view.readings, std::vector<int>{200});
+    EXPECT_EQ(view.inputReads, std::vector<std::string>{"2:200"});
 }
 
 TEST_F(MonitorFixture, InputReplyForAnotherInputOrDamagedIsDropped)
@@ -356,6 +357,7 @@ TEST_F(MonitorFixture, InputReplyForAnotherInputOrDamagedIsDropped)
         line.replies[LinkCommand::ReadInput] = reply;
         cycleAt(17);
         EXPECT_TRUE(view.readings.empty()) << reply;
+        EXPECT_TRUE(view.inputReads.empty()) << reply;
     }
 }
 
@@ -370,15 +372,18 @@ TEST_F(MonitorFixture, MissingOrShortInputReplyShowsZero)
     line.replies[LinkCommand::ReadInput] = noCR;
     cycleAt(17);
     EXPECT_EQ(view.readings, (std::vector<int>{0, 0, 0}));
+    // Zero is what the panel shows; the readings' history knows there was no answer.
+    EXPECT_EQ(view.inputReads, (std::vector<std::string>{"0:-", "0:-", "0:-"}));
 }
 
-TEST_F(MonitorFixture, ReadingIsNotShownOnAnotherInputsPanel)
+TEST_F(MonitorFixture, ReadingIsNotShownOnAnotherInputsPanelButKeptForItsInput)
 {
     line.replies[LinkCommand::ReadInput] = FrameLine({0x34, 0, 77});
     requests.SelectedNode = 17;
     view.selectedNode = 18;
     monitor->RunCycle();
     EXPECT_TRUE(view.readings.empty());
+    EXPECT_EQ(view.inputReads, std::vector<std::string>{"0:77"});
 }
 
 TEST_F(MonitorFixture, NodeExchangeIsASingleAttemptOnASilentLine)

@@ -126,6 +126,7 @@ public:
     std::vector<std::string> names;
     std::vector<std::string> warnings; // caption + "|" + text
     std::vector<int> readings;
+    std::vector<std::string> inputReads; // "input:raw", "input:-" for no answer
     int effects = 0;
 
     int SelectedNode() override { return selectedNode; }
@@ -162,6 +163,10 @@ public:
     {
         ++effects;
         readings.push_back(raw);
+    }
+    void InputRead(int input, std::optional<int> raw) override
+    {
+        inputReads.push_back(std::to_string(input) + ":" + (raw ? std::to_string(*raw) : std::string("-")));
     }
 
 private:

@@ -1,0 +1,95 @@
+#include "app/InputChartActions.h"
+
+#include "app/ControllerConnection.h"
+#include "app/MainWindow.h"
+#include "editor/InputPanel.h"
+#include "monitor/ui/InputChartWindow.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTreeWidget>
+
+namespace tarnex::app {
+
+namespace {
+
+// The texts of this file, each named with its context so that lupdate finds them.
+const char* const kSaveCaption = QT_TRANSLATE_NOOP("InputChartActions", "Сохранение показаний входа");
+const char* const kCsvFilter = QT_TRANSLATE_NOOP("InputChartActions", "Файлы CSV (*.csv)");
+const char* const kReplace = QT_TRANSLATE_NOOP("InputChartActions", "Файл уже существует, заменить?");
+const char* const kCannotWrite = QT_TRANSLATE_NOOP("InputChartActions", "Невозможно записать файл %1\n%2");
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("InputChartActions", text);
+}
+
+using editor::InputPanel;
+
+InputPanel* Panel(const TForm1& form)
+{
+    return qobject_cast<InputPanel*>(form.PanelFor(InputPanel::kFirstPanel));
+}
+
+// The input 0-7 whose panel is on screen, or -1.
+int SelectedInput(const TForm1& form)
+{
+    const int node = form.SelectedIndex();
+    return node >= InputPanel::kFirstPanel && node <= InputPanel::kLastPanel ? node - InputPanel::kFirstPanel : -1;
+}
+
+void SaveCsv(TForm1& form, QWidget& window, const std::string& csv, int input)
+{
+    const QString path = form.Dialogs().saveFileName(
+        &window, {Tr(kSaveCaption), Tr(kCsvFilter), QStringLiteral("csv"), QStringLiteral("input-%1.csv").arg(input + 1)});
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) && !form.Dialogs().askYesNo(&window, Tr(kSaveCaption), Tr(kReplace)))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
+        !file.commit())
+        form.Dialogs().warning(&window, Tr(kSaveCaption), Tr(kCannotWrite).arg(path, file.errorString()));
+}
+
+monitorui::InputChartWindow* MakeWindow(TForm1& form, ControllerConnection& connection)
+{
+    // The input on screen is shown as its controls stand, edits not yet committed
+    // included; the others as the image holds them.
+    auto displayOf = [&form](int input) {
+        if (InputPanel* panel = Panel(form); panel && SelectedInput(form) == input)
+            return panel->DisplaySettings();
+        return input::InputDisplayOf(form.Image, input);
+    };
+    auto* window = new monitorui::InputChartWindow(connection.InputReadings(), displayOf, &form);
+    QObject::connect(window, &monitorui::InputChartWindow::saveCsvRequested, &form,
+                     [&form, &connection, window, displayOf](int input) {
+                         const std::string csv = InputSeriesCsv(connection.InputReadings().Series(input), displayOf(input));
+                         SaveCsv(form, *window, csv, input);
+                     });
+    QObject::connect(form.TreeView1, &QTreeWidget::currentItemChanged, window, [&form, window] {
+        window->ShowInput(SelectedInput(form));
+    });
+    return window;
+}
+
+} // namespace
+
+void InstallInputChart(TForm1& form, ControllerConnection& connection)
+{
+    InputPanel* panel = Panel(form);
+    if (!panel)
+        return;
+    QObject::connect(panel, &InputPanel::chartRequested, &form, [&form, &connection] {
+        auto* window = form.findChild<monitorui::InputChartWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!window)
+            window = MakeWindow(form, connection);
+        window->ShowInput(SelectedInput(form));
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+} // namespace tarnex::app
