@@ -76,7 +76,7 @@ std::string QtCoreText(const OperatorText& text)
 
 bool InstallTranslations(UiLanguage language)
 {
-    SetTextTranslator(&QtCoreText);
+    SetTextTranslator(&QtCoreText, language == UiLanguage::English ? TextLanguage::English : TextLanguage::Russian);
     const QLocale locale(language == UiLanguage::English ? QLocale::English : QLocale::Russian);
     // English is Qt's source language: its own texts need no catalogue then.
     if (language == UiLanguage::Russian)

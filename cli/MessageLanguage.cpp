@@ -41,7 +41,7 @@ std::string LanguageFromEnvironment()
 
 void UseMessageLanguage(const std::string& code)
 {
-    SetTextTranslator(code == "en" ? &EnglishColumn : &RussianColumn);
+    UseTextColumn(code == "en" ? TextLanguage::English : TextLanguage::Russian);
 }
 
 } // namespace tarnex::cli

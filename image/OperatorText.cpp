@@ -7,6 +7,7 @@ namespace tarnex {
 namespace {
 
 std::atomic<TextTranslator> translator{&RussianColumn};
+std::atomic<TextLanguage> languageInUse{TextLanguage::Russian};
 
 } // namespace
 
@@ -20,9 +21,20 @@ std::string EnglishColumn(const OperatorText& text)
     return text.english;
 }
 
-void SetTextTranslator(TextTranslator to)
+void SetTextTranslator(TextTranslator to, TextLanguage language)
 {
     translator.store(to != nullptr ? to : &RussianColumn);
+    languageInUse.store(language);
+}
+
+void UseTextColumn(TextLanguage language)
+{
+    SetTextTranslator(language == TextLanguage::English ? &EnglishColumn : &RussianColumn, language);
+}
+
+TextLanguage LanguageInUse()
+{
+    return languageInUse.load();
 }
 
 std::string Say(const OperatorText& text, std::initializer_list<std::string_view> arguments)

@@ -20,14 +20,21 @@ struct OperatorText {
     const char* english; // what the command-line tool prints; the window's catalogue agrees
 };
 
+enum class TextLanguage { Russian, English };
+
 // Turns a text into the interface's language.
 using TextTranslator = std::string (*)(const OperatorText& text);
 
 std::string RussianColumn(const OperatorText& text);
 std::string EnglishColumn(const OperatorText& text);
 
-// Before any thread that builds texts starts; Russian until then.
-void SetTextTranslator(TextTranslator translator);
+// Before any thread that builds texts starts; the Russian column until then.
+void SetTextTranslator(TextTranslator translator, TextLanguage language);
+// One of the columns.
+void UseTextColumn(TextLanguage language);
+// The interface's language, for texts that carry both languages themselves (the field
+// catalogue's captions).
+TextLanguage LanguageInUse();
 
 // `text` in the interface's language, with %1, %2... replaced by `arguments` in one pass
 // (an argument that itself holds "%2" is left as it is).

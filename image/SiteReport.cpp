@@ -1,6 +1,8 @@
 #include "image/SiteReport.h"
 
+#include "image/CatalogueLanguage.h"
 #include "image/FieldCatalogue.h"
+#include "image/OperatorText.h"
 #include "image/PerimeterFields.h"
 
 #include <map>
@@ -12,30 +14,68 @@ namespace {
 const std::string kNone = "—";
 const std::string kKeyNode = "Периметр 1-4: таблица ключей";
 
-std::string Unit(const std::string& unit)
+constexpr OperatorText kYes{TARNEX_TEXT("SiteReport", "да"), "yes"};
+constexpr OperatorText kNo{TARNEX_TEXT("SiteReport", "нет"), "no"};
+constexpr OperatorText kCode{TARNEX_TEXT("SiteReport", "код %1"), "code %1"};
+constexpr OperatorText kQuoted{TARNEX_TEXT("SiteReport", "«%1»"), "“%1”"};
+constexpr OperatorText kSeconds{TARNEX_TEXT("SiteReport", "%1 с"), "%1 s"};
+constexpr OperatorText kMinutes{TARNEX_TEXT("SiteReport", "%1 мин"), "%1 min"};
+constexpr OperatorText kPhone{TARNEX_TEXT("SiteReport", "Номер"), "Number"};
+constexpr OperatorText kNotSet{TARNEX_TEXT("SiteReport", "не задан"), "not set"};
+constexpr OperatorText kInputName{TARNEX_TEXT("SiteReport", "Название входа"), "Input name"};
+constexpr OperatorText kInputType{TARNEX_TEXT("SiteReport", "Тип входа"), "Input type"};
+constexpr OperatorText kName{TARNEX_TEXT("SiteReport", "Название"), "Name"};
+constexpr OperatorText kNoCode{TARNEX_TEXT("SiteReport", "без кода"), "no code"};
+constexpr OperatorText kKeyPerimeters{TARNEX_TEXT("SiteReport", "%1, периметры: %2"), "%1, perimeters: %2"};
+constexpr OperatorText kKeysTitle{TARNEX_TEXT("SiteReport", "Ключи TouchMemory"), "TouchMemory keys"};
+constexpr OperatorText kKey{TARNEX_TEXT("SiteReport", "Ключ %1"), "Key %1"};
+constexpr OperatorText kKeys{TARNEX_TEXT("SiteReport", "Ключи"), "Keys"};
+constexpr OperatorText kNoKeys{TARNEX_TEXT("SiteReport", "не заданы"), "none"};
+constexpr OperatorText kTitle{TARNEX_TEXT("SiteReport", "Конфигурация GSM контроллера Tarnex"),
+                              "Tarnex GSM controller configuration"};
+constexpr OperatorText kFile{TARNEX_TEXT("SiteReport", "Файл"), "File"};
+constexpr OperatorText kDate{TARNEX_TEXT("SiteReport", "Дата"), "Date"};
+constexpr OperatorText kImei{TARNEX_TEXT("SiteReport", "IMEI контроллера"), "Controller IMEI"};
+constexpr OperatorText kVersion{TARNEX_TEXT("SiteReport", "Версия контроллера"), "Controller version"};
+constexpr OperatorText kInstalledBy{TARNEX_TEXT("SiteReport", "Монтаж выполнил"), "Installed by"};
+constexpr OperatorText kAcceptedBy{TARNEX_TEXT("SiteReport", "Конфигурацию принял"), "Configuration accepted by"};
+
+std::string WithUnit(long n, const std::string& unit)
 {
-    static const std::map<std::string, std::string> kUnits{{"s", "с"}, {"min", "мин"}, {"%", "%"}};
-    const auto it = kUnits.find(unit);
-    return it == kUnits.end() ? unit : it->second;
+    if (unit == "s")
+        return Say(kSeconds, {std::to_string(n)});
+    if (unit == "min")
+        return Say(kMinutes, {std::to_string(n)});
+    return unit.empty() ? std::to_string(n) : std::to_string(n) + " " + unit;
 }
 
 std::string ValueText(const CatalogueField& field, const FieldValue& value)
 {
     if (const bool* flag = std::get_if<bool>(&value))
-        return *flag ? "да" : "нет";
+        return Say(*flag ? kYes : kNo);
     if (const long* n = std::get_if<long>(&value)) {
         if (field.kind == FieldKind::List) {
             for (const auto& item : field.items)
                 if (item.code == *n)
-                    return item.text;
-            return "код " + std::to_string(*n);
+                    return ShownItem(item.text);
+            return Say(kCode, {std::to_string(*n)});
         }
-        return field.unit.empty() ? std::to_string(*n) : std::to_string(*n) + " " + Unit(field.unit);
+        return WithUnit(*n, field.unit);
     }
     const std::string& text = std::get<std::string>(value);
     if (text.empty())
         return kNone;
-    return field.kind == FieldKind::Text ? "«" + text + "»" : text;
+    return field.kind == FieldKind::Text ? Say(kQuoted, {text}) : text;
+}
+
+// "Group: member" captions, in the interface's language.
+std::pair<std::string, std::string> GroupAndMember(const CatalogueField& field)
+{
+    const std::string caption = ShownCaption(field);
+    const auto colon = caption.find(": ");
+    if (colon == std::string::npos)
+        return {caption, caption};
+    return {caption.substr(0, colon), caption.substr(colon + 2)};
 }
 
 // A list whose first item means "nothing happens": only its other items are worth a line.
@@ -72,12 +112,11 @@ std::vector<ReportRow> NodeRows(const ConfigurationImage& image, const std::vect
         const auto colon = field->captionRu.find(": ");
         const bool grouped = colon != std::string::npos && (field->kind == FieldKind::Flag || ListOfNothingFirst(*field));
         if (!grouped) {
-            rows.push_back({field->captionRu, ValueText(*field, value)});
+            rows.push_back({ShownCaption(*field), ValueText(*field, value)});
             continue;
         }
-        const std::string group = field->captionRu.substr(0, colon);
-        const std::string member = field->captionRu.substr(colon + 2);
-        auto [it, added] = groupRow.try_emplace(group, rows.size());
+        const auto [group, member] = GroupAndMember(*field);
+        auto [it, added] = groupRow.try_emplace(field->captionRu.substr(0, colon), rows.size());
         if (added)
             rows.push_back({group, std::string()});
         std::string part;
@@ -108,14 +147,14 @@ std::string RecordOf(const std::string& name)
 std::vector<ReportRow> Condensed(const ConfigurationImage& image, const std::string& record, std::vector<ReportRow> rows)
 {
     if (record.rfind("connection.", 0) == 0 && Text(image, record + "phone").empty())
-        return {{"Номер", "не задан"}};
+        return {{Say(kPhone), Say(kNotSet)}};
     if (record.rfind("input.", 0) == 0 && Code(image, record + "type") == 0)
-        return {{"Название входа", ValueText(*FindField(record + "name"), FindField(record + "name")->get(image))},
-                {"Тип входа", ValueText(*FindField(record + "type"), FindField(record + "type")->get(image))}};
+        return {{Say(kInputName), ValueText(*FindField(record + "name"), FindField(record + "name")->get(image))},
+                {Say(kInputType), ValueText(*FindField(record + "type"), FindField(record + "type")->get(image))}};
     if ((record.rfind("relay.", 0) == 0 || record.rfind("output.", 0) == 0) &&
         !std::get<bool>(FindField(record + "enabled")->get(image)))
-        return {{"Название", ValueText(*FindField(record + "name"), FindField(record + "name")->get(image))},
-                {FindField(record + "enabled")->captionRu, "нет"}};
+        return {{Say(kName), ValueText(*FindField(record + "name"), FindField(record + "name")->get(image))},
+                {ShownCaption(*FindField(record + "enabled")), Say(kNo)}};
     return rows;
 }
 
@@ -123,9 +162,9 @@ std::string KeyText(const ConfigurationImage& image, int key)
 {
     const std::string code = Text(image, "key." + std::to_string(key + 1) + ".code");
     const std::string user = Text(image, "key." + std::to_string(key + 1) + ".user");
-    std::string text = code.empty() ? "без кода" : code;
+    std::string text = code.empty() ? Say(kNoCode) : code;
     if (!user.empty())
-        text += " «" + user + "»";
+        text += " " + Say(kQuoted, {user});
     return text;
 }
 
@@ -138,7 +177,7 @@ bool KeyInUse(const ConfigurationImage& image, int key)
 
 ReportSection KeySection(const ConfigurationImage& image)
 {
-    ReportSection section{"Ключи TouchMemory", {}};
+    ReportSection section{Say(kKeysTitle), {}};
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
         if (!KeyInUse(image, key))
             continue;
@@ -146,11 +185,11 @@ ReportSection KeySection(const ConfigurationImage& image)
         for (int p = 0; p < perimeter::kCount; ++p)
             if (perimeter::ReadKeyPerimeters(image, key).contains(p))
                 perimeters += (perimeters.empty() ? "" : ", ") + std::to_string(p + 1);
-        section.rows.push_back({"Ключ " + std::to_string(key + 1),
-                                KeyText(image, key) + ", периметры: " + (perimeters.empty() ? kNone : perimeters)});
+        section.rows.push_back({Say(kKey, {std::to_string(key + 1)}),
+                                Say(kKeyPerimeters, {KeyText(image, key), perimeters.empty() ? kNone : perimeters})});
     }
     if (section.rows.empty())
-        section.rows.push_back({"Ключи", "не заданы"});
+        section.rows.push_back({Say(kKeys), Say(kNoKeys)});
     return section;
 }
 
@@ -160,7 +199,7 @@ ReportRow PerimeterKeys(const ConfigurationImage& image, int p)
     for (int key = 0; key < TouchKeyRecord::kCount; ++key)
         if (perimeter::ReadKeyPerimeters(image, key).contains(p))
             keys += (keys.empty() ? "" : "\n") + std::to_string(key + 1) + ": " + KeyText(image, key);
-    return {"Ключи", keys.empty() ? kNone : keys};
+    return {Say(kKeys), keys.empty() ? kNone : keys};
 }
 
 } // namespace
@@ -168,14 +207,14 @@ ReportRow PerimeterKeys(const ConfigurationImage& image, int p)
 SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext& context)
 {
     SiteReport report;
-    report.title = "Конфигурация GSM контроллера Tarnex";
-    const std::pair<const char*, const std::string*> header[] = {{"Файл", &context.fileName},
-                                                                 {"Дата", &context.date},
-                                                                 {"IMEI контроллера", &context.imei},
-                                                                 {"Версия контроллера", &context.controllerVersion}};
+    report.title = Say(kTitle);
+    const std::pair<const OperatorText*, const std::string*> header[] = {{&kFile, &context.fileName},
+                                                                         {&kDate, &context.date},
+                                                                         {&kImei, &context.imei},
+                                                                         {&kVersion, &context.controllerVersion}};
     for (const auto& [caption, value] : header)
         if (!value->empty())
-            report.header.push_back({caption, *value});
+            report.header.push_back({Say(*caption), *value});
 
     const auto& catalogue = FieldCatalogue();
     for (std::size_t i = 0; i < catalogue.size();) {
@@ -188,13 +227,18 @@ SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext&
             report.sections.push_back(KeySection(image));
             continue;
         }
-        ReportSection section{node, Condensed(image, record, NodeRows(image, fields))};
+        ReportSection section{ShownNode(node), Condensed(image, record, NodeRows(image, fields))};
         if (record.rfind("perimeter.", 0) == 0)
             section.rows.push_back(PerimeterKeys(image, std::stoi(record.substr(10)) - 1));
         report.sections.push_back(std::move(section));
     }
-    report.signatures = {"Монтаж выполнил", "Конфигурацию принял"};
+    report.signatures = {Say(kInstalledBy), Say(kAcceptedBy)};
     return report;
+}
+
+std::string ReportFileCaption()
+{
+    return Say(kFile);
 }
 
 } // namespace tarnex

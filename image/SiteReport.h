@@ -1,7 +1,7 @@
 #pragma once
 // The content of the printable site report: the configuration in the panels' terms,
 // grouped as the tree, as sections of caption/value rows, with a header and the lines
-// for signatures, in Russian like the panels. The captions and values come from the
+// for signatures, in the interface's language like the panels. The captions and values come from the
 // field catalogue; how it looks on paper is the renderer's business.
 #include "image/ConfigurationImage.h"
 
@@ -39,6 +39,9 @@ struct SiteReport {
 // and outputs. Grouped check boxes ("Дозвон: Вх.1", "Дозвон: Вх.3") become one row of
 // the marked ones, reaction lists one row of the outputs that react; an empty
 // connection, a disabled input and a disabled output get one row only.
+// In the interface's language (LanguageInUse and the core's texts).
 SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext& context);
+// The header row's caption that names the file.
+std::string ReportFileCaption();
 
 } // namespace tarnex

@@ -1,5 +1,7 @@
 #include "report/SiteReportPdf.h"
 
+#include "image/OperatorText.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -14,6 +16,13 @@
 namespace tarnex::report {
 
 namespace {
+
+// The report is printed by the command-line tool as well, so its texts are the core's.
+constexpr OperatorText kPageOf{TARNEX_TEXT("SiteReport", "Страница %1 из %2"), "Page %1 of %2"};
+constexpr OperatorText kPage{TARNEX_TEXT("SiteReport", "Страница %1"), "Page %1"};
+constexpr OperatorText kSignature{TARNEX_TEXT("SiteReport", "подпись"), "signature"};
+constexpr OperatorText kFullName{TARNEX_TEXT("SiteReport", "фамилия, инициалы"), "name"};
+constexpr OperatorText kSignedOn{TARNEX_TEXT("SiteReport", "дата"), "date"};
 
 QString Q(const std::string& text)
 {
@@ -90,8 +99,8 @@ private:
 
     void footer()
     {
-        const QString number = pageCount_ > 0 ? QStringLiteral("Страница %1 из %2").arg(page_).arg(pageCount_)
-                                              : QStringLiteral("Страница %1").arg(page_);
+        const QString number = pageCount_ > 0 ? Q(Say(kPageOf, {std::to_string(page_), std::to_string(pageCount_)}))
+                                              : Q(Say(kPage, {std::to_string(page_)}));
         const double h = Height(Font(7));
         text(QRectF(0, device_.height() - h, width_, h), Font(7), number, Qt::AlignRight);
         if (!fileName_.isEmpty())
@@ -105,7 +114,7 @@ private:
         text(QRectF(0, y_, width_, h), title, Q(report.title));
         y_ += h + gap_;
         for (const auto& row : report.header) {
-            if (row.caption == "Файл")
+            if (row.caption == ReportFileCaption())
                 fileName_ = Q(row.value);
             rowOf(row, Font(9, true));
         }
@@ -161,8 +170,7 @@ private:
             const double base = y_ + Height(font) * 2;
             text(QRectF(0, base - Height(font), captionWidth, Height(font)), font, Q(signer) + QStringLiteral(":"),
                  Qt::AlignLeft);
-            const QString under[] = {QStringLiteral("подпись"), QStringLiteral("фамилия, инициалы"),
-                                     QStringLiteral("дата")};
+            const QString under[] = {Q(Say(kSignature)), Q(Say(kFullName)), Q(Say(kSignedOn))};
             for (int i = 0; i < 3; ++i) {
                 const double x = captionWidth + slot * i;
                 line(x + pad_ * 2, base, x + slot - pad_ * 2, base, 0.5);

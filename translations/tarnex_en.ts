@@ -2,6 +2,228 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>CatalogueItem</name>
+    <message>
+        <source>нет реакции</source>
+        <translation>no reaction</translation>
+    </message>
+    <message>
+        <source>включить</source>
+        <translation>switch on</translation>
+    </message>
+    <message>
+        <source>выключить</source>
+        <translation>switch off</translation>
+    </message>
+    <message>
+        <source>Чередование от 1 до 8 по кольцу, без приоритета.</source>
+        <translation>Round from 1 to 8, no priority.</translation>
+    </message>
+    <message>
+        <source>Приоритет у соединения с меньшим номером.</source>
+        <translation>The lower-numbered connection first.</translation>
+    </message>
+    <message>
+        <source>Приоритет у текущего соединения, до полной передачи.</source>
+        <translation>The current connection first, until all is sent.</translation>
+    </message>
+    <message>
+        <source>Приоритет у текущего соединения, до первой неудачи.</source>
+        <translation>The current connection first, until it fails.</translation>
+    </message>
+    <message>
+        <source>Голосовое</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>По длине сообщения</source>
+        <translation>By message length</translation>
+    </message>
+    <message>
+        <source>Задается DTMF упр.</source>
+        <translation>Set by DTMF control</translation>
+    </message>
+    <message>
+        <source>Дозвон и SMS равноценны</source>
+        <translation>Calls and SMS are equal</translation>
+    </message>
+    <message>
+        <source>Посылать SMS только если неудачный дозвон</source>
+        <translation>SMS only when the call fails</translation>
+    </message>
+    <message>
+        <source>Принять и перейти в голосовое меню (DTMF управление)</source>
+        <translation>Answer with the voice menu (DTMF control)</translation>
+    </message>
+    <message>
+        <source>Отбить (DTMF управление невозможно)</source>
+        <translation>Reject (no DTMF control)</translation>
+    </message>
+    <message>
+        <source>Нет оповещения.</source>
+        <translation>No message.</translation>
+    </message>
+    <message>
+        <source>Каждый день.</source>
+        <translation>Every day.</translation>
+    </message>
+    <message>
+        <source>2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.</source>
+        <translation>Days 2,4,6,…,30.</translation>
+    </message>
+    <message>
+        <source>3,6,9,12,15,18,21,24,27,30 числа.</source>
+        <translation>Days 3,6,9,…,30.</translation>
+    </message>
+    <message>
+        <source>4,8,12,16,20,24,28 числа.</source>
+        <translation>Days 4,8,12,…,28.</translation>
+    </message>
+    <message>
+        <source>5,10,15,20,25,30 числа.</source>
+        <translation>Days 5,10,15,20,25,30.</translation>
+    </message>
+    <message>
+        <source>6,12,18,24,30 числа.</source>
+        <translation>Days 6,12,18,24,30.</translation>
+    </message>
+    <message>
+        <source>7,14,21,28 числа.</source>
+        <translation>Days 7,14,21,28.</translation>
+    </message>
+    <message>
+        <source>Код ключа</source>
+        <translation>Key code</translation>
+    </message>
+    <message>
+        <source>Имя пользователя</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>не отмечен</source>
+        <translation>not marked</translation>
+    </message>
+    <message>
+        <source>серый</source>
+        <translation>grey</translation>
+    </message>
+    <message>
+        <source>отмечен</source>
+        <translation>marked</translation>
+    </message>
+    <message>
+        <source>Вход запрещен</source>
+        <translation>Input disabled</translation>
+    </message>
+    <message>
+        <source>Цифровой</source>
+        <translation>Digital</translation>
+    </message>
+    <message>
+        <source>Аналоговый</source>
+        <translation>Analogue</translation>
+    </message>
+    <message>
+        <source>Датчик температуры</source>
+        <translation>Temperature sensor</translation>
+    </message>
+    <message>
+        <source>Низкий (Uвх. &lt;= Нижн. гр.) или высокий (Uвх. &gt;= Верхн. гр.)</source>
+        <translation>Low (Uin &lt;= lower) or high (Uin &gt;= upper)</translation>
+    </message>
+    <message>
+        <source>Низкий (Uвх. &lt;= Нижн. гр.)</source>
+        <translation>Low (Uin &lt;= lower)</translation>
+    </message>
+    <message>
+        <source>Свободный (Нижн. гр. &lt;= Uвх. &lt;= Верхн. гр.)</source>
+        <translation>Within (lower &lt;= Uin &lt;= upper)</translation>
+    </message>
+    <message>
+        <source>Высокий (Uвх. &gt;= Верхн. гр.)</source>
+        <translation>High (Uin &gt;= upper)</translation>
+    </message>
+    <message>
+        <source>Низкий гистерезисный (Uвх. &lt;= Нижн. гр.)</source>
+        <translation>Low with hysteresis (Uin &lt;= lower)</translation>
+    </message>
+    <message>
+        <source>Высокий гистерезисный (Uвх. &gt;= Верхн. гр.)</source>
+        <translation>High with hysteresis (Uin &gt;= upper)</translation>
+    </message>
+    <message>
+        <source>без ограничения</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>не более 1 раза</source>
+        <translation>at most once</translation>
+    </message>
+    <message>
+        <source>не более 3 раз</source>
+        <translation>at most 3 times</translation>
+    </message>
+    <message>
+        <source>не более 7 раз</source>
+        <translation>at most 7 times</translation>
+    </message>
+    <message>
+        <source>%1 мСек.</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1 Сек.</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1Сек.</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 Мин.</source>
+        <translation>%1 min</translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueNode</name>
+    <message>
+        <source>Общие параметры соединений</source>
+        <translation>General connection settings</translation>
+    </message>
+    <message>
+        <source>Часы и тестовые сообщения</source>
+        <translation>Clock and test messages</translation>
+    </message>
+    <message>
+        <source>Питание, индикация</source>
+        <translation>Power, indication</translation>
+    </message>
+    <message>
+        <source>Периметр 1-4: таблица ключей</source>
+        <translation>Perimeters 1-4: key table</translation>
+    </message>
+    <message>
+        <source>Соединение %1</source>
+        <translation>Connection %1</translation>
+    </message>
+    <message>
+        <source>Периметр %1</source>
+        <translation>Perimeter %1</translation>
+    </message>
+    <message>
+        <source>Вход %1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source>Реле %1</source>
+        <translation>Relay %1</translation>
+    </message>
+    <message>
+        <source>Выход %1</source>
+        <translation>Output %1</translation>
+    </message>
+</context>
+<context>
     <name>Differences</name>
     <message>
         <source>Сравнение с файлом конфигурации</source>
@@ -344,6 +566,125 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Напечатать отчёт о конфигурации для объекта</source>
         <translation>Print the configuration report for the site</translation>
+    </message>
+</context>
+<context>
+    <name>SiteReport</name>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>код %1</source>
+        <translation>code %1</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 мин</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Название входа</source>
+        <translation>Input name</translation>
+    </message>
+    <message>
+        <source>Тип входа</source>
+        <translation>Input type</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>без кода</source>
+        <translation>no code</translation>
+    </message>
+    <message>
+        <source>%1, периметры: %2</source>
+        <translation>%1, perimeters: %2</translation>
+    </message>
+    <message>
+        <source>Ключи TouchMemory</source>
+        <translation>TouchMemory keys</translation>
+    </message>
+    <message>
+        <source>Ключ %1</source>
+        <translation>Key %1</translation>
+    </message>
+    <message>
+        <source>Ключи</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>не заданы</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Конфигурация GSM контроллера Tarnex</source>
+        <translation>Tarnex GSM controller configuration</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>IMEI контроллера</source>
+        <translation>Controller IMEI</translation>
+    </message>
+    <message>
+        <source>Версия контроллера</source>
+        <translation>Controller version</translation>
+    </message>
+    <message>
+        <source>Монтаж выполнил</source>
+        <translation>Installed by</translation>
+    </message>
+    <message>
+        <source>Конфигурацию принял</source>
+        <translation>Configuration accepted by</translation>
+    </message>
+    <message>
+        <source>Страница %1 из %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Страница %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>подпись</source>
+        <translation>signature</translation>
+    </message>
+    <message>
+        <source>фамилия, инициалы</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>дата</source>
+        <translation>date</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PicturePanel.h"
+#include "image/SiteReport.h"
 #include "link/BackupStore.h"
 #include "link/Identification.h"
 #include "link/Journal.h"
@@ -136,11 +137,11 @@ protected:
     {
         ASSERT_TRUE(english_.load(QStringLiteral(":/i18n/tarnex_en.qm")));
         QCoreApplication::installTranslator(&english_);
-        SetTextTranslator(&QtCoreText);
+        SetTextTranslator(&QtCoreText, TextLanguage::English);
     }
     void TearDown() override
     {
-        SetTextTranslator(&RussianColumn);
+        UseTextColumn(TextLanguage::Russian);
         QCoreApplication::removeTranslator(&english_);
     }
 
@@ -230,8 +231,8 @@ TEST_F(EnglishInterface, DialogsHaveNoRussianLeft)
     }
 }
 
-// Every text the core builds, each way it can be built.
-std::vector<std::string> CoreTexts()
+// Every text the core builds, each way it can be built, and the report of `image`.
+std::vector<std::string> CoreTexts(const ConfigurationImage& image)
 {
     std::vector<std::string> texts;
     for (int kind = 0; kind <= static_cast<int>(TransferResultKind::Imei); ++kind)
@@ -263,17 +264,30 @@ std::vector<std::string> CoreTexts()
     for (const char* action : {JournalAction::Program, JournalAction::SafeProgram, JournalAction::Read,
                                JournalAction::Compare, JournalAction::Imei})
         texts.push_back(JournalActionTitle(action));
+    const SiteReport report = BuildSiteReport(image, {"site.cnt", "12.12.2026", "352099001761481", "QK.05.06"});
+    texts.insert(texts.end(), {report.title, ReportFileCaption()});
+    texts.insert(texts.end(), report.signatures.begin(), report.signatures.end());
+    for (const auto& section : report.sections) {
+        texts.push_back(section.title);
+        for (const auto& row : section.rows)
+            texts.insert(texts.end(), {row.caption, row.value});
+    }
     return texts;
 }
 
 TEST_F(EnglishInterface, CoreTextsComeFromTheCatalogueAsTheCommandLineToolHasThem)
 {
-    const std::vector<std::string> shown = CoreTexts();
-    SetTextTranslator(&EnglishColumn);
-    const std::vector<std::string> printed = CoreTexts();
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    const std::vector<std::string> shown = CoreTexts(image);
+    UseTextColumn(TextLanguage::English);
+    const std::vector<std::string> printed = CoreTexts(image);
     ASSERT_EQ(shown.size(), printed.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_FALSE(HasCyrillic(QString::fromStdString(shown[i]))) << shown[i];
+        // The defaults' texts ("Вход 1") are data, typed in Russian.
+        if (shown[i].rfind("“", 0) != 0) {
+            EXPECT_FALSE(HasCyrillic(QString::fromStdString(shown[i]))) << shown[i];
+        }
         EXPECT_EQ(shown[i], printed[i]);
     }
 }

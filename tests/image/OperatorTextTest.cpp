@@ -10,9 +10,9 @@ TEST(OperatorTextTest, ArgumentsAreSubstitutedOnceAndMissingOnesStay)
 {
     constexpr OperatorText text{"Test", "%2 и %1, %3", "%2 and %1, %3"};
     EXPECT_EQ(Say(text, {"a%2", "b"}), "b и a%2, %3");
-    SetTextTranslator(&EnglishColumn);
+    UseTextColumn(TextLanguage::English);
     EXPECT_EQ(Say(text, {"a", "b", "c"}), "b and a, c");
-    SetTextTranslator(&RussianColumn);
+    UseTextColumn(TextLanguage::Russian);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // as one row of what is set, records that do nothing in one row, the keys with their
 // perimeters, and a header of only what is known.
 #include "image/FieldCatalogue.h"
+#include "image/OperatorText.h"
 #include "image/SiteReport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tarnex {
 namespace {
@@ -103,6 +106,53 @@ TEST_F(SiteReportTest, HeaderHoldsOnlyWhatIsKnownAndThereArePlacesToSign)
     ASSERT_EQ(known.header.size(), 4u);
     EXPECT_EQ(known.header[3].caption, "Версия контроллера");
     EXPECT_FALSE(known.signatures.empty());
+}
+
+} // namespace
+} // namespace tarnex
+
+namespace tarnex {
+namespace {
+
+bool HasCyrillic(const std::string& text)
+{
+    // UTF-8 of U+0400-U+04FF starts with 0xD0-0xD3.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xD0 && byte <= 0xD3;
+    });
+}
+
+// What the operator typed stands in quotes and stays as typed.
+std::string WithoutQuoted(std::string text)
+{
+    for (auto open = text.find("“"); open != std::string::npos; open = text.find("“")) {
+        const auto close = text.find("”", open);
+        text.erase(open, close == std::string::npos ? std::string::npos : close + std::string("”").size() - open);
+    }
+    return text;
+}
+
+TEST_F(SiteReportTest, InEnglishEverythingButWhatWasTypedIsEnglish)
+{
+    UseTextColumn(TextLanguage::English);
+    const SiteReport report = BuildSiteReport(image, {"site.cnt", "12.12.2026", "352099001761481", "QK.05.06"});
+    UseTextColumn(TextLanguage::Russian);
+
+    EXPECT_EQ(report.title, "Tarnex GSM controller configuration");
+    std::vector<std::string> texts = report.signatures;
+    for (const auto& row : report.header)
+        texts.push_back(row.caption);
+    for (const auto& section : report.sections) {
+        texts.push_back(section.title);
+        for (const auto& row : section.rows)
+            texts.insert(texts.end(), {row.caption, WithoutQuoted(row.value)});
+    }
+    for (const auto& text : texts)
+        EXPECT_FALSE(HasCyrillic(text)) << text;
+    EXPECT_EQ(Value(report, "Perimeter 2", "Perimeter name"), "“ДВЕРЬ”");
+    EXPECT_EQ(Value(report, "Input 2", "Input type"), "Input disabled");
+    EXPECT_EQ(Value(report, "TouchMemory keys", "Key 5"), "0123456789ABCDEF “Иванов”, perimeters: 2");
 }
 
 } // namespace

@@ -52,8 +52,8 @@ const Row kRows[] = {
 
 class EnglishTexts {
 public:
-    EnglishTexts() { SetTextTranslator(&EnglishColumn); }
-    ~EnglishTexts() { SetTextTranslator(&RussianColumn); }
+    EnglishTexts() { UseTextColumn(TextLanguage::English); }
+    ~EnglishTexts() { UseTextColumn(TextLanguage::Russian); }
 };
 
 TEST(TransferResultTest, EveryKindHasItsLabelAndColour)
