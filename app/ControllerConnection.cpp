@@ -39,6 +39,17 @@ QString TransferChangeName(TransferAction transfer)
     return ControllerConnection::tr("Показать IMEI");
 }
 
+// The IMEI in an IMEI reply text ("IMEI 352099001761481"): its digits, or the text as it
+// came when it has fewer than an IMEI's 15.
+QString ImeiOf(const QString& reply)
+{
+    QString digits;
+    for (const QChar c : reply)
+        if (c.isDigit())
+            digits += c;
+    return digits.size() >= 15 ? digits : reply.trimmed();
+}
+
 } // namespace
 
 ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
@@ -64,7 +75,8 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
         form_.FillPanel(form_.SelectedIndex());
         form_.ImageReplaced(); // a read replaced the image
     };
-    hooks.showVersion = [this](const QString& text) { form_.SetStatusText(2, text); };
+    hooks.showVersion = [this](const QString& text) { ShowVersion(text); };
+    hooks.learnedImei = [this](const QString& text) { imei_ = ImeiOf(text); };
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     const std::pair<QAction*, TransferAction> actions[] = {
@@ -136,8 +148,25 @@ int ControllerConnection::SelectedNode()
     return form_.SelectedIndex();
 }
 
+void ControllerConnection::ShowVersion(const QString& text)
+{
+    form_.SetStatusText(2, text);
+    // No controller answers: the next one may be another.
+    if (text.trimmed().isEmpty())
+        imei_.clear();
+}
+
+QString ControllerConnection::ControllerVersion() const
+{
+    return form_.StatusText(2).trimmed();
+}
+
 void ControllerConnection::SetStatusText(int field, const std::string& text)
 {
+    if (field == 2) {
+        ShowVersion(Text(text));
+        return;
+    }
     form_.SetStatusText(field, Text(text));
 }
 

@@ -49,11 +49,17 @@ public:
     bool MonitorRunning() const;
     monitorui::LiveMonitor& Monitor() const { return *monitor_; }
     linkui::TransferLauncher& Transfers() const { return *launcher_; }
+    // The controller's IMEI once a transfer has asked it (F10, programming only what
+    // differs), forgotten when the controller stops answering; empty when not known.
+    const QString& ControllerImei() const { return imei_; }
+    // The controller's version as the status bar shows it; empty when none answers.
+    QString ControllerVersion() const;
     // Every input reading the monitor made while the window is open.
     const InputSeriesStore& InputReadings() const { return inputReadings_; }
 
 private:
     void NodeChanged();
+    void ShowVersion(const QString& text);
 
     int SelectedNode() override;
     void SetStatusText(int field, const std::string& text) override;
@@ -71,6 +77,7 @@ private:
     monitorui::LiveMonitor* monitor_;
     linkui::TransferLauncher* launcher_;
     InputSeriesStore inputReadings_;
+    QString imei_;
 };
 
 } // namespace tarnex::app

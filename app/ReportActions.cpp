@@ -1,5 +1,6 @@
 #include "app/ReportActions.h"
 
+#include "app/ControllerConnection.h"
 #include "app/MainWindow.h"
 #include "image/SiteReport.h"
 #include "report/SiteReportPdf.h"
@@ -28,18 +29,23 @@ const char* const kReportCaption = QT_TRANSLATE_NOOP("ReportActions", "Отчё�
 QString ReportCaption() { return ReportText::tr(kReportCaption); }
 
 // The report of what the panels show: the visible panel is committed first.
-SiteReport CurrentReport(TForm1& form)
+SiteReport CurrentReport(TForm1& form, const ControllerConnection* connection)
 {
     form.CommitPanel(form.SelectedIndex());
     ReportContext context;
     context.fileName = QFileInfo(form.StatusText(0)).fileName().toStdString();
     context.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-    // Status field 2 shows the version once a controller has answered.
-    context.controllerVersion = form.StatusText(2).trimmed().toStdString();
+    if (connection) {
+        context.imei = connection->ControllerImei().toStdString();
+        context.controllerVersion = connection->ControllerVersion().toStdString();
+    } else {
+        // Status field 2 shows the version once a controller has answered.
+        context.controllerVersion = form.StatusText(2).trimmed().toStdString();
+    }
     return BuildSiteReport(form.Image, context);
 }
 
-void WritePdf(TForm1& form)
+void WritePdf(TForm1& form, const ControllerConnection* connection)
 {
     const QString preset = QFileInfo(form.StatusText(0)).completeBaseName() + QStringLiteral(".pdf");
     const QString path = form.Dialogs().saveFileName(
@@ -50,12 +56,12 @@ void WritePdf(TForm1& form)
         !form.Dialogs().askYesNo(&form, ReportCaption(), ReportText::tr("Файл уже существует, заменить?")))
         return;
     QString error;
-    if (!report::WriteSiteReportPdf(CurrentReport(form), path, error))
+    if (!report::WriteSiteReportPdf(CurrentReport(form, connection), path, error))
         form.Dialogs().warning(&form, ReportCaption(),
                                ReportText::tr("Невозможно записать файл ") + path + QStringLiteral("\n") + error);
 }
 
-void Print(TForm1& form)
+void Print(TForm1& form, const ControllerConnection* connection)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(ReportCaption());
@@ -63,12 +69,12 @@ void Print(TForm1& form)
     dialog.setWindowTitle(ReportText::tr("Печать отчёта"));
     if (form.Dialogs().exec(dialog) != QDialog::Accepted)
         return;
-    report::PaintSiteReport(CurrentReport(form), printer);
+    report::PaintSiteReport(CurrentReport(form, connection), printer);
 }
 
 } // namespace
 
-ReportActions InstallReportActions(TForm1& form)
+ReportActions InstallReportActions(TForm1& form, const ControllerConnection* connection)
 {
     ReportActions actions;
     actions.pdf = new QAction(ReportText::tr("Отчёт…"), &form);
@@ -87,8 +93,8 @@ ReportActions InstallReportActions(TForm1& form)
         menu->insertAction(before, actions.print);
         menu->insertSeparator(actions.pdf);
     }
-    QObject::connect(actions.pdf, &QAction::triggered, &form, [&form] { WritePdf(form); });
-    QObject::connect(actions.print, &QAction::triggered, &form, [&form] { Print(form); });
+    QObject::connect(actions.pdf, &QAction::triggered, &form, [&form, connection] { WritePdf(form, connection); });
+    QObject::connect(actions.print, &QAction::triggered, &form, [&form, connection] { Print(form, connection); });
     return actions;
 }
 

@@ -5,6 +5,7 @@ class QAction;
 
 namespace tarnex::app {
 
+class ControllerConnection;
 class TForm1;
 
 struct ReportActions {
@@ -12,7 +13,9 @@ struct ReportActions {
     QAction* print = nullptr;
 };
 
-// Adds both actions to "Файл" before its last group ("Выход") and wires them.
-ReportActions InstallReportActions(TForm1& form);
+// Adds both actions to "Файл" before its last group ("Выход") and wires them. The
+// report's header names the controller the connection knows (its IMEI once read, its
+// version); without a connection, the version of the status bar.
+ReportActions InstallReportActions(TForm1& form, const ControllerConnection* connection = nullptr);
 
 } // namespace tarnex::app

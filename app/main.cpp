@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         auto* connection = new ControllerConnection(form);
         InstallDifferenceActions(form, *connection);
         InstallKeyListActions(form);
-        InstallReportActions(form);
+        InstallReportActions(form, connection);
         InstallInputChart(form, *connection);
         window = &form;
         // The desktop is about to end the session: save now, but the operator may still

@@ -107,6 +107,7 @@ void TReadData::run()
     const TransferOutcome outcome = RunTransferAction(action_, line_, image_, observer, BackupStore(), &stop_);
     const bool succeeded = outcome.succeeded;
     succeeded_.store(succeeded);
+    imei_ = outcome.imei;
     std::string error;
     if (!AppendJournal(JournalEntryFor(action_, line_.Port(), outcome), error))
         qWarning("%s", error.c_str());

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tarnex::linkui {
 
@@ -42,6 +43,9 @@ public:
     TransferAction Action() const { return action_; }
     // The engine's verdict; valid once the thread has finished.
     bool Succeeded() const { return succeeded_.load(); }
+    // The IMEI reply text when the transfer asked for it and got it; valid once the
+    // thread has finished.
+    const std::string& Imei() const { return imei_; }
 
     // GUI thread. Waits for the thread's end. Normally it is ending already (it has
     // closed the dialog); when the application is leaving in the middle of a transfer, it
@@ -75,6 +79,7 @@ private:
     std::atomic<bool> stop_{false};                                  // the engine's
     std::shared_ptr<MonitorStop> handOverStop_ = std::make_shared<MonitorStop>(); // the hand-overs'
     std::atomic<bool> succeeded_{false};
+    std::string imei_; // written by the thread before it ends, read after
 };
 
 } // namespace tarnex::linkui

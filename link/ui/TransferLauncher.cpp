@@ -66,6 +66,8 @@ bool TransferLauncher::Run(TransferAction transfer, QAction* action, Configurati
     if (transfer == TransferAction::Read && &target == &image_)
         Call(hooks_.fillPanel); // a failed read has replaced some blocks too
     const bool succeeded = thread->Succeeded();
+    if (!thread->Imei().empty() && hooks_.learnedImei)
+        hooks_.learnedImei(QString::fromStdString(thread->Imei()));
     thread_ = nullptr;
     thread.reset();
     dialog_ = nullptr;

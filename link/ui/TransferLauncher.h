@@ -25,6 +25,7 @@ struct TransferHooks {
     std::function<void()> commitPanel;  // CommitPanel for the selected tree node
     std::function<void()> fillPanel;    // FillPanel for the selected tree node
     std::function<void(const QString&)> showVersion; // status bar field 2
+    std::function<void(const QString&)> learnedImei; // the IMEI reply text a transfer got
 };
 
 class TransferLauncher : public QObject {

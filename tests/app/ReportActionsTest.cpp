@@ -1,10 +1,15 @@
-// "Файл" -> "Отчёт…" and "Печать…": where they sit, the PDF of what the panels show, and
-// a cancelled print dialog that prints nothing.
+// "Файл" -> "Отчёт…" and "Печать…": where they sit, the PDF of what the panels show, a
+// cancelled print dialog that prints nothing, and the controller in the header once F10
+// has read its IMEI.
 #include "app/MainWindow.h"
 #include "app/ReportActions.h"
 
 #include "app/AppTestSupport.h"
+#include "app/ControllerConnection.h"
+#include "link/ui/TransferDialogDriver.h"
+#include "support/QtWaiting.h"
 #include "support/RunProcess.h"
+#include "support/SimProcess.h"
 
 #include <QAction>
 #include <QMenu>
@@ -48,6 +53,42 @@ TEST(ReportActions, FileMenuWritesTheReportOfThePanelsAsPdf)
     const auto text = test::RunProcess("/usr/bin/pdftotext", {pdf, "-"}).out;
     EXPECT_NE(text.find("default.cnt"), std::string::npos);
     EXPECT_NE(text.find("Соединение 8"), std::string::npos);
+}
+
+TEST(ReportActions, HeaderNamesTheControllerOnceF10HasReadItsImeiUntilItStopsAnswering)
+{
+    WorkingFolder folder;
+    test::SimProcess sim{{"--fast", "--quiet"}};
+    WindowOptions options;
+    options.portOverride = sim.device();
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    options.dialogs = dialogs;
+    TForm1 form(options);
+    auto* connection = new ControllerConnection(form);
+    const ReportActions actions = InstallReportActions(form, connection);
+    const auto reportText = [&](const std::string& name) {
+        const std::string pdf = folder.file(name).string();
+        dialogs->fileAnswers.push_back(QString::fromStdString(pdf));
+        actions.pdf->trigger();
+        return test::RunProcess("/usr/bin/pdftotext", {pdf, "-"}).out;
+    };
+
+    ASSERT_TRUE(test::ProcessUntil([&] { return form.StatusText(2) == u"QK.05.06"; }));
+    EXPECT_EQ(reportText("before.pdf").find("IMEI"), std::string::npos);
+
+    linkui::Snapshot shot;
+    linkui::WhenFinished(connection->Transfers(), *form.ReadIMEI, shot, linkui::PressClose);
+    form.ReadIMEI->trigger();
+    EXPECT_EQ(connection->ControllerImei(), QStringLiteral("352099001761481"));
+    const std::string text = reportText("after.pdf");
+    EXPECT_NE(text.find("352099001761481"), std::string::npos) << text;
+    EXPECT_NE(text.find("QK.05.06"), std::string::npos) << text;
+
+    // Another controller may be on the line once this one has stopped answering.
+    sim.control("fault no-reply identify");
+    ASSERT_TRUE(test::ProcessUntil([&] { return form.StatusText(2).isEmpty(); }, 15000));
+    EXPECT_TRUE(connection->ControllerImei().isEmpty());
+    EXPECT_EQ(reportText("gone.pdf").find("352099001761481"), std::string::npos);
 }
 
 } // namespace
