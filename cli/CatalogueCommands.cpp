@@ -68,6 +68,11 @@ int RunSet(const CatalogueArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
+    const auto refuse = [&a](const std::string& name, const std::string& reason) {
+        std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << a.file << " is unchanged\n";
+        return kExitBadData;
+    };
+    std::vector<const CatalogueField*> assigned;
     for (const auto& word : a.words) {
         const auto equals = word.find('=');
         const std::string name = word.substr(0, equals);
@@ -79,11 +84,15 @@ int RunSet(const CatalogueArgs& a)
             reason = "no such field (see tarnex-cli dump)";
         else if (const auto value = ParseValue(*field, word.substr(equals + 1), reason))
             reason = SetField(image, *field, *value);
-        if (!reason.empty()) {
-            std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << a.file << " is unchanged\n";
-            return kExitBadData;
-        }
+        if (!reason.empty())
+            return refuse(name, reason);
+        assigned.push_back(field);
     }
+    // Rules between fields hold once every assignment is made: lower and upper barrier
+    // may be set together in either order.
+    for (const CatalogueField* field : assigned)
+        if (const std::string reason = CheckFieldsTogether(image, *field); !reason.empty())
+            return refuse(field->name, reason);
     return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;
 }
 
@@ -192,7 +201,8 @@ const CommandRegistration kGet{
 const CommandRegistration kSet{
     {"set", "set FILE NAME=VALUE...", "change fields of FILE with the panels' limits",
      "Every assignment is checked first; FILE is saved only when all are valid. A value\n"
-     "outside the field's range is refused with the reason, never clamped.",
+     "outside the field's range is refused with the reason, never clamped. Rules between\n"
+     "fields (an input's lower barrier not above its upper one) hold once all are made.",
      DeclareSet}};
 const CommandRegistration kExport{
     {"export", "export FILE OUT.json", "FILE as a JSON document of all fields",
@@ -202,8 +212,9 @@ const CommandRegistration kExport{
 const CommandRegistration kImport{
     {"import", "import IN.json OUT.cnt [--base FILE]", "a configuration file from a JSON document",
      "The document may name only some fields: the others come from --base FILE (default:\n"
-     "the defaults). An unknown name, a wrong type or an out-of-range value is refused\n"
-     "(exit code 65) with the field and the reason, and OUT is not written.",
+     "the defaults). An unknown name, a wrong type, an out-of-range value or a value that\n"
+     "breaks a rule between fields is refused (exit code 65) with the field and the\n"
+     "reason, and OUT is not written.",
      DeclareImport}};
 
 } // namespace

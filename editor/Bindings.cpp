@@ -6,9 +6,36 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace tarnex::editor {
+
+namespace {
+
+long Number(const FieldValue& value)
+{
+    return std::get<long>(value);
+}
+
+QString Text(const FieldValue& value)
+{
+    return QString::fromStdString(std::get<std::string>(value));
+}
+
+// The list binding stores the chosen index as the code.
+bool CodesAreIndexes(const CatalogueField& field)
+{
+    for (std::size_t i = 0; i < field.items.size(); ++i)
+        if (field.items[i].code != static_cast<long>(i))
+            return false;
+    return true;
+}
+
+} // namespace
 
 void FillList(QComboBox* list, unsigned value)
 {
@@ -32,53 +59,104 @@ void WriteName(ConfigurationImage& image, ByteRange field, const QString& text)
     WriteTextField(image, field, ToCp1251(text));
 }
 
-void FieldBindings::check(QCheckBox* box, At<BitField> field)
+std::string FieldBindings::NumberFromOne(int record)
 {
-    custom([box, field](ConfigurationImage& image, int r) { WriteFlag(image, field(r), box->isChecked()); },
-           [box, field](ConfigurationImage& image, int r) {
+    return std::to_string(record + 1);
+}
+
+FieldBindings::FieldBindings(int records, RecordKey key) : records_(records), key_(key) {}
+
+RecordFields FieldBindings::fieldsNamed(std::string_view name, std::initializer_list<FieldKind> kinds) const
+{
+    std::vector<const CatalogueField*> fields;
+    for (int record = 0; record < records_; ++record) {
+        std::string full(name);
+        if (const auto at = full.find("{}"); at != std::string::npos)
+            full.replace(at, 2, key_(record));
+        const CatalogueField* field = FindField(full);
+        if (!field)
+            throw std::logic_error("a control is bound to \"" + full + "\", which the field catalogue does not hold");
+        if (std::find(kinds.begin(), kinds.end(), field->kind) == kinds.end())
+            throw std::logic_error("a control is bound to \"" + full + "\", a " + std::string(KindName(field->kind)) +
+                                   ", which it cannot show");
+        fields.push_back(field);
+    }
+    return RecordFields(std::move(fields));
+}
+
+void FieldBindings::check(QCheckBox* box, std::string_view name)
+{
+    const auto fields = fieldsNamed(name, {FieldKind::Flag});
+    custom([box, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, box->isChecked());
+           },
+           [box, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(box);
-               box->setChecked(ReadFlag(image, field(r)));
+               box->setChecked(std::get<bool>(fields[r].get(image)));
            });
 }
 
-void FieldBindings::list(QComboBox* combo, At<BitField> field)
+void FieldBindings::list(QComboBox* combo, std::string_view name)
 {
-    custom([combo, field](ConfigurationImage& image, int r) {
-               const BitField f = field(r);
-               WriteBits(image, f, ListValue(combo, f.allOnes()));
+    const auto fields = fieldsNamed(name, {FieldKind::List});
+    for (int r = 0; r < static_cast<int>(fields.size()); ++r)
+        if (!CodesAreIndexes(fields[r]))
+            throw std::logic_error("a list is bound to \"" + fields[r].name + "\", whose codes are not its items' places");
+    custom([combo, fields](ConfigurationImage& image, int r) {
+               const CatalogueField& field = fields[r];
+               field.set(image, static_cast<long>(ListValue(combo, static_cast<unsigned>(AllBitsCode(field)))));
            },
-           [combo, field](ConfigurationImage& image, int r) { FillList(combo, ReadBits(image, field(r))); });
+           [combo, fields](ConfigurationImage& image, int r) {
+               FillList(combo, static_cast<unsigned>(Number(fields[r].get(image))));
+           });
 }
 
-void FieldBindings::spinner(SpinnerEdit* edit, At<BitField> field)
+void FieldBindings::spinner(SpinnerEdit* edit, std::string_view name)
 {
-    custom([edit, field](ConfigurationImage& image, int r) {
-               WriteBits(image, field(r), static_cast<unsigned>(edit->committedPosition()));
+    const auto fields = fieldsNamed(name, {FieldKind::Number});
+    custom([edit, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, static_cast<long>(edit->committedPosition()));
            },
-           [edit, field](ConfigurationImage& image, int r) {
+           [edit, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(edit);
-               edit->setPosition(static_cast<int>(ReadBits(image, field(r))));
+               edit->setPosition(static_cast<int>(Number(fields[r].get(image))));
            });
 }
 
-void FieldBindings::name(QComboBox* combo, At<ByteRange> field)
+void FieldBindings::name(QComboBox* combo, std::string_view name)
 {
-    custom([combo, field](ConfigurationImage& image, int r) { WriteName(image, field(r), combo->currentText()); },
-           [combo, field](ConfigurationImage& image, int r) {
+    const auto fields = fieldsNamed(name, {FieldKind::Text});
+    custom([combo, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, combo->currentText().toStdString());
+           },
+           [combo, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(combo);
                combo->setCurrentIndex(-1);
-               combo->setEditText(ReadName(image, field(r)));
+               combo->setEditText(Text(fields[r].get(image)));
            });
 }
 
-void FieldBindings::digits(MaskEdit* edit, At<BcdField> field)
+void FieldBindings::text(QLineEdit* edit, std::string_view name)
 {
-    custom([edit, field](ConfigurationImage& image, int r) {
-               EncodeBcdDigits(image, field(r), ToCp1251(edit->maskedText()));
+    const auto fields = fieldsNamed(name, {FieldKind::Text});
+    custom([edit, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, edit->text().toStdString());
            },
-           [edit, field](ConfigurationImage& image, int r) {
+           [edit, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(edit);
-               edit->setMaskedText(FromCp1251(DecodeBcdDigits(image, field(r))));
+               edit->setText(Text(fields[r].get(image)));
+           });
+}
+
+void FieldBindings::digits(MaskEdit* edit, std::string_view name)
+{
+    const auto fields = fieldsNamed(name, {FieldKind::Digits, FieldKind::Phone});
+    custom([edit, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, edit->maskedText().toStdString());
+           },
+           [edit, fields](ConfigurationImage& image, int r) {
+               const QSignalBlocker block(edit);
+               edit->setMaskedText(Text(fields[r].get(image)));
            });
 }
 

@@ -1,31 +1,42 @@
 #pragma once
-// Table-driven binding of controls to image fields, so panel code keeps only its real
-// logic (enabling rules, ranges, pushes between controls). Each binding owns only its
-// field's bits (read-modify-write). fill() runs with the control's signals blocked, so
-// handlers meant for an operator's change never run during a fill.
+// Table-driven binding of controls to the catalogue's fields, so panel code keeps only
+// its real logic (enabling rules, ranges, pushes between controls) and each field's
+// place is described once, in the catalogue. A control is bound by the field's name;
+// in a family of records "{}" stands for the record's key, its number from 1 unless
+// the family says otherwise ("perimeter.{}.entry_delay"). Names are looked up once,
+// when bound: a name the catalogue does not hold, or a field of another kind, throws
+// std::logic_error there, so a panel with a wrong name cannot even be built.
 //
-//   FieldBindings b;
-//   b.check(ui.CheckBoxACK, [](int) { return general::kAlwaysAcknowledge; });
-//   b.list(ui.ComboBoxDialCount, [](int k) { return connection::DialCount(k); });
+// Each binding owns only its field's bits (read-modify-write). fill() runs with the
+// control's signals blocked, so handlers meant for an operator's change never run
+// during a fill.
+//
+//   FieldBindings b{perimeter::kCount};
+//   b.check(box, "perimeter.{}.mode_on_output");
+//   b.list(combo, "perimeter.{}.message_names");
 //   ...
 //   b.commit(image, record);   b.fill(image, record);
 #include "image/Encoders.h"
+#include "image/FieldCatalogue.h"
 
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 namespace tarnex::editor {
 
 class MaskEdit;
 class SpinnerEdit;
 
-// Fixed drop-down list <-> bit field: index written; a value with no item shows no
-// selection; no selection commits the field's all-ones value.
+// Fixed drop-down list <-> list code: index written; a value with no item shows no
+// selection; no selection commits `allOnes`, the field's all-ones value.
 void FillList(QComboBox* list, unsigned value);
 unsigned ListValue(const QComboBox* list, unsigned allOnes);
 
@@ -33,16 +44,31 @@ unsigned ListValue(const QComboBox* list, unsigned allOnes);
 QString ReadName(const ConfigurationImage& image, ByteRange field);
 void WriteName(ConfigurationImage& image, ByteRange field, const QString& text);
 
+// The field one name gives for each record of a family, looked up once.
+class RecordFields {
+public:
+    explicit RecordFields(std::vector<const CatalogueField*> fields) : fields_(std::move(fields)) {}
+    const CatalogueField& operator[](int record) const { return *fields_.at(static_cast<std::size_t>(record)); }
+    std::size_t size() const { return fields_.size(); }
+
+private:
+    std::vector<const CatalogueField*> fields_;
+};
+
 class FieldBindings {
 public:
-    template <typename T>
-    using At = std::function<T(int record)>;
+    // The key "{}" stands for in the names of record `record` (0-based).
+    using RecordKey = std::string (*)(int record);
+    static std::string NumberFromOne(int record);
 
-    void check(QCheckBox* box, At<BitField> field);
-    void list(QComboBox* list, At<BitField> field);
-    void spinner(SpinnerEdit* edit, At<BitField> field);
-    void name(QComboBox* editableList, At<ByteRange> field);
-    void digits(MaskEdit* edit, At<BcdField> field);
+    explicit FieldBindings(int records = 1, RecordKey key = NumberFromOne);
+
+    void check(QCheckBox* box, std::string_view name);                // a flag
+    void list(QComboBox* list, std::string_view name);                // a list whose codes are its items' indexes
+    void spinner(SpinnerEdit* edit, std::string_view name);           // a number
+    void name(QComboBox* editableList, std::string_view name);        // a text, stored as typed
+    void text(QLineEdit* edit, std::string_view name);                // a text, stored as typed
+    void digits(MaskEdit* edit, std::string_view name);               // digits or a phone number
     // Anything else: a pair of functions, run in registration order with the rest.
     void custom(std::function<void(ConfigurationImage&, int)> commit,
                 std::function<void(ConfigurationImage&, int)> fill);
@@ -50,11 +76,17 @@ public:
     void commit(ConfigurationImage& image, int record) const;
     void fill(ConfigurationImage& image, int record) const;
 
+    // The field a name gives for each record, for a custom binding: throws as the
+    // bindings do when the catalogue has no such field or it is of none of `kinds`.
+    RecordFields fieldsNamed(std::string_view name, std::initializer_list<FieldKind> kinds) const;
+
 private:
     struct Binding {
         std::function<void(ConfigurationImage&, int)> commit;
         std::function<void(ConfigurationImage&, int)> fill;
     };
+    int records_;
+    RecordKey key_;
     std::vector<Binding> bindings_;
 };
 

@@ -166,30 +166,31 @@ void ClockPanel::bindFields()
         const auto at = static_cast<std::size_t>(j);
         MaskEdit* time = MaskEditTestTime[at];
         QComboBox* days = ComboBoxTestTime[at];
+        const RecordFields pattern = b.fieldsNamed("clock.point." + std::to_string(j + 1) + ".days", {FieldKind::List});
         b.custom(
-            [time, days, j](ConfigurationImage& image, int) {
-                const BitField pattern = clocks::DayPattern(j);
-                WriteBits(image, pattern, ListValue(days, pattern.allOnes()));
+            [time, days, j, pattern](ConfigurationImage& image, int) {
+                pattern[0].set(image, static_cast<long>(ListValue(days, static_cast<unsigned>(AllBitsCode(pattern[0])))));
                 // An empty time clears the whole hour byte, the pattern just written included.
                 EncodeTimeEntry(image, j, ToCp1251(time->maskedText()));
             },
-            [time, days, j](ConfigurationImage& image, int) {
+            [time, days, j, pattern](ConfigurationImage& image, int) {
                 // The decode clears an out-of-range entry, so the pattern is read after it.
                 const auto [text, stored] = DecodeTimeEntry(image, j);
-                FillList(days, ReadBits(image, clocks::DayPattern(j)));
+                FillList(days, static_cast<unsigned>(std::get<long>(pattern[0].get(image))));
                 const QSignalBlocker block(time);
                 time->setMaskedText(stored ? FromCp1251(text) : QString());
             });
     }
     for (int j = 0; j < clocks::kTimePointCount; ++j) {
         const auto at = static_cast<std::size_t>(j);
-        b.check(CheckBoxTest[at], [j](int) { return clocks::TestMessage(j); });
-        b.check(CheckBoxInfo[at], [j](int) { return clocks::InfoMessage(j); });
+        const std::string point = "clock.point." + std::to_string(j + 1);
+        b.check(CheckBoxTest[at], point + ".test_message");
+        b.check(CheckBoxInfo[at], point + ".info_message");
     }
     for (int n = 0; n < clocks::kInfoInputCount; ++n)
-        b.check(CheckBoxInfoIn[static_cast<std::size_t>(n)], [n](int) { return clocks::InfoInput(n); });
+        b.check(CheckBoxInfoIn[static_cast<std::size_t>(n)], "clock.info.input." + std::to_string(n + 1));
     for (int m = 0; m < clocks::kInfoOutputCount; ++m)
-        b.check(CheckBoxInfoOut[static_cast<std::size_t>(m)], [m](int) { return clocks::InfoOutput(m); });
+        b.check(CheckBoxInfoOut[static_cast<std::size_t>(m)], "clock.info." + OutputName(m));
 }
 
 void ClockPanel::commit(int record)

@@ -213,43 +213,49 @@ void ConnectionPanel::bindFields()
     using namespace connection;
     FieldBindings& b = bindings_;
 
-    b.digits(phone_, PhoneNumber);
-    b.list(transportPriority_, TransportPriority);
-    b.list(call_.count, DialCount);
-    b.custom([](ConfigurationImage& image, int c) { WriteBits(image, ConnectionType(c), kVoiceConnection); },
+    b.digits(phone_, "connection.{}.phone");
+    b.list(transportPriority_, "connection.{}.transport_priority");
+    b.list(call_.count, "connection.{}.call.count");
+    const RecordFields type = b.fieldsNamed("connection.{}.type", {FieldKind::List});
+    b.custom([type](ConfigurationImage& image, int c) { type[c].set(image, static_cast<long>(kVoiceConnection)); },
              [this](ConfigurationImage&, int) {
                  const QSignalBlocker block(voiceData_);
                  voiceData_->setCurrentIndex(0);
              });
+    // Its items are not in code order: the list's index and the code map both ways.
+    const RecordFields duration = b.fieldsNamed("connection.{}.call.duration", {FieldKind::List});
     b.custom(
-        [this](ConfigurationImage& image, int c) {
-            WriteBits(image, CallDuration(c), DurationCodeOfIndex(onLineTime_->currentIndex()));
+        [this, duration](ConfigurationImage& image, int c) {
+            duration[c].set(image, static_cast<long>(DurationCodeOfIndex(onLineTime_->currentIndex())));
         },
-        [this](ConfigurationImage& image, int c) {
+        [this, duration](ConfigurationImage& image, int c) {
             const QSignalBlocker block(onLineTime_);
-            onLineTime_->setCurrentIndex(DurationIndexOfCode(ReadBits(image, CallDuration(c))));
+            onLineTime_->setCurrentIndex(
+                DurationIndexOfCode(static_cast<unsigned>(std::get<long>(duration[c].get(image)))));
         });
-    b.list(incomingCall_, IncomingCallAction);
-    b.list(group_, Group);
-    b.check(notAck_, DeliveredByCall);
-    b.list(call_.dropAfter, CallDropAfter);
-    b.list(sms_.count, SmsCount);
-    b.list(sms_.dropAfter, SmsDropAfter);
-    b.check(noModeNotice_, NoRedundantModeNotice);
-    b.check(call_.power, CallOnPowerFault);
-    b.check(call_.test, CallOnTestMessage);
-    b.check(sms_.power, SmsOnPowerFaultOrBalance);
-    b.check(sms_.test, SmsOnTestOrInfoMessage);
+    b.list(incomingCall_, "connection.{}.incoming_call");
+    b.list(group_, "connection.{}.group");
+    b.check(notAck_, "connection.{}.call.delivered_by_call");
+    b.list(call_.dropAfter, "connection.{}.call.drop_after");
+    b.list(sms_.count, "connection.{}.sms.count");
+    b.list(sms_.dropAfter, "connection.{}.sms.drop_after");
+    b.check(noModeNotice_, "connection.{}.no_mode_notice");
+    b.check(call_.power, "connection.{}.call.power_fault");
+    b.check(call_.test, "connection.{}.call.test_message");
+    b.check(sms_.power, "connection.{}.sms.power_fault_or_balance");
+    b.check(sms_.test, "connection.{}.sms.test_or_info_message");
     for (int i = 0; i < 8; ++i) {
-        b.check(call_.inputs[static_cast<std::size_t>(i)], [i](int c) { return CallOnInput(c, i); });
-        b.check(sms_.inputs[static_cast<std::size_t>(i)], [i](int c) { return SmsOnInput(c, i); });
+        const std::string input = ".input." + std::to_string(i + 1);
+        b.check(call_.inputs[static_cast<std::size_t>(i)], "connection.{}.call" + input);
+        b.check(sms_.inputs[static_cast<std::size_t>(i)], "connection.{}.sms" + input);
     }
     for (int p = 0; p < 4; ++p) {
         const auto k = static_cast<std::size_t>(p);
-        b.check(call_.arm[k], [p](int c) { return CallOnArm(c, p); });
-        b.check(call_.disarm[k], [p](int c) { return CallOnDisarm(c, p); });
-        b.check(sms_.arm[k], [p](int c) { return SmsOnArm(c, p); });
-        b.check(sms_.disarm[k], [p](int c) { return SmsOnDisarm(c, p); });
+        const std::string perimeter = "." + std::to_string(p + 1);
+        b.check(call_.arm[k], "connection.{}.call.arm" + perimeter);
+        b.check(call_.disarm[k], "connection.{}.call.disarm" + perimeter);
+        b.check(sms_.arm[k], "connection.{}.sms.arm" + perimeter);
+        b.check(sms_.disarm[k], "connection.{}.sms.disarm" + perimeter);
     }
 }
 

@@ -58,7 +58,7 @@ private:
     QLabel* voiceDataLabel_ = nullptr;
     QCheckBox* notAck_ = nullptr;
     QCheckBox* noModeNotice_ = nullptr;
-    FieldBindings bindings_;
+    FieldBindings bindings_{ConnectionRecord::kCount};
 };
 
 } // namespace tarnex::editor

@@ -198,25 +198,25 @@ void GeneralPanel::bindFields()
     // The mask takes letters and digits only; a stored code with other characters (from
     // a file or a controller) is shown without them but written back whole unless the
     // operator has typed into the edit since the fill.
+    const RecordFields smsCode = bindings_.fieldsNamed("general.sms_code", {FieldKind::Text});
     bindings_.custom(
-        [this](ConfigurationImage& img, int) {
-            const std::string code = MaskEditPassword->isModified() ? ToCp1251(MaskEditPassword->maskedText())
-                                                                    : filledPassword_;
-            WritePaddedTextField(img, kSmsPassword, code);
+        [this, smsCode](ConfigurationImage& img, int) {
+            smsCode[0].set(img, MaskEditPassword->isModified() ? MaskEditPassword->maskedText().toStdString()
+                                                               : filledPassword_);
         },
-        [this](ConfigurationImage& img, int) {
-            filledPassword_ = ReadFixedTextField(img, kSmsPassword);
+        [this, smsCode](ConfigurationImage& img, int) {
+            filledPassword_ = std::get<std::string>(smsCode[0].get(img));
             const QSignalBlocker block(MaskEditPassword);
-            MaskEditPassword->setMaskedText(FromCp1251(filledPassword_));
+            MaskEditPassword->setMaskedText(QString::fromStdString(filledPassword_));
             MaskEditPassword->setModified(false);
         });
-    bindings_.digits(MaskEditSMSCA, [](int) { return kSmsCentre; });
-    bindings_.digits(MaskEditPIN, [](int) { return kPin; });
-    bindings_.digits(MaskEditDTMFPass, [](int) { return kDtmfPassword; });
-    bindings_.check(CheckBoxDTMFControlOnlyList, [](int) { return kDtmfControlOnlyList; });
-    bindings_.check(CheckBoxControlOnlyList, [](int) { return kSmsControlOnlyList; });
-    bindings_.check(CheckBoxACK, [](int) { return kAlwaysAcknowledge; });
-    bindings_.list(ComboBoxDialPriority, [](int) { return kDialPriority; });
+    bindings_.digits(MaskEditSMSCA, "general.sms_centre");
+    bindings_.digits(MaskEditPIN, "general.sim_pin");
+    bindings_.digits(MaskEditDTMFPass, "general.dtmf_code");
+    bindings_.check(CheckBoxDTMFControlOnlyList, "general.dtmf_control_only_listed");
+    bindings_.check(CheckBoxControlOnlyList, "general.sms_control_only_listed");
+    bindings_.check(CheckBoxACK, "general.always_acknowledge");
+    bindings_.list(ComboBoxDialPriority, "general.dial_priority");
 
     bindings_.custom(
         [this](ConfigurationImage& img, int) { WriteBalanceRequest(img, ToCp1251(MaskEditBalansReqCMD->maskedText())); },
@@ -225,27 +225,22 @@ void GeneralPanel::bindFields()
             MaskEditBalansReqCMD->setMaskedText(FromCp1251(ReadBalanceRequest(img)));
         });
 
-    bindings_.custom(
-        [this](ConfigurationImage& img, int) {
-            WriteBalanceKeyword(img, ToCp1251(MaskEditBalansIdWord->text().left(kBalanceWord.length)));
-        },
-        [this](ConfigurationImage& img, int) {
-            const QSignalBlocker block(MaskEditBalansIdWord);
-            MaskEditBalansIdWord->setText(FromCp1251(ReadBalanceKeyword(img)));
-        });
+    // The edit takes at most the word's length.
+    bindings_.text(MaskEditBalansIdWord, "general.balance.key_word");
 
+    const RecordFields threshold = bindings_.fieldsNamed("general.balance.threshold", {FieldKind::Number});
     bindings_.custom(
-        [this](ConfigurationImage& img, int) {
+        [this, threshold](ConfigurationImage& img, int) {
             const QString trimmed = EditBalansMinVal->text().trimmed();
             {
                 const QSignalBlocker block(EditBalansMinVal);
                 EditBalansMinVal->setText(trimmed);
             }
-            WriteWord(img, kBalanceMinimum, BalanceMinimumOfText(trimmed.toStdString()));
+            threshold[0].set(img, static_cast<long>(BalanceMinimumOfText(trimmed.toStdString())));
         },
-        [this](ConfigurationImage& img, int) {
+        [this, threshold](ConfigurationImage& img, int) {
             const QSignalBlocker block(EditBalansMinVal);
-            EditBalansMinVal->setText(QString::number(ReadWord(img, kBalanceMinimum)));
+            EditBalansMinVal->setText(QString::number(std::get<long>(threshold[0].get(img))));
         });
 }
 

@@ -59,7 +59,7 @@ private:
 
     QLabel* heading_ = nullptr;
     FieldBindings bindings_;
-    // The SMS access code as the last fill read it (Windows-1251).
+    // The SMS access code as the last fill read it, whole (UTF-8, as the catalogue gives it).
     std::string filledPassword_;
 };
 

@@ -209,50 +209,37 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     connect(hiBarrier_, &QSlider::valueChanged, this, &InputPanel::onHiBarrierChanged);
     connect(loBarrier_, &QSlider::valueChanged, this, &InputPanel::onLoBarrierChanged);
 
-    bindings_.name(name_, [](int k) { return input::Name(k); });
-    bindings_.name(activeText_, [](int k) { return input::ActiveText(k); });
-    bindings_.name(passiveText_, [](int k) { return input::PassiveText(k); });
-    bindings_.list(type_, [](int k) { return input::Type(k); });
-    bindings_.list(activeLevel_, [](int k) { return input::ActiveLevel(k); });
-    bindings_.check(midPoint_, [](int k) { return input::MidPoint(k); });
+    bindings_.name(name_, "input.{}.name");
+    bindings_.name(activeText_, "input.{}.active_text");
+    bindings_.name(passiveText_, "input.{}.passive_text");
+    bindings_.list(type_, "input.{}.type");
+    bindings_.list(activeLevel_, "input.{}.active_level");
+    bindings_.check(midPoint_, "input.{}.mid_point");
+    bindings_.spinner(multiplier_, "input.{}.multiplier");
+    const RecordFields upper = bindings_.fieldsNamed("input.{}.upper_barrier", {FieldKind::Number});
+    const RecordFields lower = bindings_.fieldsNamed("input.{}.lower_barrier", {FieldKind::Number});
     bindings_.custom(
-        [this](ConfigurationImage& img, int k) {
-            WriteWord(img, input::Multiplier(k), static_cast<unsigned>(multiplier_->committedPosition()));
+        [this, upper, lower](ConfigurationImage& img, int k) {
+            upper[k].set(img, static_cast<long>(hiBarrier_->value()));
+            lower[k].set(img, static_cast<long>(loBarrier_->value()));
         },
-        [this](ConfigurationImage& img, int k) {
-            const QSignalBlocker block(multiplier_);
-            multiplier_->setPosition(static_cast<int>(ReadWord(img, input::Multiplier(k))));
-        });
-    bindings_.custom(
-        [this](ConfigurationImage& img, int k) {
-            WriteBits(img, input::UpperBarrier(k), static_cast<unsigned>(hiBarrier_->value()));
-            WriteBits(img, input::LowerBarrier(k), static_cast<unsigned>(loBarrier_->value()));
-        },
-        [this](ConfigurationImage& img, int k) {
+        [this, upper, lower](ConfigurationImage& img, int k) {
             // Upper first, then lower, with the pushing handlers running: a stored pair
             // with lower > upper ends with both at the stored lower value.
-            hiBarrier_->setValue(static_cast<int>(ReadBits(img, input::UpperBarrier(k))));
-            loBarrier_->setValue(static_cast<int>(ReadBits(img, input::LowerBarrier(k))));
+            hiBarrier_->setValue(static_cast<int>(std::get<long>(upper[k].get(img))));
+            loBarrier_->setValue(static_cast<int>(std::get<long>(lower[k].get(img))));
         });
-    bindings_.check(alwaysGuarded_, [](int k) { return input::AlwaysGuarded(k); });
-    bindings_.check(voiceCall_, [](int k) { return input::VoiceCall(k); });
-    bindings_.check(allOutputsOnAlarm_, [](int k) { return input::AllOutputsOnAlarm(k); });
-    bindings_.list(averageTime_, [](int k) { return input::AverageTime(k); });
-    bindings_.custom(
-        [this](ConfigurationImage& img, int k) {
-            input::WriteAlarmDelaySeconds(img, k, alarmDelay_->committedPosition());
-        },
-        [this](ConfigurationImage& img, int k) {
-            const QSignalBlocker block(alarmDelay_);
-            alarmDelay_->setPosition(input::ReadAlarmDelaySeconds(img, k));
-        });
-    bindings_.spinner(recoveryTime_, [](int k) { return input::RecoveryMinutes(k); });
-    bindings_.list(alarmLimit_, [](int k) { return input::AlarmLimit(k); });
+    bindings_.check(alwaysGuarded_, "input.{}.always_guarded");
+    bindings_.check(voiceCall_, "input.{}.voice_call");
+    bindings_.check(allOutputsOnAlarm_, "input.{}.all_outputs_on_alarm");
+    bindings_.list(averageTime_, "input.{}.average_time");
+    // In seconds: the field keeps units of 2 seconds.
+    bindings_.spinner(alarmDelay_, "input.{}.alarm_delay");
+    bindings_.spinner(recoveryTime_, "input.{}.recovery_time");
+    bindings_.list(alarmLimit_, "input.{}.alarm_limit");
     for (int out = 0; out < input::kOutputCount; ++out) {
-        bindings_.list(activeReaction_[static_cast<std::size_t>(out)],
-                       [out](int k) { return input::ActiveReaction(k, out); });
-        bindings_.list(passiveReaction_[static_cast<std::size_t>(out)],
-                       [out](int k) { return input::PassiveReaction(k, out); });
+        bindings_.list(activeReaction_[static_cast<std::size_t>(out)], "input.{}.active." + OutputName(out));
+        bindings_.list(passiveReaction_[static_cast<std::size_t>(out)], "input.{}.passive." + OutputName(out));
     }
 }
 
@@ -512,7 +499,7 @@ void InputPanel::onTypeActivated(int index)
 
 void InputPanel::onHiBarrierChanged(int value)
 {
-    if (value < loBarrier_->value())
+    if (!input::BarriersInOrder(loBarrier_->value(), value))
         loBarrier_->setValue(value);
     UpdateInputLabels();
     UpdateCurrentValueColour();
@@ -520,7 +507,7 @@ void InputPanel::onHiBarrierChanged(int value)
 
 void InputPanel::onLoBarrierChanged(int value)
 {
-    if (value > hiBarrier_->value())
+    if (!input::BarriersInOrder(value, hiBarrier_->value()))
         hiBarrier_->setValue(value);
     UpdateInputLabels();
     UpdateCurrentValueColour();

@@ -104,7 +104,7 @@ private:
     std::array<QComboBox*, 7> activeReaction_{};
     std::array<QComboBox*, 7> passiveReaction_{};
 
-    FieldBindings bindings_;
+    FieldBindings bindings_{InputRecord::kCount};
     QColor normalColour_;
     QColor alarmZoneColour_;
 };

@@ -138,15 +138,16 @@ void OutputPanel::RadioButtonReleLevelClick()
 void OutputPanel::bindFields()
 {
     auto& b = bindings_;
-    b.check(CheckBoxReleEn, output::Enabled);
-    b.name(ComboBoxReleName, output::Name);
+    b.check(CheckBoxReleEn, "{}.enabled");
+    b.name(ComboBoxReleName, "{}.name");
+    const RecordFields pulse = b.fieldsNamed("{}.pulse_length", {FieldKind::Number});
     b.custom(
-        [this](ConfigurationImage& image, int k) {
+        [this, pulse](ConfigurationImage& image, int k) {
             const int length = RadioButtonReleLevel->isChecked() ? output::kLevelSwitching : EditRelePulseTime->committedPosition();
-            WriteBits(image, output::PulseLength(k), static_cast<unsigned>(length));
+            pulse[k].set(image, static_cast<long>(length));
         },
-        [this](ConfigurationImage& image, int k) {
-            const int length = static_cast<int>(ReadBits(image, output::PulseLength(k)));
+        [this, pulse](ConfigurationImage& image, int k) {
+            const int length = static_cast<int>(std::get<long>(pulse[k].get(image)));
             const QSignalBlocker blockLevel(RadioButtonReleLevel);
             const QSignalBlocker blockPulse(RadioButtonRelePulse);
             // A stored 251-255 shows as the longest pulse and is stored so on commit.
@@ -154,9 +155,9 @@ void OutputPanel::bindFields()
             EditRelePulseTime->setPosition(length == output::kLevelSwitching ? output::kPulseMin : length);
             RadioButtonReleLevelClick();
         });
-    b.check(CheckBoxSMSControlEn, output::SmsControl);
-    b.check(CheckBoxDTMFControlEn, output::DtmfControl);
-    b.check(CheckBoxReleInversion, output::Inverted);
+    b.check(CheckBoxSMSControlEn, "{}.sms_control");
+    b.check(CheckBoxDTMFControlEn, "{}.dtmf_control");
+    b.check(CheckBoxReleInversion, "{}.inverted");
 }
 
 void OutputPanel::commit(int record)

@@ -48,7 +48,7 @@ private:
     QCheckBox* CheckBoxDTMFControlEn;
     QCheckBox* CheckBoxReleInversion;
 
-    FieldBindings bindings_;
+    FieldBindings bindings_{OutputRecord::kCount, OutputName};
 };
 
 } // namespace tarnex::editor

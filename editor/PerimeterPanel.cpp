@@ -198,7 +198,7 @@ void PerimeterPanel::bindFields()
 {
     using namespace perimeter;
     auto& b = bindings_;
-    b.name(ComboBoxPerimetrName, [](int k) { return Name(k); });
+    b.name(ComboBoxPerimetrName, "perimeter.{}.name");
     b.custom(
         [this](ConfigurationImage& img, int k) {
             for (int n = 0; n < kLinkedInputCount; ++n)
@@ -211,15 +211,15 @@ void PerimeterPanel::bindFields()
                 box->setCheckState(BoxState(ReadInputLink(img, k, n)));
             }
         });
-    b.spinner(EditDelayARM, [](int k) { return ArmDelay(k); });
+    b.spinner(EditDelayARM, "perimeter.{}.entry_delay");
     // Perimeter 1's mode has its own output (ARM): the box is hidden there but still
     // carries the bit through fill and commit.
-    b.check(CheckBoxRedirectToOut, [](int k) { return ModeOnOutput(k); });
+    b.check(CheckBoxRedirectToOut, "perimeter.{}.mode_on_output");
     for (int i = 0; i < kOutputCount; ++i) {
-        b.list(ComboBoxArmToRele[static_cast<std::size_t>(i)], [i](int k) { return ArmReaction(k, i); });
-        b.list(ComboBoxDisarmToRele[static_cast<std::size_t>(i)], [i](int k) { return DisarmReaction(k, i); });
+        b.list(ComboBoxArmToRele[static_cast<std::size_t>(i)], "perimeter.{}.arm." + OutputName(i));
+        b.list(ComboBoxDisarmToRele[static_cast<std::size_t>(i)], "perimeter.{}.disarm." + OutputName(i));
     }
-    b.list(ComboBoxADHint, [](int k) { return MessageNames(k); });
+    b.list(ComboBoxADHint, "perimeter.{}.message_names");
 }
 
 void PerimeterPanel::prepare(int)

@@ -73,7 +73,7 @@ private:
     QPushButton* ExportKeysButton;
     QPushButton* ImportKeysButton;
 
-    FieldBindings bindings_;
+    FieldBindings bindings_{PerimeterRecord::kCount};
     int shown_ = 0; // the perimeter on screen, 0-3
 };
 

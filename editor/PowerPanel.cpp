@@ -104,15 +104,15 @@ void PowerPanel::bindFields()
 {
     using namespace power;
     auto& b = bindings_;
-    b.check(CheckBoxExtPowerFault, [](int) { return kPowerFaultMessage; });
-    b.check(CheckBoxExtPowerRec, [](int) { return kPowerRecoveryMessage; });
-    b.list(ComboBoxPowerSignAverTime, [](int) { return kSignalAveragingTime; });
-    b.list(ComboBoxRecoveryTime, [](int) { return kMessageInterval; });
-    b.check(CheckBoxBatteryDischargeEventEn, [](int) { return kDischargeMessage; });
-    b.spinner(EditAccDischargeVal, [](int) { return kDischargeLevel; });
-    b.check(CheckBoxIn8QualLev, [](int) { return kIn8ShowsSignalLevel; });
-    b.check(CheckBoxAllLedsDis, [](int) { return kAllIndicatorsOff; });
-    b.check(CheckBoxActSvStBlinkEn, [](int) { return kPastActivityFlashes; });
+    b.check(CheckBoxExtPowerFault, "power.external.fault_message");
+    b.check(CheckBoxExtPowerRec, "power.external.recovery_message");
+    b.list(ComboBoxPowerSignAverTime, "power.external.averaging_time");
+    b.list(ComboBoxRecoveryTime, "power.external.message_interval");
+    b.check(CheckBoxBatteryDischargeEventEn, "power.battery.discharge_message");
+    b.spinner(EditAccDischargeVal, "power.battery.discharge_level");
+    b.check(CheckBoxIn8QualLev, "power.indication.in8_signal_level");
+    b.check(CheckBoxAllLedsDis, "power.indication.all_off");
+    b.check(CheckBoxActSvStBlinkEn, "power.indication.activity_flashes");
 }
 
 void PowerPanel::commit(int record)

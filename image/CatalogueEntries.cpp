@@ -68,11 +68,7 @@ std::string Numbered(const std::string& prefix, int index)
     return prefix + std::to_string(index + 1);
 }
 
-// Relay 1, relay 2, outputs 1-5 (0-based k): the name part and the caption.
-std::string OutputKey(int k)
-{
-    return output::IsRelay(k) ? "relay." + std::to_string(k + 1) : "output." + std::to_string(k - 1);
-}
+// Relay 1, relay 2, outputs 1-5 (0-based k): the captions.
 std::string OutputCaptionRu(int k)
 {
     return output::IsRelay(k) ? "Реле " + std::to_string(k + 1) : "Выход " + std::to_string(k - 1);
@@ -150,7 +146,11 @@ public:
         auto& f = Add(name, kind, PlaceOf(bcd.bytes), std::move(ru), std::move(en));
         f.length = length;
         f.get = [bcd](const ConfigurationImage& image) -> FieldValue { return DecodeBcdDigits(image, bcd); };
-        f.set = [bcd](ConfigurationImage& image, const FieldValue& v) { EncodeBcdDigits(image, bcd, Str(v)); };
+        // A panel's edit may hand over characters beyond digits: they count as
+        // Windows-1251 characters, one place each, as the edit shows them.
+        f.set = [bcd](ConfigurationImage& image, const FieldValue& v) {
+            EncodeBcdDigits(image, bcd, Utf8ToWindows1251(Str(v)));
+        };
     }
 
     // An 8-byte text field: the characters, then one zero when shorter.
@@ -165,6 +165,9 @@ public:
             WriteTextField(image, range, Utf8ToWindows1251(Str(v)));
         };
     }
+
+    // The field added last, for a rule beyond its kind's.
+    CatalogueField& Last() { return fields_.back(); }
 
 private:
     static void SetRange(CatalogueField& f, long minimum, long maximum, std::string unit)
@@ -192,7 +195,10 @@ void AddGeneral(Builder& b)
                        "Access code for SMS control");
     code.length = kSmsPassword.length;
     code.rule = [](const FieldValue& v) {
-        return Str(v).find(' ') == std::string::npos ? std::string() : "must not hold spaces";
+        const std::string bytes = Utf8ToWindows1251(Str(v));
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsSmsCodeCharacter(static_cast<unsigned char>(c)); })
+                   ? std::string()
+                   : "must be letters and digits only";
     };
     code.get = [](const ConfigurationImage& image) -> FieldValue {
         return Windows1251ToUtf8(ReadFixedTextField(image, kSmsPassword));
@@ -329,7 +335,7 @@ void AddClock(Builder& b)
         b.Flag(Numbered("info.input.", n), InfoInput(n), "Состав информационного сообщения: " + Numbered("Вх.", n),
                Numbered("Information message holds input ", n));
     for (int m = 0; m < kInfoOutputCount; ++m)
-        b.Flag("info." + OutputKey(m), InfoOutput(m),
+        b.Flag("info." + OutputName(m), InfoOutput(m),
                "Состав информационного сообщения: " +
                    (output::IsRelay(m) ? Numbered("Реле ", m) : "Вых." + std::to_string(m - 1)),
                "Information message holds " + OutputCaptionEn(m));
@@ -377,10 +383,10 @@ void AddPerimeter(Builder& b, int p)
     b.Flag("mode_on_output", ModeOnOutput(p), Numbered("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ", p),
            Numbered("Show the mode on output ", p));
     for (int k = 0; k < kOutputCount; ++k)
-        b.List("arm." + OutputKey(k), ArmReaction(p, k), kReactionItems,
+        b.List("arm." + OutputName(k), ArmReaction(p, k), kReactionItems,
                "При переходе в реж. ОХРАНА: " + OutputCaptionRu(k), "On arming: " + OutputCaptionEn(k));
     for (int k = 0; k < kOutputCount; ++k)
-        b.List("disarm." + OutputKey(k), DisarmReaction(p, k), kReactionItems,
+        b.List("disarm." + OutputName(k), DisarmReaction(p, k), kReactionItems,
                "Переход в НАБЛЮДЕНИЕ: " + OutputCaptionRu(k), "On disarming: " + OutputCaptionEn(k));
     for (int n = 0; n < kLinkedInputCount; ++n) {
         auto& link = b.Add(Numbered("linked_input.", n), FieldKind::List, PlaceOf(LinkedInput(p, n)),
@@ -442,8 +448,26 @@ void AddInput(Builder& b, int k)
                   "Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)", "Высокий (Uвх. >= Верхн. гр.)",
                   "Низкий гистерезисный (Uвх. <= Нижн. гр.)", "Высокий гистерезисный (Uвх. >= Верхн. гр.)"}),
            "Активный входной уровень", "Active level");
+    // The panel keeps the lower barrier at or below the upper one.
+    const auto barriers = [k](const ConfigurationImage& image) {
+        return std::pair{static_cast<int>(ReadBits(image, LowerBarrier(k))),
+                         static_cast<int>(ReadBits(image, UpperBarrier(k)))};
+    };
+    const std::string input = Numbered("input.", k);
     b.Number("upper_barrier", UpperBarrier(k), 0, 255, "", "Верхняя граница", "Upper barrier (raw reading)");
+    b.Last().crossRule = [barriers, input](const ConfigurationImage& image) {
+        const auto [lower, upper] = barriers(image);
+        return BarriersInOrder(lower, upper)
+                   ? std::string()
+                   : "must not be below " + input + ".lower_barrier (" + std::to_string(lower) + ")";
+    };
     b.Number("lower_barrier", LowerBarrier(k), 0, 255, "", "Нижняя граница", "Lower barrier (raw reading)");
+    b.Last().crossRule = [barriers, input](const ConfigurationImage& image) {
+        const auto [lower, upper] = barriers(image);
+        return BarriersInOrder(lower, upper)
+                   ? std::string()
+                   : "must not be above " + input + ".upper_barrier (" + std::to_string(upper) + ")";
+    };
     b.Number("multiplier", Multiplier(k), kMultiplierMin, kMultiplierMax, "", "Множитель приведения",
              "Scale multiplier");
     b.Flag("mid_point", MidPoint(k), "Со средней точкой", "Reading with a mid point");
@@ -469,17 +493,17 @@ void AddInput(Builder& b, int k)
     b.Flag("voice_call", VoiceCall(k), Numbered("Устанавливать голосовое соединение по номеру ", k) + " из списка",
            Numbered("Voice call to list entry ", k));
     for (int out = 0; out < kOutputCount; ++out)
-        b.List("active." + OutputKey(out), ActiveReaction(k, out), kReactionItems,
+        b.List("active." + OutputName(out), ActiveReaction(k, out), kReactionItems,
                "При переходе в акт. сост.: " + OutputCaptionRu(out), "On becoming active: " + OutputCaptionEn(out));
     for (int out = 0; out < kOutputCount; ++out)
-        b.List("passive." + OutputKey(out), PassiveReaction(k, out), kReactionItems,
+        b.List("passive." + OutputName(out), PassiveReaction(k, out), kReactionItems,
                "При переходе в пасс. сост.: " + OutputCaptionRu(out), "On becoming passive: " + OutputCaptionEn(out));
 }
 
 void AddOutput(Builder& b, int k)
 {
     using namespace output;
-    b.Node(OutputCaptionRu(k), OutputKey(k) + ".");
+    b.Node(OutputCaptionRu(k), OutputName(k) + ".");
     b.Flag("enabled", Enabled(k), IsRelay(k) ? "Разрешено" : "Разрешен", "Enabled");
     b.Text("name", Name(k), "Название", "Name");
     b.Number("pulse_length", PulseLength(k), kLevelSwitching, kPulseMax, "s",
@@ -490,6 +514,11 @@ void AddOutput(Builder& b, int k)
 }
 
 } // namespace
+
+std::string OutputName(int output)
+{
+    return output::IsRelay(output) ? "relay." + std::to_string(output + 1) : "output." + std::to_string(output - 1);
+}
 
 const std::vector<CatalogueField>& FieldCatalogue()
 {

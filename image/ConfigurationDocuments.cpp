@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cstdio>
+#include <iterator>
+#include <span>
+#include <type_traits>
 
 namespace tarnex {
 
@@ -12,18 +14,6 @@ namespace {
 
 constexpr char kFormat[] = "tarnex-configuration";
 constexpr int kVersion = 1;
-
-std::string Hex(const std::vector<Byte>& bytes)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(2 * bytes.size());
-    for (Byte b : bytes) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 0xF]);
-    }
-    return text;
-}
 
 std::optional<std::vector<Byte>> FromHex(const std::string& text)
 {
@@ -40,30 +30,40 @@ std::optional<std::vector<Byte>> FromHex(const std::string& text)
     return bytes;
 }
 
+// A value of the fields section: the scalars a field can take, or anything else.
+struct JsonScalar {
+    enum class Type { Boolean, Integer, String, Other };
+    Type type = Type::Other;
+    bool flag = false;
+    long integer = 0;
+    std::string_view text;
+};
+
 // The typed value of a JSON value, or the reason it cannot be one.
-std::optional<FieldValue> FromJson(const CatalogueField& field, const nlohmann::json& json, std::string& reason)
+std::optional<FieldValue> FromJson(const CatalogueField& field, const JsonScalar& json, std::string& reason)
 {
+    using Type = JsonScalar::Type;
     switch (field.kind) {
     case FieldKind::Flag:
-        if (json.is_boolean())
-            return json.get<bool>();
+        if (json.type == Type::Boolean)
+            return json.flag;
         reason = "must be true or false";
         return std::nullopt;
     case FieldKind::List:
-        if (json.is_number_integer())
-            return json.get<long>();
-        if (json.is_string())
-            return ParseValue(field, json.get<std::string>(), reason);
+        if (json.type == Type::Integer)
+            return json.integer;
+        if (json.type == Type::String)
+            return ParseValue(field, json.text, reason);
         reason = "must be one of the list's items (its text or its code)";
         return std::nullopt;
     case FieldKind::Number:
-        if (json.is_number_integer())
-            return json.get<long>();
+        if (json.type == Type::Integer)
+            return json.integer;
         reason = "must be a whole number";
         return std::nullopt;
     default:
-        if (json.is_string())
-            return ParseValue(field, json.get<std::string>(), reason);
+        if (json.type == Type::String)
+            return ParseValue(field, json.text, reason);
         reason = "must be a text";
         return std::nullopt;
     }
@@ -97,36 +97,81 @@ std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
 
 namespace {
 
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 kept.
-std::string Quoted(const std::string& text)
+// Appends text as a JSON string: quotes, backslashes and control characters escaped,
+// UTF-8 kept. Runs of plain characters go in whole.
+void AppendQuoted(std::string& out, std::string_view text)
 {
-    std::string quoted = "\"";
-    quoted.reserve(text.size() + 2);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20) {
-            char escaped[7];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
-            quoted += escaped;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(text.substr(plain, i - plain));
+        if (byte < 0x20) {
+            out += "\\u00";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0xF];
         } else {
-            quoted += c;
+            out += '\\';
+            out += static_cast<char>(byte);
         }
+        plain = i + 1;
     }
-    return quoted + "\"";
+    out.append(text.substr(plain));
+    out += '"';
+}
+
+void AppendNumber(std::string& out, long n)
+{
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+    out.append(digits, end);
+}
+
+void AppendJsonValue(std::string& out, const CatalogueField& field, const FieldValue& value)
+{
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        out += *flag ? "true" : "false";
+    } else if (const long* n = std::get_if<long>(&value)) {
+        if (field.kind != FieldKind::List)
+            AppendNumber(out, *n);
+        else if (const ListItem* item = FindItem(field, *n))
+            AppendQuoted(out, item->text);
+        else
+            AppendQuoted(out, FormatValue(field, value));
+    } else {
+        AppendQuoted(out, std::get<std::string>(value));
+    }
+}
+
+void AppendHex(std::string& out, std::span<const Byte> bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (Byte b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0xF];
+    }
+}
+
+// `"name": ` after the separator from the member before, if any. Field names and
+// reserved keys are plain lower-case words: nothing in them needs escaping.
+void AppendKey(std::string& out, bool& first, std::string_view name)
+{
+    out += first ? "\n    \"" : ",\n    \"";
+    first = false;
+    out += name;
+    out += "\": ";
 }
 
 } // namespace
 
 std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
 {
-    if (const bool* flag = std::get_if<bool>(&value))
-        return *flag ? "true" : "false";
-    if (const long* n = std::get_if<long>(&value))
-        return field.kind == FieldKind::List ? Quoted(FormatValue(field, value)) : std::to_string(*n);
-    return Quoted(std::get<std::string>(value));
+    std::string text;
+    AppendJsonValue(text, field, value);
+    return text;
 }
 
 std::string ShownValue(const CatalogueField& field, const FieldValue& value)
@@ -151,55 +196,88 @@ std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
 
 std::string DumpJson(const ConfigurationImage& image)
 {
-    std::string text;
-    for (const auto& field : FieldCatalogue())
-        text += (text.empty() ? "{\n  " : ",\n  ") + Quoted(field.name) + ": " + JsonValueText(field, field.get(image));
+    std::string text = "{";
+    bool first = true;
+    for (const auto& field : FieldCatalogue()) {
+        text += first ? "\n  " : ",\n  ";
+        first = false;
+        AppendQuoted(text, field.name);
+        text += ": ";
+        AppendJsonValue(text, field, field.get(image));
+    }
     return text + "\n}\n";
 }
 
-// Written member by member: an ordered JSON object looks every key up on insertion,
-// which a thousand fields make slow, and the order is the catalogue's anyway.
+// Written member by member into one text: an ordered JSON object looks every key up
+// on insertion, which a thousand fields make slow, and the order is the catalogue's
+// anyway.
 std::string ExportJson(const ConfigurationImage& image)
 {
-    const auto quoted = Quoted;
-    std::string fields, raw, reserved;
+    std::string text;
+    text.reserve(96 * 1024);
+    text += "{\n  \"format\": \"";
+    text += kFormat;
+    text += "\",\n  \"version\": ";
+    AppendNumber(text, kVersion);
+    text += ",\n  \"fields\": {";
+    std::string raw;
+    bool firstField = true, firstRaw = true;
     ConfigurationImage scratch = image;
     for (const auto& field : FieldCatalogue()) {
         const FieldValue value = field.get(image);
-        const bool valid = CheckValue(field, value).empty();
-        if (valid)
-            fields += (fields.empty() ? "\n    " : ",\n    ") + quoted(field.name) + ": " + JsonValueText(field, value);
-        if (!valid || !CheckedValueRestoresBits(image, field, value, scratch))
-            raw += (raw.empty() ? "\n    " : ",\n    ") + quoted(field.name) + ": \"" + Hex(RawBits(image, field)) + "\"";
+        // A value that breaks a rule between fields would be refused by import: its
+        // bits travel raw.
+        const bool valid = CheckValue(field, value).empty() && CheckFieldsTogether(image, field).empty();
+        if (valid) {
+            AppendKey(text, firstField, field.name);
+            AppendJsonValue(text, field, value);
+        }
+        if (!valid || !CheckedValueRestoresBits(image, field, value, scratch)) {
+            AppendKey(raw, firstRaw, field.name);
+            raw += '"';
+            AppendHex(raw, RawBits(image, field));
+            raw += '"';
+        }
     }
+    text += firstField ? "}" : "\n  }";
+    text += ",\n  \"raw\": {";
+    text += raw;
+    text += firstRaw ? "}" : "\n  }";
+    text += ",\n  \"reserved\": {";
+    bool firstReserved = true;
     const auto& places = ReservedPlaces();
     for (std::size_t i = 0; i < places.size();) {
         std::size_t j = i;
         while (j + 1 < places.size() && places[j + 1].area == places[i].area && places[j + 1].byte == places[j].byte + 1)
             ++j;
-        const auto area = image.area(places[i].area);
-        reserved += (reserved.empty() ? "\n    \"" : ",\n    \"") + ReservedKey(places[i].area, places[i].byte) +
-                    "\": \"" + Hex(std::vector<Byte>(area.begin() + places[i].byte, area.begin() + places[j].byte + 1)) +
-                    "\"";
+        AppendKey(text, firstReserved, ReservedKey(places[i].area, places[i].byte));
+        text += '"';
+        AppendHex(text, image.area(places[i].area)
+                            .subspan(static_cast<std::size_t>(places[i].byte),
+                                     static_cast<std::size_t>(places[j].byte - places[i].byte + 1)));
+        text += '"';
         i = j + 1;
     }
-    const auto member = [](const char* name, const std::string& body) {
-        return std::string("  \"") + name + "\": {" + body + (body.empty() ? "}" : "\n  }");
-    };
-    return std::string("{\n  \"format\": \"") + kFormat + "\",\n  \"version\": " + std::to_string(kVersion) + ",\n" +
-           member("fields", fields) + ",\n" + member("raw", raw) + ",\n" + member("reserved", reserved) + "\n}\n";
+    text += firstReserved ? "}" : "\n  }";
+    text += "\n}\n";
+    return text;
 }
 
 namespace {
 
-using Member = std::pair<std::string, nlohmann::json>;
+using KeptMember = std::pair<std::string, nlohmann::json>;
 
-// The members of the document's three sections, read as a stream: building the whole
-// tree of a thousand fields costs more than applying them.
+// The document read as a stream, its fields applied to `result` as they come: building
+// the whole tree of a thousand fields costs more than applying them. The raw bits and
+// the reserved bytes are kept to be applied after (raw bits win over fields).
 class DocumentReader : public nlohmann::json_sax<nlohmann::json> {
 public:
-    std::vector<Member> fields, raw, reserved;
-    std::optional<DocumentError> error;
+    explicit DocumentReader(ConfigurationImage& result) : result_(result) {}
+
+    std::vector<KeptMember> raw, reserved;
+    std::optional<DocumentError> error;      // in the document's form
+    std::optional<DocumentError> fieldError; // the first field refused
+    std::vector<const CatalogueField*> named; // the fields set, in order
 
     bool null() override { return Scalar(nullptr); }
     bool boolean(bool value) override { return Scalar(value); }
@@ -215,7 +293,7 @@ public:
         if (depth_ == 2)
             return OpenSection();
         if (depth_ == 3)
-            Section()->emplace_back(key_, nlohmann::json::object());
+            Take(nlohmann::json::object());
         return true;
     }
     bool end_object() override
@@ -231,7 +309,7 @@ public:
         if (depth_ == 2)
             return OpenSection() && Fail("\"" + section_ + "\" must be an object");
         if (depth_ == 3)
-            Section()->emplace_back(key_, nlohmann::json::array());
+            Take(nlohmann::json::array());
         return true;
     }
     bool end_array() override
@@ -266,8 +344,65 @@ private:
             return OpenSection();
         }
         if (depth_ == 2)
-            Section()->emplace_back(key_, nlohmann::json(std::forward<T>(value)));
+            Take(std::forward<T>(value));
         return true;
+    }
+
+    // A member of one of the sections: a field is applied at once, the rest kept.
+    template <typename T>
+    void Take(T&& value)
+    {
+        if (section_ == "fields")
+            ApplyField(ScalarOf(value));
+        else
+            (section_ == "raw" ? raw : reserved).emplace_back(key_, nlohmann::json(std::forward<T>(value)));
+    }
+
+    template <typename T>
+    static JsonScalar ScalarOf(const T& value)
+    {
+        JsonScalar scalar;
+        using V = std::decay_t<T>;
+        if constexpr (std::is_same_v<V, bool>) {
+            scalar.type = JsonScalar::Type::Boolean;
+            scalar.flag = value;
+        } else if constexpr (std::is_same_v<V, number_integer_t> || std::is_same_v<V, number_unsigned_t>) {
+            scalar.type = JsonScalar::Type::Integer;
+            scalar.integer = static_cast<long>(value);
+        } else if constexpr (std::is_same_v<V, string_t>) {
+            scalar.type = JsonScalar::Type::String;
+            scalar.text = value;
+        }
+        return scalar;
+    }
+
+    void ApplyField(const JsonScalar& json)
+    {
+        if (fieldError)
+            return; // the first refusal is the one told; the rest is still read for its form
+        const CatalogueField* field = Lookup(key_);
+        std::string reason = field ? std::string() : "no such field";
+        if (field) {
+            if (const auto value = FromJson(*field, json, reason))
+                reason = SetField(result_, *field, *value);
+        }
+        if (!reason.empty())
+            fieldError = DocumentError{key_, std::move(reason)};
+        else
+            named.push_back(field);
+    }
+
+    // An exported document names the fields in the catalogue's order: the one after
+    // the last is tried first.
+    const CatalogueField* Lookup(const std::string& name)
+    {
+        const auto& all = FieldCatalogue();
+        if (next_ < all.size() && all[next_].name == name)
+            return &all[next_++];
+        const CatalogueField* field = FindField(name);
+        if (field)
+            next_ = static_cast<std::size_t>(field - all.data()) + 1;
+        return field;
     }
 
     // A member of the document itself: one of the three sections, and an object.
@@ -280,8 +415,6 @@ private:
         return true;
     }
 
-    std::vector<Member>* Section() { return section_ == "fields" ? &fields : section_ == "raw" ? &raw : &reserved; }
-
     bool Fail(std::string reason)
     {
         if (!error)
@@ -289,63 +422,53 @@ private:
         return false;
     }
 
+    ConfigurationImage& result_;
     int depth_ = 0;
     std::string section_;
     std::string key_;
+    std::size_t next_ = 0;
 };
 
 } // namespace
 
 std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
 {
-    DocumentReader document;
+    ConfigurationImage result = image;
+    DocumentReader document(result);
     if (!nlohmann::json::sax_parse(text, &document) || document.error)
         return document.error ? document.error : DocumentError{"document", "not JSON"};
 
-    ConfigurationImage result = image;
-    {
-        for (const auto& [key, value] : document.reserved) {
-            const auto place = ParseReservedKey(key);
-            const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
-            if (!place)
-                return DocumentError{"reserved " + key, "must be named AREA+OFFSET (main, modem, touchkey, ext, flash)"};
-            if (!bytes)
-                return DocumentError{"reserved " + key, "must be a text of hex digit pairs"};
-            auto area = result.area(place->first);
-            for (std::size_t i = 0; i < bytes->size(); ++i) {
-                const int byte = place->second + static_cast<int>(i);
-                const Byte mask = ReservedMask(place->first, byte);
-                if (mask == 0)
-                    return DocumentError{"reserved " + key, ReservedKey(place->first, byte) + " is not a reserved byte"};
-                Byte& target = area[static_cast<std::size_t>(byte)];
-                target = static_cast<Byte>((target & ~mask) | ((*bytes)[i] & mask));
-            }
+    // Reserved bits and field bits never share a bit: the order between them is free.
+    for (const auto& [key, value] : document.reserved) {
+        const auto place = ParseReservedKey(key);
+        const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
+        if (!place)
+            return DocumentError{"reserved " + key, "must be named AREA+OFFSET (main, modem, touchkey, ext, flash)"};
+        if (!bytes)
+            return DocumentError{"reserved " + key, "must be a text of hex digit pairs"};
+        auto area = result.area(place->first);
+        for (std::size_t i = 0; i < bytes->size(); ++i) {
+            const int byte = place->second + static_cast<int>(i);
+            const Byte mask = ReservedMask(place->first, byte);
+            if (mask == 0)
+                return DocumentError{"reserved " + key, ReservedKey(place->first, byte) + " is not a reserved byte"};
+            Byte& target = area[static_cast<std::size_t>(byte)];
+            target = static_cast<Byte>((target & ~mask) | ((*bytes)[i] & mask));
         }
     }
-    {
-        for (const auto& [name, json] : document.fields) {
-            const CatalogueField* field = FindField(name);
-            if (!field)
-                return DocumentError{name, "no such field"};
-            std::string reason;
-            const auto value = FromJson(*field, json, reason);
-            if (value)
-                reason = SetField(result, *field, *value);
-            if (!reason.empty())
-                return DocumentError{name, reason};
-        }
-    }
-    {
-        for (const auto& [name, json] : document.raw) {
-            const CatalogueField* field = FindField(name);
-            if (!field)
-                return DocumentError{"raw " + name, "no such field"};
-            const auto bytes = json.is_string() ? FromHex(json.get<std::string>()) : std::nullopt;
-            if (!bytes || bytes->size() != field->place.size())
-                return DocumentError{"raw " + name,
-                                     "must be " + std::to_string(2 * field->place.size()) + " hex digits"};
-            WriteRawBits(result, *field, *bytes);
-        }
+    if (document.fieldError)
+        return document.fieldError;
+    for (const CatalogueField* field : document.named)
+        if (std::string reason = CheckFieldsTogether(result, *field); !reason.empty())
+            return DocumentError{field->name, std::move(reason)};
+    for (const auto& [name, json] : document.raw) {
+        const CatalogueField* field = FindField(name);
+        if (!field)
+            return DocumentError{"raw " + name, "no such field"};
+        const auto bytes = json.is_string() ? FromHex(json.get<std::string>()) : std::nullopt;
+        if (!bytes || bytes->size() != field->place.size())
+            return DocumentError{"raw " + name, "must be " + std::to_string(2 * field->place.size()) + " hex digits"};
+        WriteRawBits(result, *field, *bytes);
     }
     image = result;
     return std::nullopt;

@@ -91,15 +91,15 @@ std::string CheckText(const CatalogueField& field, const std::string& text)
     }
 }
 
-const ListItem* ItemOfCode(const CatalogueField& field, long code)
+} // namespace
+
+const ListItem* FindItem(const CatalogueField& field, long code)
 {
     for (const auto& item : field.items)
         if (item.code == code)
             return &item;
     return nullptr;
 }
-
-} // namespace
 
 std::string CheckValue(const CatalogueField& field, const FieldValue& value)
 {
@@ -110,7 +110,7 @@ std::string CheckValue(const CatalogueField& field, const FieldValue& value)
             return "must be yes or no";
         break;
     case FieldKind::List:
-        if (!std::holds_alternative<long>(value) || !ItemOfCode(field, std::get<long>(value)))
+        if (!std::holds_alternative<long>(value) || !FindItem(field, std::get<long>(value)))
             return "must be one of the list's items";
         break;
     case FieldKind::Number: {
@@ -137,7 +137,7 @@ std::string FormatValue(const CatalogueField& field, const FieldValue& value)
         return *flag ? "yes" : "no";
     if (const long* n = std::get_if<long>(&value)) {
         if (field.kind == FieldKind::List) {
-            const ListItem* item = ItemOfCode(field, *n);
+            const ListItem* item = FindItem(field, *n);
             return item ? item->text : "(code " + std::to_string(*n) + ")";
         }
         return field.unit.empty() ? std::to_string(*n) : std::to_string(*n) + " " + field.unit;
@@ -161,10 +161,11 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
         return it->second;
     }
     case FieldKind::List: {
+        const std::string trimmed = Trimmed(text);
         for (const auto& item : field.items)
-            if (item.text == text || item.text == Trimmed(text))
+            if (item.text == text || item.text == trimmed)
                 return item.code;
-        if (const auto code = ParseLong(Trimmed(text)); code && ItemOfCode(field, *code))
+        if (const auto code = ParseLong(trimmed); code && FindItem(field, *code))
             return *code;
         reason = "must be one of the list's items (its text or its code)";
         return std::nullopt;
@@ -198,6 +199,11 @@ std::string SetField(ConfigurationImage& image, const CatalogueField& field, con
     if (reason.empty())
         field.set(image, value);
     return reason;
+}
+
+std::string CheckFieldsTogether(const ConfigurationImage& image, const CatalogueField& field)
+{
+    return field.crossRule ? field.crossRule(image) : std::string();
 }
 
 std::string_view AreaName(AreaId area)
@@ -281,6 +287,15 @@ const CatalogueField* FindField(std::string_view name)
     return it == byName.end() ? nullptr : it->second;
 }
 
+long AllBitsCode(const CatalogueField& field)
+{
+    int bits = 0;
+    for (const auto& place : field.place)
+        for (unsigned mask = place.mask; mask != 0; mask &= mask - 1)
+            ++bits;
+    return (1L << bits) - 1;
+}
+
 const std::vector<ReservedBits>& ReservedPlaces()
 {
     static const std::vector<ReservedBits> reserved = [] {
@@ -310,7 +325,7 @@ std::vector<Byte> RawBits(const ConfigurationImage& image, const CatalogueField&
     return raw;
 }
 
-void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, const std::vector<Byte>& raw)
+void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, std::span<const Byte> raw)
 {
     for (std::size_t i = 0; i < field.place.size() && i < raw.size(); ++i) {
         const BitPlace& bits = field.place[i];
@@ -328,14 +343,25 @@ bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& fi
 bool CheckedValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, const FieldValue& value,
                               ConfigurationImage& scratch)
 {
-    const std::vector<Byte> stored = RawBits(image, field);
+    // Export asks this of every field: no allocation on the way.
+    const auto byteAt = [&field](const ConfigurationImage& of, std::size_t i) -> Byte {
+        const BitPlace& bits = field.place[i];
+        return of.area(bits.area)[static_cast<std::size_t>(bits.byte)] & bits.mask;
+    };
+    std::array<Byte, kMostPlaceBytes> stored{};
+    for (std::size_t i = 0; i < field.place.size(); ++i)
+        stored.at(i) = byteAt(image, i);
+    const std::span<const Byte> storedBits(stored.data(), field.place.size());
     bool restores = true;
     for (const Byte fill : {Byte{0x00}, Byte{0xFF}}) {
-        WriteRawBits(scratch, field, std::vector<Byte>(field.place.size(), fill));
+        std::array<Byte, kMostPlaceBytes> filled;
+        filled.fill(fill);
+        WriteRawBits(scratch, field, std::span<const Byte>(filled.data(), field.place.size()));
         field.set(scratch, value);
-        restores = restores && RawBits(scratch, field) == stored;
+        for (std::size_t i = 0; i < field.place.size() && restores; ++i)
+            restores = byteAt(scratch, i) == stored[i];
     }
-    WriteRawBits(scratch, field, stored);
+    WriteRawBits(scratch, field, storedBits);
     return restores;
 }
 

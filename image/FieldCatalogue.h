@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -41,6 +42,9 @@ struct BitPlace {
     Byte mask;
 };
 
+// No field spans more bytes (the catalogue's test holds it to that).
+constexpr std::size_t kMostPlaceBytes = 32;
+
 struct CatalogueField {
     std::string name;
     FieldKind kind = FieldKind::Flag;
@@ -57,14 +61,30 @@ struct CatalogueField {
     bool exactLength = false; // Digits: exactly `length` digits
     // A rule of this field beyond its kind's: the reason a value breaks it, or empty.
     std::function<std::string(const FieldValue&)> rule;
+    // A rule between this field and others (an input's lower barrier not above its
+    // upper one): the reason the image breaks it, or empty. See CheckFieldsTogether.
+    std::function<std::string(const ConfigurationImage&)> crossRule;
     std::function<FieldValue(const ConfigurationImage&)> get;
-    // Stores a value that CheckValue accepts, with the panel's packing.
+    // Stores a value with the panel's packing. The command line and the documents
+    // store only values CheckValue accepts; a panel hands over what its control holds
+    // (a list with no item chosen gives AllBitsCode, a digit edit its blanks).
     std::function<void(ConfigurationImage&, const FieldValue&)> set;
 };
 
 // Every field, in tree order.
 const std::vector<CatalogueField>& FieldCatalogue();
 const CatalogueField* FindField(std::string_view name);
+
+// The name part of output record `output` (0-based): "relay.1", "relay.2", "output.1"
+// to "output.5", as in "relay.2.pulse_length".
+std::string OutputName(int output);
+
+// The code with every bit of the field's place set: what a list stores when no item
+// is chosen.
+long AllBitsCode(const CatalogueField& field);
+
+// The list's item with this code, or null.
+const ListItem* FindItem(const CatalogueField& field, long code);
 
 // Empty when the field can hold `value`; otherwise why not ("must be 0-60 s").
 std::string CheckValue(const CatalogueField& field, const FieldValue& value);
@@ -79,6 +99,11 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
 
 // Checks, then stores; the reason when the value is refused (the image unchanged).
 std::string SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value);
+
+// The rules between fields, checked once every assignment of a command or a document
+// is made: the reason `field`'s value in `image` breaks one, or empty. Only the fields
+// assigned are checked, so a file that breaks a rule elsewhere can still be edited.
+std::string CheckFieldsTogether(const ConfigurationImage& image, const CatalogueField& field);
 
 // "main 110 bits 3-4", "modem 0-8": the place in words.
 std::string PlaceText(const CatalogueField& field);
@@ -110,6 +135,6 @@ Byte ReservedMask(AreaId area, int byte);
 
 // The field's bytes, masked to its bits, and back (only its bits change).
 std::vector<Byte> RawBits(const ConfigurationImage& image, const CatalogueField& field);
-void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, const std::vector<Byte>& raw);
+void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, std::span<const Byte> raw);
 
 } // namespace tarnex

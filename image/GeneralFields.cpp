@@ -1,5 +1,7 @@
 #include "image/GeneralFields.h"
 
+#include "image/Windows1251.h"
+
 #include <algorithm>
 
 namespace tarnex::general {
@@ -12,6 +14,15 @@ bool IsDigit(char c)
 }
 
 } // namespace
+
+bool IsSmsCodeCharacter(unsigned char byte)
+{
+    if (byte < 0x80)
+        return IsDigit(static_cast<char>(byte)) || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+    // The high half's letters: the Cyrillic block, and the micro sign.
+    const char32_t c = Windows1251CodePoint(byte);
+    return (c >= 0x0400 && c <= 0x04FF) || c == 0x00B5;
+}
 
 std::string ReadBalanceRequest(const ConfigurationImage& image)
 {

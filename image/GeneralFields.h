@@ -22,6 +22,10 @@ constexpr ByteRange kSmsPassword = kSmsAccessCode;       // bytes 113-120, padde
 constexpr BcdField kPin = kSimPin;                       // bytes 121-124, 8 digits
 constexpr BcdField kSmsCentre = kSmsCentreNumber;        // bytes 125-133, "+" and 17 digits
 
+// The SMS access code holds letters and digits only (Cyrillic ones included): what
+// its edit takes. One Windows-1251 byte at a time.
+bool IsSmsCodeCharacter(unsigned char byte);
+
 // Balance control: the key word of the operator's balance reply (bytes 143-150, at most
 // 8 Windows-1251 characters, zero-filled) with its terminating zero at byte 151; the
 // three ASCII digits NNN of the USSD request "*NNN#" (bytes 152-154); the alarm

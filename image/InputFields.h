@@ -27,9 +27,12 @@ constexpr int kOutputCount = kReactionOutputCount;
 constexpr BitField ActiveReaction(int input, int output) { return OutputReactionField(Base(input) + 3, output); }
 constexpr BitField PassiveReaction(int input, int output) { return OutputReactionField(Base(input) + 5, output); }
 
-// Bytes 7 and 8: the alarm window on the raw 8-bit reading.
+// Bytes 7 and 8: the alarm window on the raw 8-bit reading. The lower barrier never
+// stands above the upper one: the panel pushes the other barrier along, the command
+// line refuses such a pair.
 constexpr BitField LowerBarrier(int input) { return InputLowerThreshold(input); }
 constexpr BitField UpperBarrier(int input) { return InputUpperThreshold(input); }
+constexpr bool BarriersInOrder(int lower, int upper) { return lower <= upper; }
 
 // Byte 9: limit on alarm messages per armed session (item 0-3), reading with a mid point.
 constexpr BitField AlarmLimit(int input) { return {AreaId::Main, Base(input) + 9, 0, 2}; }

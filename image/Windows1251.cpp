@@ -45,11 +45,15 @@ char ByteOf(char32_t c)
 {
     if (c < 0x80)
         return static_cast<char>(c);
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (kHighHalf[i] == c)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
+    // Every character of the high half is below U+2200: one table, built once.
+    static const auto bytes = [] {
+        std::array<char, 0x2200> table;
+        table.fill('?');
+        for (std::size_t i = 0; i < kHighHalf.size(); ++i)
+            table[kHighHalf[i]] = static_cast<char>(0x80 + i);
+        return table;
+    }();
+    return c < bytes.size() ? bytes[c] : '?';
 }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 for a byte no sequence starts with.

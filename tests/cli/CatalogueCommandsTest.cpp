@@ -136,6 +136,59 @@ TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
               "general.always_acknowledge = no\n");
 }
 
+// The panels' rules between fields and on the SMS code's characters: a refused value
+// names the field and the reason, and the file stays as it was.
+TEST_F(CliCatalogueTest, SetAndImportApplyThePanelsRulesBetweenFields)
+{
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    const auto file = Save(defaults, "site.cnt");
+    ASSERT_EQ(RunCli({"set", file, "input.2.lower_barrier=50", "input.2.upper_barrier=100"}).exitCode, 0);
+
+    const struct {
+        std::vector<std::string> words;
+        std::string refusal; // empty: accepted
+    } cases[] = {
+        {{"input.2.lower_barrier=150"}, "input.2.lower_barrier: must not be above input.2.upper_barrier (100)"},
+        {{"input.2.upper_barrier=40"}, "input.2.upper_barrier: must not be below input.2.lower_barrier (50)"},
+        {{"input.2.name=ДВЕРЬ", "input.2.upper_barrier=49"}, "input.2.upper_barrier: must not be below"},
+        // Together, in either order: the rule holds once both are made.
+        {{"input.2.lower_barrier=150", "input.2.upper_barrier=160"}, ""},
+        {{"input.2.upper_barrier=20", "input.2.lower_barrier=20"}, ""},
+        {{"general.sms_code=AB*1"}, "general.sms_code: must be letters and digits only"},
+        {{"general.sms_code=AB 12"}, "general.sms_code: must be letters and digits only"},
+        {{"general.sms_code=Пароль12"}, ""},
+        {{"general.sms_code=Пароль123"}, "general.sms_code: must be at most 8 characters"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"set", file};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const std::string before = Whole(file);
+        const ProcessRun run = RunCli(words);
+        SCOPED_TRACE(c.words.front());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 65);
+        EXPECT_TRUE(Contains(run.err, c.refusal)) << run.err;
+        EXPECT_EQ(Whole(file), before);
+    }
+    EXPECT_EQ(RunCli({"get", file, "input.2.lower_barrier", "input.2.upper_barrier", "general.sms_code"}).out,
+              "input.2.lower_barrier = 20\ninput.2.upper_barrier = 20\ngeneral.sms_code = \"Пароль12\"\n");
+
+    const auto in = dir.file("in.json").string();
+    const auto out = dir.file("out.cnt").string();
+    std::ofstream(in) << R"({"fields": {"input.2.upper_barrier": 10}})";
+    ProcessRun run = RunCli({"import", in, out, "--base", file});
+    EXPECT_EQ(run.exitCode, 65);
+    EXPECT_TRUE(Contains(run.err, "input.2.upper_barrier: must not be below input.2.lower_barrier (20)")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    std::ofstream(in) << R"({"fields": {"input.2.upper_barrier": 10, "input.2.lower_barrier": 5}})";
+    run = RunCli({"import", in, out, "--base", file});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(CliCatalogueTest, ImportRefusalsWriteNothing)
 {
     const auto out = dir.file("out.cnt").string();

@@ -53,6 +53,7 @@ TEST(FieldCatalogue, NamesAreUniqueDottedLowerCaseAndPlacesNeverOverlap)
         EXPECT_TRUE(names.insert(field.name).second) << "twice: " << field.name;
         EXPECT_FALSE(field.captionRu.empty() || field.captionEn.empty() || field.node.empty()) << field.name;
         EXPECT_EQ(FindField(field.name), &field);
+        EXPECT_LE(field.place.size(), kMostPlaceBytes) << field.name;
         for (const auto& bits : field.place) {
             Byte& mask = owned[{bits.area, bits.byte}];
             EXPECT_EQ(mask & bits.mask, 0) << field.name << " shares " << PlaceText(field);
@@ -111,7 +112,9 @@ TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
         {"perimeter.2.name", "€", "88", "€"},
         {"perimeter.2.name", "日本", "", "Windows-1251"},
         {"general.sms_code", "AB12", "41423132", "AB12"},
-        {"general.sms_code", "AB 12", "", "spaces"},
+        {"general.sms_code", "AB 12", "", "letters and digits"},
+        {"general.sms_code", "Ключ7µ", "CAEBFEF737B5", "Ключ7µ"},
+        {"general.sms_code", "AB_1", "", "letters and digits"},
         {"key.1.code", "01a2b3c4d5e6f7a8", "01A2B3C4D5E6F7A8", "01A2B3C4D5E6F7A8"},
         {"key.1.code", "", "0000000000000000", ""},
         {"key.1.code", "01A2", "", "16 hex"},

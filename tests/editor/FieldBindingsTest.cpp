@@ -1,0 +1,65 @@
+// Controls are bound by catalogue name, looked up once when bound: a name the catalogue
+// does not hold, or a field the control cannot show, stops the panel from being built.
+#include "editor/Bindings.h"
+
+#include "editor/SpinnerEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tarnex::editor {
+namespace {
+
+TEST(FieldBindings, WrongNamesFailWhenBoundNotWhenFilled)
+{
+    QCheckBox box;
+    QComboBox list;
+    SpinnerEdit spinner(0, 60);
+    FieldBindings perimeters{4};
+    EXPECT_THROW(perimeters.check(&box, "perimeter.{}.no_such_flag"), std::logic_error);
+    // Only four perimeters: the fifth record's name does not exist.
+    EXPECT_THROW(FieldBindings{5}.spinner(&spinner, "perimeter.{}.entry_delay"), std::logic_error);
+    EXPECT_THROW(perimeters.check(&box, "perimeter.{}.entry_delay"), std::logic_error);
+    EXPECT_THROW(perimeters.spinner(&spinner, "perimeter.{}.name"), std::logic_error);
+    // The call duration's items are not in code order: a plain list cannot carry it.
+    EXPECT_THROW(FieldBindings{8}.list(&list, "connection.{}.call.duration"), std::logic_error);
+
+    FieldBindings outputs{7, OutputName};
+    EXPECT_NO_THROW(outputs.check(&box, "{}.inverted"));
+    ConfigurationImage image;
+    box.setChecked(true);
+    outputs.commit(image, 0);
+    EXPECT_EQ(std::get<bool>(FindField("relay.1.inverted")->get(image)), true);
+    outputs.commit(image, 6);
+    EXPECT_EQ(std::get<bool>(FindField("output.5.inverted")->get(image)), true);
+}
+
+TEST(FieldBindings, ListWithoutSelectionStoresAllBitsAndCodeWithoutItemShowsNone)
+{
+    QComboBox list;
+    list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    FieldBindings b;
+    b.list(&list, "power.external.averaging_time");
+    const CatalogueField& field = *FindField("power.external.averaging_time");
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    const ConfigurationImage before = image;
+
+    field.set(image, 5L); // no item in this list
+    b.fill(image, 0);
+    EXPECT_EQ(list.currentIndex(), -1);
+    b.commit(image, 0);
+    EXPECT_EQ(std::get<long>(field.get(image)), AllBitsCode(field));
+    EXPECT_EQ(AllBitsCode(field), 7);
+    // Only the field's bits changed.
+    ConfigurationImage restored = image;
+    WriteRawBits(restored, field, RawBits(before, field));
+    EXPECT_EQ(restored, before);
+}
+
+} // namespace
+} // namespace tarnex::editor
