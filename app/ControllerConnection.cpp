@@ -58,7 +58,7 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     setObjectName(QStringLiteral("ControllerConnection"));
     MonitorView& view = *this;
     monitor_ = new monitorui::LiveMonitor(form.ComPort1, form.Requests, view, std::move(options), this);
-    form.SetLiveMonitorHooks({[this] { StartMonitor(); }, [this] { StopMonitor(); }});
+    form.SetLiveMonitorHooks({[this] { StartMonitor(); }, [this] { StopMonitor(); }, [this] { monitor_->Wake(); }});
     form.SetLiveDisplayRefresh([this] { NodeChanged(); });
     form.Requests.SelectedNode.store(form.SelectedIndex());
 
@@ -219,6 +219,11 @@ void ControllerConnection::ShowInputReading(int raw)
 {
     if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
         inputs->ShowReading(raw);
+}
+
+void ControllerConnection::PortChanged()
+{
+    form_.UpdatePortStatus();
 }
 
 void ControllerConnection::InputRead(int input, std::optional<int> raw)

@@ -72,6 +72,7 @@ private:
     void ShowWarning(const std::string& caption, const std::string& text) override;
     void ShowInputReading(int raw) override;
     void InputRead(int input, std::optional<int> raw) override;
+    void PortChanged() override;
 
     TForm1& form_;
     monitorui::LiveMonitor* monitor_;

@@ -711,11 +711,21 @@ QString TForm1::ShortcutTip(const QAction* action) const
 void TForm1::ComPortConfigExecute()
 {
     // The live monitor leaves the port alone while the flag is up, however this ends.
+    auto wakeMonitor = [this] {
+        if (monitorHooks_.wake)
+            monitorHooks_.wake();
+    };
     Requests.PortDialogOpen.store(true);
+    wakeMonitor();
     struct Lower {
         std::atomic<bool>& flag;
-        ~Lower() { flag.store(false); }
-    } lower{Requests.PortDialogOpen};
+        std::function<void()> wake;
+        ~Lower()
+        {
+            flag.store(false);
+            wake();
+        }
+    } lower{Requests.PortDialogOpen, wakeMonitor};
 
     const QString caption = ProgramTitle();
     // A list that cannot be had keeps the dialog from opening; "Обновить" asks again.

@@ -112,16 +112,20 @@ public:
     QTimer* Timer2 = nullptr;
 
     // Set by the controller connection. The live monitor: start() runs when Timer2
-    // fires, stop() when the window is destroyed (terminate, wait, destroy).
+    // fires, stop() when the window is destroyed (terminate, wait, destroy), wake() when
+    // the port dialog opens and closes (the monitor waits for that while idle).
     struct LiveMonitorHooks {
         std::function<void()> start;
         std::function<void()> stop;
+        std::function<void()> wake;
     };
     void SetLiveMonitorHooks(LiveMonitorHooks hooks) { monitorHooks_ = std::move(hooks); }
     // Runs after every node change (the monitor's node, the input panel's labels).
     void SetLiveDisplayRefresh(std::function<void()> refresh) { liveDisplayRefresh_ = std::move(refresh); }
 
     DialogSeam& Dialogs() { return *dialogs_; }
+    // Status bar field 1: the port's name or "NC", with why it is closed in its tooltip.
+    void UpdatePortStatus();
 
     // Action handlers.
     void FileNew1Execute();
@@ -178,7 +182,6 @@ private:
     void connectPanelRequests();
     void FormCreate();
     void TreeView1Change(QTreeWidgetItem* current);
-    void UpdatePortStatus();
     void FileInUse(const QString& path);
     void FillRecentFiles();
     void WatchPanelEdits();

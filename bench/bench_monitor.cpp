@@ -1,8 +1,9 @@
 // Live monitor benchmark: the monitor thread polls the emulator at the real line rate
 // (4800 baud) for a fixed time at each kind of tree node. Prints the cycles per second
 // against what the pacing allows (the 305 ms pacing read plus the line time of the
-// cycle's exchanges; target ratio >= 0.97), and the monitor thread's CPU time as a share
-// of one core while it polls and while the port is closed (target < 1 % each).
+// cycle's exchanges; target ratio >= 0.97), the monitor thread's CPU time as a share of
+// one core while it polls (target < 1 %), and the process's while the port will not open
+// (target < 0.1 %; bench_port_reconnect_window measures the whole window).
 // --smoke: one node for two seconds and a short closed-port run.
 #include "BenchSupport.h"
 #include "monitor/MainPanelControl.h"
@@ -133,10 +134,16 @@ int main(int argc, char** argv)
     std::printf("cycles per second against the pacing: worst ratio %.3f (target >= 0.97)\n", worstRatio);
     std::printf("cpu while polling the controller: worst %.2f %% of one core (target < 1 %%)\n", 100 * worstCpu);
 
+    // A port that will not open: the monitor waits for its device instead of cycling.
     port.Close();
-    const Run closed = Measure(port, 0, smoke ? std::chrono::milliseconds(1500) : std::chrono::milliseconds(5000));
-    std::printf("cpu with the port closed: %.3f %% of one core over %d idle cycles (%.1f a second; target < 1 %%)\n",
-                100 * closed.cpuShare, closed.cycles, closed.cyclesPerSecond);
+    port.SetPort("/nonexistent/ttyUSB9");
+    const auto closedLength = smoke ? std::chrono::milliseconds(1500) : std::chrono::milliseconds(5000);
+    const double cpuBefore = ProcessCpuSeconds();
+    const Run closed = Measure(port, 0, closedLength);
+    const double closedShare = (ProcessCpuSeconds() - cpuBefore) / std::chrono::duration<double>(closedLength).count();
+    std::printf("cpu with the port closed: %.4f %% of one core (the whole process) over %.1f s [%s] "
+                "(target < 0.1 %%)\n",
+                100 * closedShare, std::chrono::duration<double>(closedLength).count(), closed.status.c_str());
 
     emulator.Stop();
     return status;

@@ -30,6 +30,23 @@ bool MonitorStop::Pause(std::chrono::milliseconds pause)
     return requested_;
 }
 
+void MonitorStop::Kick()
+{
+    {
+        std::lock_guard lock(mutex_);
+        kicked_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool MonitorStop::PauseUntilKicked()
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return requested_ || kicked_; });
+    kicked_ = false;
+    return requested_;
+}
+
 bool HandOver(MonitorDispatcher& dispatcher, const std::shared_ptr<MonitorStop>& stop, std::function<void()> task)
 {
     // The task's state lives with the task, guarded by the stop's mutex, so that the

@@ -22,6 +22,11 @@ public:
     bool Requested() const;
     // Returns at once when a stop is requested, else after `pause`; returns Requested().
     bool Pause(std::chrono::milliseconds pause);
+    // Any thread: something an idle wait depends on changed (the port dialog opened or
+    // closed). Wakes the next PauseUntilKicked, or the one in progress.
+    void Kick();
+    // Waits for a Kick or a stop request; returns Requested().
+    bool PauseUntilKicked();
 
 private:
     friend bool HandOver(MonitorDispatcher&, const std::shared_ptr<MonitorStop>&, std::function<void()>);
@@ -29,6 +34,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
+    bool kicked_ = false;
 };
 
 // Runs `task` on the window's thread through `dispatcher` and waits until it has run.

@@ -98,6 +98,13 @@ void TMainPanelControl::Start()
 void TMainPanelControl::Terminate()
 {
     stop_->Request();
+    port_.WakeWaits();
+}
+
+void TMainPanelControl::Wake()
+{
+    stop_->Kick();
+    port_.WakeWaits();
 }
 
 void TMainPanelControl::WaitFor()
@@ -119,7 +126,14 @@ void TMainPanelControl::Body()
         }
         switch (cycle) {
         case Cycle::PortDialog:
+            // Nothing to do until the dialog closes.
+            stop_->PauseUntilKicked();
+            break;
         case Cycle::PortClosed:
+            // Until the device is back (or its permissions change, or its holder lets go).
+            if (!port_.WaitForDevice())
+                stop_->Pause(options_.idlePause);
+            break;
         case Cycle::PortFailed:
             stop_->Pause(options_.idlePause);
             break;
@@ -157,15 +171,27 @@ TMainPanelControl::Cycle TMainPanelControl::RunCycle()
         return Cycle::PortDialog;
     }
     if (!port_.Connected()) {
-        // "занят" or "нет доступа" when that is why it did not open.
-        ShowStatus(PortStateText(port_.Port(), CauseOf(port_.LastOpenError())));
-        return Cycle::PortClosed;
+        if (!port_.Reopen()) {
+            // "занят" or "нет доступа" when that is why it did not open.
+            ShowStatus(PortStateText(port_.Port(), CauseOf(port_.LastOpenError())));
+            return Cycle::PortClosed;
+        }
+        // The adapter is back (or was plugged in after the start).
+        if (!ShowPortChanged(std::string()))
+            return Cycle::Stopped;
     }
     try {
         return Dispatch();
-    } catch (const EComPort&) {
-        // The adapter went away, or the port refused an operation: the cycle ends, the
-        // status line says so, and the next cycle tries again.
+    } catch (const EComPort& e) {
+        const PortTrouble::Cause cause = CauseOf(e.WinCode);
+        if (cause == PortTrouble::Cause::Vanished || cause == PortTrouble::Cause::NoDevice) {
+            // The device went away (hang-up, ENODEV, EIO): close the port so that it can
+            // be opened again when the device is back, and show no stale version.
+            port_.CloseVanished();
+            ShowPortChanged(PortNotFoundText(port_.Port()));
+            return Cycle::PortClosed;
+        }
+        // The port refused an operation: the status line says so, the next cycle tries again.
         ShowStatus(PortNotFoundText(port_.Port()));
         return Cycle::PortFailed;
     }
@@ -205,6 +231,19 @@ bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional
         view->SetStatusText(3, state);
         if (version)
             view->SetStatusText(2, *version);
+    });
+}
+
+bool TMainPanelControl::ShowPortChanged(const std::string& state)
+{
+    MonitorView* view = &view_;
+    const bool closed = !state.empty();
+    return Effect([view, state, closed] {
+        view->PortChanged();
+        if (closed) {
+            view->SetStatusText(3, state);
+            view->SetStatusText(2, std::string());
+        }
     });
 }
 

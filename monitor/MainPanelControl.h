@@ -52,8 +52,11 @@ std::string DuplicateKeyText(const std::string& key);
 void EnterTouchKey(MonitorView& view, const std::string& key);
 
 struct MonitorOptions {
-    // The pause of the idle states (port dialog open, port closed or failing), and the
-    // least time of a cycle whose identification failed. A stop request cuts it short.
+    // The pause after a port failure that is not the device going away, before a port
+    // whose device cannot be watched is tried again, and the least time of a cycle whose
+    // identification failed. A stop request cuts it short. With the port dialog open the
+    // monitor waits for it to close (Wake); with the port closed, for its device (the
+    // port's WaitForDevice).
     std::chrono::milliseconds idlePause{150};
     // The computer's local date and time; empty for the system clock.
     std::function<std::tm()> localTime;
@@ -63,8 +66,8 @@ class TMainPanelControl {
 public:
     enum class Cycle {
         PortDialog,   // the port dialog is open: no port I/O
-        PortClosed,   // the port is not open
-        PortFailed,   // a port operation failed (EComPort) during the cycle
+        PortClosed,   // the port is not open and would not open, or its device went away
+        PortFailed,   // another port operation failed (EComPort) during the cycle
         NoController, // identification failed (no reply, bad reply, wrong version)
         Done,         // identified, and the node's exchange ran
         Stopped,      // a stop request ended the wait for the window
@@ -82,8 +85,10 @@ public:
     // Starts the thread (once).
     void Start();
     // Any thread. The cycle in flight ends at its next wait for the window, or once
-    // its present port exchange is over.
+    // its present port exchange is over; a wait for the port's device ends at once.
     void Terminate();
+    // Any thread: the port dialog opened or closed. An idle wait that depends on it ends.
+    void Wake();
     // Waits for the thread's end. Call it on a thread that does not run the window's
     // tasks only after Terminate (Terminate abandons a pending hand-over).
     void WaitFor();
@@ -112,6 +117,8 @@ private:
     // when a stop request ended the wait.
     bool Effect(std::function<void()> task);
     bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt);
+    // The port opened or closed by the monitor's doing: the window shows it.
+    bool ShowPortChanged(const std::string& state);
 
     SerialLine& port_;
     MonitorRequests& requests_;

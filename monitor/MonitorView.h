@@ -41,6 +41,9 @@ public:
     // Every reading of input 0-7, whether or not its panel is still on screen: raw
     // 0-255, or nothing when the controller did not answer. For the readings' history.
     virtual void InputRead(int /*input*/, std::optional<int> /*raw*/) {}
+    // The monitor opened the port again, or closed it after its device went away:
+    // status bar field 1 names the port or shows "NC".
+    virtual void PortChanged() {}
 };
 
 // Runs tasks on the window's thread, one at a time, in the order they were posted. Post

@@ -1,5 +1,6 @@
 #include "serial/ComPort.h"
 
+#include "serial/posix/DeviceWatch.h"
 #include "serial/posix/PosixPort.h"
 #include "serial/posix/SerialDevices.h"
 #include "serial/PortTrouble.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <sys/ioctl.h>
 
 namespace tarnex {
@@ -50,7 +52,7 @@ std::string EComPort::TextFor(int code)
     }
 }
 
-TComPort::TComPort() : backend_(std::make_unique<PortBackend>()) {}
+TComPort::TComPort() : backend_(std::make_unique<PortBackend>()), watch_(std::make_unique<DeviceWatch>()) {}
 
 TComPort::~TComPort()
 {
@@ -61,13 +63,18 @@ void TComPort::Open()
 {
     if (connected_.load())
         return;
+    const std::string path = PathToOpen();
     try {
-        backend_->Open(DevicePath(Port()), BaudRate);
+        backend_->Open(path, BaudRate);
     } catch (const EComPort& e) {
         lastOpenError_.store(e.WinCode > 0 ? e.WinCode : 0);
+        const std::string absent = DeviceWatch::Fingerprint(WatchedPaths());
+        std::lock_guard lock(nameMutex_);
+        absentFingerprint_ = absent;
         throw;
     }
     lastOpenError_.store(0);
+    LearnIdentity(path);
     connected_.store(true);
     if (OnAfterOpen)
         OnAfterOpen(*this);
@@ -94,6 +101,81 @@ std::string TComPort::TroubleText(int error) const
     return PortTroubleText(DiagnosePort(DevicePath(Port()), cause));
 }
 
+bool TComPort::Reopen()
+{
+    try {
+        Open();
+    } catch (const EComPort&) {
+        return false;
+    }
+    return true;
+}
+
+void TComPort::CloseVanished()
+{
+    Close();
+}
+
+bool TComPort::WaitForDevice()
+{
+    std::string before;
+    {
+        std::lock_guard lock(nameMutex_);
+        before = absentFingerprint_;
+    }
+    // A busy device is free again when its holder closes it.
+    const bool busy = CauseOf(lastOpenError_.load()) == PortTrouble::Cause::Busy;
+    return watch_->WaitForChange(WatchedPaths(), before, busy) != DeviceWatch::Woken::Unwatchable;
+}
+
+void TComPort::WakeWaits()
+{
+    watch_->Wake();
+}
+
+std::string TComPort::Identity() const
+{
+    std::lock_guard lock(nameMutex_);
+    return identity_;
+}
+
+std::string TComPort::PathToOpen() const
+{
+    const std::string named = DevicePath(Port());
+    const std::string identity = Identity();
+    std::error_code ec;
+    if (!identity.empty() && std::filesystem::exists(identity, ec))
+        return identity;
+    return named;
+}
+
+std::vector<std::string> TComPort::WatchedPaths() const
+{
+    std::vector<std::string> paths{DevicePath(Port())};
+    if (std::string identity = Identity(); !identity.empty())
+        paths.push_back(std::move(identity));
+    return paths;
+}
+
+void TComPort::LearnIdentity(const std::string& opened)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path device = fs::canonical(opened, ec);
+    std::string found;
+    if (!ec) {
+        for (fs::directory_iterator it(StableLinkFolder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code linkError;
+            if (fs::canonical(it->path(), linkError) == device && !linkError) {
+                found = it->path().string();
+                break;
+            }
+        }
+    }
+    std::lock_guard lock(nameMutex_);
+    identity_ = found;
+}
+
 std::string TComPort::Port() const
 {
     std::lock_guard lock(nameMutex_);
@@ -107,6 +189,8 @@ void TComPort::SetPort(const std::string& name)
         if (name == port_)
             return;
         port_ = name;
+        identity_.clear(); // another device: the adapter's link is learnt again at open
+        absentFingerprint_.clear();
     }
     if (connected_.load()) {
         Close();

@@ -54,6 +54,7 @@ struct ComTimeouts {
 };
 
 class PortBackend; // platform code
+class DeviceWatch;
 
 class TComPort : public SerialLine {
 public:
@@ -71,6 +72,17 @@ public:
     std::string TroubleText(int error) const override;
     // Same name: nothing. New name: stored; an open port is closed and reopened.
     void SetPort(const std::string& name);
+
+    bool Reopen() override;
+    void CloseVanished() override;
+    bool WaitForDevice() override;
+    void WakeWaits() override;
+    // The stable link of the adapter last opened (under /dev/serial/by-id), empty for a
+    // device without one. While it exists the port opens through it, so an adapter that
+    // comes back under another ttyUSB number is still the same port.
+    std::string Identity() const;
+    // Where the stable links are; tests point it at a fake tree.
+    std::string StableLinkFolder = "/dev/serial/by-id";
 
     int Read(void* buffer, int count) override;
     int Write(const void* buffer, int count) override;
@@ -94,11 +106,19 @@ public:
     static std::string DevicePath(const std::string& portName);
 
 private:
+    // The device to open: the adapter's stable link while it exists, else the name's path.
+    std::string PathToOpen() const;
+    std::vector<std::string> WatchedPaths() const;
+    void LearnIdentity(const std::string& opened);
+
     mutable std::mutex nameMutex_;
     std::string port_ = "COM1";
+    std::string identity_;
+    std::string absentFingerprint_; // the device as it stood when it last failed to open
     std::atomic<bool> connected_{false};
     std::atomic<int> lastOpenError_{0};
     std::unique_ptr<PortBackend> backend_;
+    std::unique_ptr<DeviceWatch> watch_;
 };
 
 } // namespace tarnex

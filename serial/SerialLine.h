@@ -23,6 +23,17 @@ public:
     virtual std::string TroubleText(int /*error*/) const { return {}; }
     // The system error of the last failed open; 0 when it opened or nothing is known.
     virtual int LastOpenError() const { return 0; }
+
+    // A line whose device can go and come back (a USB adapter pulled and plugged in
+    // again). Reopen: opens a closed line, true when it is open after. CloseVanished:
+    // closes it after its device went away, keeping its name. WaitForDevice: blocks,
+    // without polling, until the device may open where it did not, or WakeWaits; false
+    // when this line cannot wait so (its user then pauses between tries). The defaults
+    // are those of a line that never comes back by itself.
+    virtual bool Reopen() { return Connected(); }
+    virtual void CloseVanished() {}
+    virtual bool WaitForDevice() { return false; }
+    virtual void WakeWaits() {}
 };
 
 } // namespace tarnex

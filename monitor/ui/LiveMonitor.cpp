@@ -33,6 +33,12 @@ void LiveMonitor::Stop()
     thread_.reset();
 }
 
+void LiveMonitor::Wake()
+{
+    if (thread_)
+        thread_->Wake();
+}
+
 void LiveMonitor::Post(std::function<void()> task)
 {
     // Queued to this object: dropped, not run, if it is destroyed first.

@@ -25,6 +25,8 @@ public:
     // and that have not run yet are dropped.
     void Stop();
     bool Running() const { return static_cast<bool>(thread_); }
+    // The port dialog opened or closed: an idle thread looks again.
+    void Wake();
     // The running thread, or null.
     TMainPanelControl* Thread() const { return thread_.get(); }
 

@@ -148,6 +148,9 @@ void TFormCOMPortConfig::Button1Click()
         std::unique_lock<std::mutex> guard;
         if (portGuard_)
             guard = portGuard_();
+        // The port already chosen, chosen again: opened afresh, whatever became of it.
+        if (name == port_.Port())
+            port_.Close();
         port_.SetPort(name);
         port_.Open();
     } catch (const EComPort& e) {

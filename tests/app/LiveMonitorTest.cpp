@@ -257,3 +257,44 @@ TEST_F(LiveWindow, PortDialogStopsThePollingAndItsOkReopensThePort)
 }
 
 } // namespace
+
+namespace {
+
+std::unique_ptr<SimProcess> StartSim()
+{
+    return std::make_unique<SimProcess>(std::vector<std::string>{"--fast", "--quiet"});
+}
+
+} // namespace
+
+TEST(LiveWindowReconnect, APulledAdapterShowsNcAndIsBackWhenPluggedIn)
+{
+    WorkingFolder folder;
+    const std::filesystem::path link = folder.file("tarnex-pty");
+    auto sim = StartSim();
+    std::filesystem::create_symlink(sim->device(), link);
+    WindowOptions options;
+    options.portOverride = link.string();
+    options.dialogs = std::make_shared<ScriptedDialogs>();
+    auto form = std::make_unique<TForm1>(std::move(options));
+    new ControllerConnection(*form);
+    const QString port = QString::fromStdString(link.string());
+    auto status = [&](int field) { return form->StatusText(field); };
+    ASSERT_TRUE(ProcessUntil([&] { return status(2) == QStringLiteral("QK.05.06"); }));
+    EXPECT_EQ(status(1), port);
+
+    sim.reset();
+    std::filesystem::remove(link);
+    ASSERT_TRUE(ProcessUntil([&] { return status(1) == QStringLiteral("NC"); }));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(status(3), QStringLiteral(" ") + port + QStringLiteral(" не найден."));
+
+    sim = StartSim();
+    std::filesystem::create_symlink(sim->device(), link);
+    ASSERT_TRUE(ProcessUntil([&] { return status(2) == QStringLiteral("QK.05.06"); }));
+    EXPECT_EQ(status(1), port);
+    EXPECT_EQ(status(3), QStringLiteral("Зарегистрирован в сети. Ожидание..."));
+
+    Watchdog watchdog(10s);
+    form.reset();
+}

@@ -60,12 +60,19 @@ TEST_F(SimMonitor, UnsupportedVersionStopsTheCycle)
     EXPECT_EQ(sim.count("input"), 0);
 }
 
-TEST_F(SimMonitor, ClosedPortWritesNothing)
+TEST_F(SimMonitor, AClosedPortIsOpenedAgainWhileItsDeviceIsThere)
 {
     port.Close();
+    EXPECT_EQ(cycleAt(0), Cycle::Done);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(view.status[2], "QK.05.06");
+
+    // A port that will not open writes nothing.
+    port.Close();
+    port.SetPort("/nonexistent/ttyUSB7");
     EXPECT_EQ(cycleAt(1), Cycle::PortClosed);
-    EXPECT_EQ(view.status[3], " " + sim.device() + " не найден.");
-    EXPECT_EQ(sim.count("identify"), 0);
+    EXPECT_EQ(view.status[3], " /nonexistent/ttyUSB7 не найден.");
+    EXPECT_EQ(sim.count("identify"), 1);
 }
 
 TEST_F(SimMonitor, PinGoesToTheControllerOnlyAtNodeOne)

@@ -1,0 +1,104 @@
+// Waiting for a device to come back: the wait ends on a change in the folder that holds
+// the device's path (or the nearest folder that exists), on a change made before the
+// watch began, and on Wake from another thread; it never returns on its own.
+#include "serial/posix/DeviceWatch.h"
+
+#include "support/TempDir.h"
+#include "support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace tarnex;
+using namespace tarnex::test;
+using namespace std::chrono_literals;
+using Woken = DeviceWatch::Woken;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the wait on its own thread so that the test can act while it waits.
+struct Waiter {
+    DeviceWatch watch;
+    std::atomic<bool> done{false};
+    Woken woken = Woken::Unwatchable;
+    std::thread thread;
+
+    void start(std::vector<std::string> paths, std::string before = {})
+    {
+        if (before.empty())
+            before = DeviceWatch::Fingerprint(paths);
+        thread = std::thread([this, paths = std::move(paths), before = std::move(before)] {
+            woken = watch.WaitForChange(paths, before);
+            done = true;
+        });
+    }
+    ~Waiter()
+    {
+        if (thread.joinable()) {
+            watch.Wake();
+            thread.join();
+        }
+    }
+};
+
+void Touch(const fs::path& path)
+{
+    std::ofstream(path) << "x";
+}
+
+} // namespace
+
+TEST(DeviceWatch, ALinkMadeAgainOrAFolderCreatedEndsTheWait)
+{
+    TempDir dir;
+    // The link's own folder, and a folder that is not there yet (/dev/serial/by-id
+    // before the first adapter): the wait sits on the nearest folder that exists.
+    const std::string link = dir.file("tarnex-pty").string();
+    const std::string deep = (dir.path() / "serial" / "by-id" / "usb-FTDI").string();
+    Touch(dir.file("device"));
+    for (const std::string& path : {link, deep}) {
+        Waiter w;
+        w.start({path});
+        std::this_thread::sleep_for(100ms);
+        EXPECT_FALSE(w.done.load()) << path << ": returned without a change";
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);
+        fs::create_symlink(dir.file("device"), path);
+        ASSERT_TRUE(WaitUntil([&] { return w.done.load(); })) << path;
+        w.thread.join();
+        EXPECT_EQ(w.woken, Woken::Changed);
+    }
+}
+
+TEST(DeviceWatch, AChangeBeforeTheWatchBeganEndsItAtOnce)
+{
+    TempDir dir;
+    const std::string path = dir.file("ttyUSB0").string();
+    const std::string absent = DeviceWatch::Fingerprint({path});
+    Touch(path); // appears between the failed open and the wait
+    DeviceWatch watch;
+    EXPECT_EQ(watch.WaitForChange({path}, absent), Woken::Changed);
+    // Permissions set afterwards (udev giving the node its group) count as a change.
+    const std::string before = DeviceWatch::Fingerprint({path});
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::replace);
+    EXPECT_NE(DeviceWatch::Fingerprint({path}), before);
+}
+
+TEST(DeviceWatch, WakeEndsTheWaitFromAnotherThreadAndUnrelatedFoldersDoNot)
+{
+    TempDir watched, other;
+    Waiter w;
+    w.start({watched.file("ttyACM0").string()});
+    Touch(other.file("noise"));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(w.done.load());
+    w.watch.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return w.done.load(); }));
+    w.thread.join();
+    EXPECT_EQ(w.woken, Woken::Wake);
+}
