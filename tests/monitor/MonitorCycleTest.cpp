@@ -153,11 +153,27 @@ TEST_F(MonitorFixture, OpenPortDialogStopsAllPortTraffic)
 
 TEST_F(MonitorFixture, PortFailureInsideACycleEndsItAndTheNextCycleGoesOn)
 {
-    line.failNextRead = true;
+    line.failNextRead = EINVAL;
     EXPECT_EQ(cycleAt(0), Cycle::PortFailed);
     EXPECT_EQ(view.status[3], " COM2 не найден.");
+    EXPECT_EQ(line.closedVanished, 0);
     EXPECT_EQ(cycleAt(0), Cycle::Done);
     EXPECT_EQ(view.status[3], "Зарегистрирован в сети. Ожидание...");
+}
+
+TEST_F(MonitorFixture, ADeviceThatWentAwayClosesThePortAndClearsTheVersion)
+{
+    for (const int error : {EIO, ENODEV, ENXIO}) {
+        line.connected = true;
+        EXPECT_EQ(cycleAt(0), Cycle::Done);
+        EXPECT_EQ(view.status[2], "QK.05.06");
+        line.failNextRead = error;
+        EXPECT_EQ(cycleAt(0), Cycle::PortClosed) << error;
+        EXPECT_FALSE(line.connected);
+        EXPECT_EQ(view.status[2], "");
+        EXPECT_EQ(view.status[3], " COM2 не найден.");
+    }
+    EXPECT_EQ(line.closedVanished, 3);
 }
 
 TEST_F(MonitorFixture, PinRequestWaitsForNodeOne)

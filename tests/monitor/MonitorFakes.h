@@ -4,11 +4,13 @@
 #include "monitor/MonitorView.h"
 #include "serial/ComPort.h"
 
+#include <cerrno>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnex::test {
@@ -48,22 +50,26 @@ public:
     std::string port = "COM2";
     // Command byte -> reply line; a command without an entry gets no reply.
     std::map<int, std::string> replies;
-    // Raised by the next Read, then cleared.
-    bool failNextRead = false;
+    // The system error the next Read raises (EComPort Read), then cleared; 0 for none.
+    int failNextRead = 0;
+    int closedVanished = 0; // CloseVanished calls
     int openError = 0; // why the port did not open (errno), for the status line
 
     bool Connected() const override { return connected; }
     int LastOpenError() const override { return openError; }
     std::string Port() const override { return port; }
+    void CloseVanished() override
+    {
+        ++closedVanished;
+        connected = false;
+    }
 
     int Read(void* buffer, int count) override
     {
         std::lock_guard lock(mutex_);
         ++reads_;
-        if (failNextRead) {
-            failNextRead = false;
-            throw EComPort(3, 5);
-        }
+        if (const int error = std::exchange(failNextRead, 0))
+            throw EComPort(EComPort::Read, error);
         const int n = std::min<int>(count, static_cast<int>(pending_.size()));
         std::copy_n(pending_.begin(), n, static_cast<char*>(buffer));
         pending_.erase(0, static_cast<std::size_t>(n));
