@@ -172,8 +172,9 @@ TMainPanelControl::Cycle TMainPanelControl::RunCycle()
     }
     if (!port_.Connected()) {
         if (!port_.Reopen()) {
-            // "занят" or "нет доступа" when that is why it did not open.
-            ShowStatus(PortStateText(port_.Port(), CauseOf(port_.LastOpenError())));
+            // "занят" or "нет доступа" when that is why it did not open; field 1's
+            // tooltip says what to do.
+            ShowPortChanged(PortStateText(port_.Port(), CauseOf(port_.LastOpenError())));
             return Cycle::PortClosed;
         }
         // The adapter is back (or was plugged in after the start).

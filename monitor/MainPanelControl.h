@@ -117,7 +117,8 @@ private:
     // when a stop request ended the wait.
     bool Effect(std::function<void()> task);
     bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt);
-    // The port opened or closed by the monitor's doing: the window shows it.
+    // The port opened (state empty), or it is closed and `state` says why: the window
+    // shows it, with no version while closed.
     bool ShowPortChanged(const std::string& state);
 
     SerialLine& port_;

@@ -41,8 +41,8 @@ public:
     // Every reading of input 0-7, whether or not its panel is still on screen: raw
     // 0-255, or nothing when the controller did not answer. For the readings' history.
     virtual void InputRead(int /*input*/, std::optional<int> /*raw*/) {}
-    // The monitor opened the port again, or closed it after its device went away:
-    // status bar field 1 names the port or shows "NC".
+    // The monitor opened the port again, closed it after its device went away, or
+    // failed to open it: status bar field 1 names the port or shows "NC" with why.
     virtual void PortChanged() {}
 };
 

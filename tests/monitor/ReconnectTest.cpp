@@ -91,7 +91,7 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
         sim.reset();
         fs::remove(link);
         fs::remove(stable);
-        ASSERT_TRUE(WaitUntil([&] { return !port.Connected() && view.portChanges() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return !port.Connected() && view.portChanges() >= 1; }));
         EXPECT_EQ(view.field(2), "");
         EXPECT_EQ(view.field(3), " " + link.string() + " не найден.");
         // It waits for the device instead of cycling.
@@ -102,6 +102,7 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
 
         // Plugged back in: the emulator's link made again, or the adapter under another
         // name with its stable link.
+        const int changesWhileAway = view.portChanges();
         sim = StartSim();
         if (byStableLink) {
             fs::create_symlink(sim->device(), dir.file("ttyUSB1"));
@@ -112,7 +113,7 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
         ASSERT_TRUE(WaitUntil([&] { return view.field(2) == "QK.05.06"; }));
         EXPECT_TRUE(port.Connected());
         EXPECT_EQ(port.Port(), link.string()); // the operator's choice stays as it was
-        EXPECT_EQ(view.portChanges(), 2);
+        EXPECT_GT(view.portChanges(), changesWhileAway);
         EXPECT_GE(sim->count("identify"), 1);
 
         monitor.Terminate();
@@ -135,11 +136,13 @@ TEST(Reconnect, APortThatNeverOpenedOpensWhenItsDeviceAppears)
     TMainPanelControl monitor(port, requests, view, window);
     monitor.Start();
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) == " " + link.string() + " не найден."; }));
+    const int changesWhileAway = view.portChanges();
+    EXPECT_GE(changesWhileAway, 1); // field 1's tooltip says why
 
     auto sim = StartSim();
     fs::create_symlink(sim->device(), link);
     ASSERT_TRUE(WaitUntil([&] { return view.field(2) == "QK.05.06"; }));
-    EXPECT_EQ(view.portChanges(), 1);
+    EXPECT_GT(view.portChanges(), changesWhileAway);
 
     // A stop ends the wait for a device at once.
     sim.reset();
