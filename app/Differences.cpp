@@ -108,10 +108,10 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
 DifferenceActions InstallDifferenceActions(TForm1& form, ControllerConnection& connection)
 {
     DifferenceActions actions;
-    actions.withController = new QAction(DifferencesText::tr("Различия с контроллером…"), &form);
+    actions.withController = new QAction(DifferencesText::tr("&Различия с контроллером…"), &form);
     actions.withController->setObjectName(QStringLiteral("ControllerDifferences"));
     actions.withController->setToolTip(DifferencesText::tr("Показать параметры, которыми конфигурация отличается от контроллера"));
-    actions.withFile = new QAction(DifferencesText::tr("Сравнить с файлом…"), &form);
+    actions.withFile = new QAction(DifferencesText::tr("Сра&внить с файлом…"), &form);
     actions.withFile->setObjectName(QStringLiteral("FileDifferences"));
     actions.withFile->setToolTip(DifferencesText::tr("Показать параметры, которыми конфигурация отличается от файла"));
 

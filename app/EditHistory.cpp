@@ -3,6 +3,8 @@
 // nothing is sent to the controller.
 #include "app/MainWindow.h"
 
+#include "app/MenuText.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTreeWidget>
@@ -11,10 +13,10 @@ namespace tarnex::app {
 
 void TForm1::buildEditMenu(QMenu* edit)
 {
-    EditUndo = new QAction(tr("Отменить"), this);
+    EditUndo = new QAction(tr("&Отменить"), this);
     EditUndo->setObjectName(QStringLiteral("EditUndo"));
     EditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditRedo = new QAction(tr("Повторить"), this);
+    EditRedo = new QAction(tr("&Повторить"), this);
     EditRedo->setObjectName(QStringLiteral("EditRedo"));
     EditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* a : {EditUndo, EditRedo})
@@ -79,10 +81,10 @@ void TForm1::ShowHistoryStep(int node)
 // committed, and undo commits it first.
 void TForm1::UpdateEditActions()
 {
-    const QString undo = tr("Отменить");
-    const QString redo = tr("Повторить");
+    const QString undo = tr("&Отменить");
+    const QString redo = tr("&Повторить");
     const auto named = [](const QString& verb, const std::string& step) {
-        return verb + QStringLiteral(": ") + QString::fromStdString(step);
+        return verb + QStringLiteral(": ") + AsMenuText(QString::fromStdString(step));
     };
     EditUndo->setText(history_.CanUndo() ? named(undo, history_.UndoStep().name) : undo);
     EditRedo->setEnabled(history_.CanRedo());

@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/ElidingLabel.h"
 #include "app/Language.h"
+#include "app/MenuText.h"
 #include "app/PicturePanel.h"
 #include "app/ShortcutTips.h"
 #include "app/Version.h"
@@ -184,36 +185,36 @@ TForm1::~TForm1()
 
 void TForm1::buildActions()
 {
-    FileNew1 = MakeAction(this, "FileNew1", tr("Установить стандартную конфигурацию"),
+    FileNew1 = MakeAction(this, "FileNew1", tr("&Установить стандартную конфигурацию"),
                           tr("Установить стандартную конфигурацию"), QStringLiteral(":/icons/new.svg"));
-    FileOpen1 = MakeAction(this, "FileOpen1", tr("Открыть файл конфигурации..."),
+    FileOpen1 = MakeAction(this, "FileOpen1", tr("&Открыть файл конфигурации..."),
                            tr("Открыть файл конфигурации"), QStringLiteral(":/icons/open.svg"));
-    FileSave1 = MakeAction(this, "FileSave1", tr("Сохранить текущую конфигурацию в файл..."),
+    FileSave1 = MakeAction(this, "FileSave1", tr("Сохранить текущую &конфигурацию в файл..."),
                            tr("Сохранить текущую конфигурацию в файл"), QStringLiteral(":/icons/save.svg"));
-    FileBackups = MakeAction(this, "FileBackups", tr("Резервные копии…"),
+    FileBackups = MakeAction(this, "FileBackups", tr("&Резервные копии…"),
                              tr("Резервные копии конфигураций контроллеров"));
-    FileJournal = MakeAction(this, "FileJournal", tr("Журнал операций…"),
+    FileJournal = MakeAction(this, "FileJournal", tr("&Журнал операций…"),
                              tr("Журнал обменов с контроллерами"));
-    FileSaveCurrent = MakeAction(this, "FileSaveCurrent", tr("Сохранить"),
+    FileSaveCurrent = MakeAction(this, "FileSaveCurrent", tr("&Сохранить"),
                                  tr("Сохранить в открытый файл"));
     FileSaveCurrent->setShortcut(QKeySequence::Save);
-    FileClose = MakeAction(this, "FileClose", tr("Закрыть          Alt+F4"), {});
-    ComPortConfig = MakeAction(this, "ComPortConfig", tr("COM порт..."),
+    FileClose = MakeAction(this, "FileClose", tr("&Закрыть          Alt+F4"), {});
+    ComPortConfig = MakeAction(this, "ComPortConfig", tr("&COM порт..."),
                                tr("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
-    Programm = MakeAction(this, "Programm", tr("Программировать"),
+    Programm = MakeAction(this, "Programm", tr("&Программировать"),
                           tr("Загрузить конфигурацию в контроллер"), QStringLiteral(":/icons/program.svg"));
-    ProgrammChanges = MakeAction(this, "ProgrammChanges", tr("Программировать изменения"),
+    ProgrammChanges = MakeAction(this, "ProgrammChanges", tr("Программировать &изменения"),
                                  tr("Записать в контроллер только отличия, сохранив его резервную копию"));
-    ReadConf = MakeAction(this, "ReadConf", tr("Считать конфигурацию"),
+    ReadConf = MakeAction(this, "ReadConf", tr("&Считать конфигурацию"),
                           tr("Считать конфигурацию контроллера"), QStringLiteral(":/icons/read.svg"));
     ReadConf->setIconText(tr("Считать"));
-    CompareConf = MakeAction(this, "CompareConf", tr("Сравнить конфигурацию"),
+    CompareConf = MakeAction(this, "CompareConf", tr("Сра&внить конфигурацию"),
                              tr("Сравнить текущую конфигурацию с конфигурацией контроллера"),
                              QStringLiteral(":/icons/compare.svg"));
     CompareConf->setIconText(tr("Сравнить"));
-    ReadIMEI = MakeAction(this, "ReadIMEI", tr("Показать IMEI"),
+    ReadIMEI = MakeAction(this, "ReadIMEI", tr("Показать &IMEI"),
                           tr("Считать IMEI GSM контроллера"), QStringLiteral(":/icons/imei.svg"));
-    Abaut = MakeAction(this, "Abaut", tr("О программе..."), {}, QStringLiteral(":/icons/about.svg"));
+    Abaut = MakeAction(this, "Abaut", tr("&О программе..."), {}, QStringLiteral(":/icons/about.svg"));
 
     Programm->setShortcut(QKeySequence(Qt::Key_F5));
     ProgrammChanges->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
@@ -246,12 +247,15 @@ void TForm1::buildActions()
 
 void TForm1::buildMenu()
 {
-    // Alt and the underlined letter open a menu.
+    // Alt and the underlined letter open a menu; in an open menu, the underlined letter
+    // of an item (the "&" in its text, one per item, none twice in a menu) picks it. Where
+    // an action's text shows outside a menu, Qt shows it without the "&" (the toolbar's
+    // iconText, a tooltip made from the text).
     QMenu* file = menuBar()->addMenu(tr("&Файл"));
     file->setObjectName(QStringLiteral("MenuFile"));
     file->addAction(FileNew1);
     file->addAction(FileOpen1);
-    RecentFiles = file->addMenu(tr("Последние файлы"));
+    RecentFiles = file->addMenu(tr("Последние &файлы"));
     RecentFiles->setObjectName(QStringLiteral("RecentFiles"));
     FillRecentFiles();
     file->addAction(FileSaveCurrent);
@@ -288,13 +292,13 @@ void TForm1::buildLanguageMenu(QMenu& setup)
 {
     // Each language is named in its own words, so that whoever cannot read the other
     // still finds it. The choice takes effect at the next start.
-    QMenu* menu = setup.addMenu(tr("Язык / Language"));
+    QMenu* menu = setup.addMenu(tr("&Язык / Language"));
     menu->setObjectName(QStringLiteral("MenuLanguage"));
     auto* group = new QActionGroup(menu);
     const UiLanguage current = ChosenLanguage();
     const std::array<std::tuple<UiLanguage, const char*, QString>, 2> languages{{
-        {UiLanguage::Russian, "LanguageRussian", QStringLiteral("Русский")},
-        {UiLanguage::English, "LanguageEnglish", QStringLiteral("English")},
+        {UiLanguage::Russian, "LanguageRussian", QStringLiteral("&Русский")},
+        {UiLanguage::English, "LanguageEnglish", QStringLiteral("&English")},
     }};
     for (const auto& [language, name, text] : languages) {
         QAction* action = menu->addAction(text);
@@ -658,8 +662,10 @@ void TForm1::FillRecentFiles()
     RecentFiles->clear();
     const QStringList recent = document_.Recent();
     for (int i = 0; i < recent.size(); ++i) {
-        // "&1 site.cnt": a digit picks it from the keyboard; the tooltip has the path.
-        QAction* item = RecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent[i]).fileName()));
+        // "&1 site.cnt": a digit picks it from the keyboard; the tooltip has the path. An
+        // "&" in the name is doubled, so it shows and takes no letter.
+        QAction* item = RecentFiles->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(AsMenuText(QFileInfo(recent[i]).fileName())));
         item->setToolTip(recent[i]);
         item->setData(recent[i]);
         connect(item, &QAction::triggered, this, [this, path = recent[i]] { OpenConfigFile(path); });

@@ -77,10 +77,10 @@ void Print(TForm1& form, const ControllerConnection* connection)
 ReportActions InstallReportActions(TForm1& form, const ControllerConnection* connection)
 {
     ReportActions actions;
-    actions.pdf = new QAction(ReportText::tr("Отчёт…"), &form);
+    actions.pdf = new QAction(ReportText::tr("О&тчёт…"), &form);
     actions.pdf->setObjectName(QStringLiteral("FileReport"));
     actions.pdf->setToolTip(ReportText::tr("Сохранить отчёт о конфигурации для объекта в файл PDF"));
-    actions.print = new QAction(ReportText::tr("Печать…"), &form);
+    actions.print = new QAction(ReportText::tr("&Печать…"), &form);
     actions.print->setObjectName(QStringLiteral("FilePrint"));
     actions.print->setShortcut(QKeySequence::Print);
     actions.print->setToolTip(ReportText::tr("Напечатать отчёт о конфигурации для объекта"));

@@ -254,16 +254,8 @@
         <translation>Take from the file</translation>
     </message>
     <message>
-        <source>Различия с контроллером…</source>
-        <translation>Differences from the controller…</translation>
-    </message>
-    <message>
         <source>Показать параметры, которыми конфигурация отличается от контроллера</source>
         <translation>Show the settings in which the configuration differs from the controller</translation>
-    </message>
-    <message>
-        <source>Сравнить с файлом…</source>
-        <translation>Compare with a file…</translation>
     </message>
     <message>
         <source>Показать параметры, которыми конфигурация отличается от файла</source>
@@ -280,6 +272,14 @@
     <message>
         <source>Невозможно открыть файл</source>
         <translation>Cannot open the file</translation>
+    </message>
+    <message>
+        <source>&amp;Различия с контроллером…</source>
+        <translation>&amp;Differences from the controller…</translation>
+    </message>
+    <message>
+        <source>Сра&amp;внить с файлом…</source>
+        <translation>Co&amp;mpare with a file…</translation>
     </message>
 </context>
 <context>
@@ -552,20 +552,20 @@ Please verify the correct directory name was given.</translation>
         <translation>Print the report</translation>
     </message>
     <message>
-        <source>Отчёт…</source>
-        <translation>Report…</translation>
-    </message>
-    <message>
         <source>Сохранить отчёт о конфигурации для объекта в файл PDF</source>
         <translation>Save the configuration report for the site as a PDF file</translation>
     </message>
     <message>
-        <source>Печать…</source>
-        <translation>Print…</translation>
-    </message>
-    <message>
         <source>Напечатать отчёт о конфигурации для объекта</source>
         <translation>Print the configuration report for the site</translation>
+    </message>
+    <message>
+        <source>О&amp;тчёт…</source>
+        <translation>R&amp;eport…</translation>
+    </message>
+    <message>
+        <source>&amp;Печать…</source>
+        <translation>&amp;Print…</translation>
     </message>
 </context>
 <context>
@@ -836,14 +836,6 @@ Please verify the correct directory name was given.</translation>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Отменить</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>Повторить</source>
-        <translation>Redo</translation>
-    </message>
-    <message>
         <source>Изменения на панели «%1»</source>
         <translation>Changes on the panel “%1”</translation>
     </message>
@@ -1008,44 +1000,20 @@ Please verify the correct directory name was given.</translation>
         <translation>Set the standard configuration</translation>
     </message>
     <message>
-        <source>Открыть файл конфигурации...</source>
-        <translation>Open a configuration file...</translation>
-    </message>
-    <message>
         <source>Открыть файл конфигурации</source>
         <translation>Open a configuration file</translation>
-    </message>
-    <message>
-        <source>Сохранить текущую конфигурацию в файл...</source>
-        <translation>Save the current configuration to a file...</translation>
     </message>
     <message>
         <source>Сохранить текущую конфигурацию в файл</source>
         <translation>Save the current configuration to a file</translation>
     </message>
     <message>
-        <source>Закрыть          Alt+F4</source>
-        <translation>Close          Alt+F4</translation>
-    </message>
-    <message>
-        <source>COM порт...</source>
-        <translation>COM port...</translation>
-    </message>
-    <message>
         <source>Настройка COM порта</source>
         <translation>COM port settings</translation>
     </message>
     <message>
-        <source>Программировать</source>
-        <translation>Program</translation>
-    </message>
-    <message>
         <source>Загрузить конфигурацию в контроллер</source>
         <translation>Load the configuration into the controller</translation>
-    </message>
-    <message>
-        <source>Считать конфигурацию</source>
-        <translation>Read configuration</translation>
     </message>
     <message>
         <source>Считать конфигурацию контроллера</source>
@@ -1056,10 +1024,6 @@ Please verify the correct directory name was given.</translation>
         <translation>Read</translation>
     </message>
     <message>
-        <source>Сравнить конфигурацию</source>
-        <translation>Compare configuration</translation>
-    </message>
-    <message>
         <source>Сравнить текущую конфигурацию с конфигурацией контроллера</source>
         <translation>Compare the current configuration with the controller&apos;s</translation>
     </message>
@@ -1068,20 +1032,8 @@ Please verify the correct directory name was given.</translation>
         <translation>Compare</translation>
     </message>
     <message>
-        <source>Показать IMEI</source>
-        <translation>Show IMEI</translation>
-    </message>
-    <message>
         <source>Считать IMEI GSM контроллера</source>
         <translation>Read the GSM controller&apos;s IMEI</translation>
-    </message>
-    <message>
-        <source>О программе...</source>
-        <translation>About...</translation>
-    </message>
-    <message>
-        <source>Язык / Language</source>
-        <translation>Language</translation>
     </message>
     <message>
         <source>Клеммы подключения датчиков</source>
@@ -1132,32 +1084,16 @@ Please verify the correct directory name was given.</translation>
         <translation>The current configuration was not saved, the backup was not opened: </translation>
     </message>
     <message>
-        <source>Резервные копии…</source>
-        <translation>Backups…</translation>
-    </message>
-    <message>
         <source>Резервные копии конфигураций контроллеров</source>
         <translation>Backups of controller configurations</translation>
-    </message>
-    <message>
-        <source>Журнал операций…</source>
-        <translation>Operation log…</translation>
     </message>
     <message>
         <source>Журнал обменов с контроллерами</source>
         <translation>Log of exchanges with controllers</translation>
     </message>
     <message>
-        <source>Программировать изменения</source>
-        <translation>Program changes</translation>
-    </message>
-    <message>
         <source>Записать в контроллер только отличия, сохранив его резервную копию</source>
         <translation>Write only the differences to the controller, keeping its backup</translation>
-    </message>
-    <message>
-        <source>Сохранить</source>
-        <translation>Save</translation>
     </message>
     <message>
         <source>Сохранить в открытый файл</source>
@@ -1168,16 +1104,84 @@ Please verify the correct directory name was given.</translation>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>Последние файлы</source>
-        <translation>Recent files</translation>
-    </message>
-    <message>
         <source>&amp;Настройка</source>
         <translation>&amp;Settings</translation>
     </message>
     <message>
         <source>&amp;Контроллер</source>
         <translation>&amp;Controller</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Установить стандартную конфигурацию</source>
+        <translation>Set the stan&amp;dard configuration</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть файл конфигурации...</source>
+        <translation>&amp;Open a configuration file...</translation>
+    </message>
+    <message>
+        <source>Сохранить текущую &amp;конфигурацию в файл...</source>
+        <translation>Save the current configuration to &amp;a file...</translation>
+    </message>
+    <message>
+        <source>&amp;Резервные копии…</source>
+        <translation>&amp;Backups…</translation>
+    </message>
+    <message>
+        <source>&amp;Журнал операций…</source>
+        <translation>Operation &amp;log…</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Закрыть          Alt+F4</source>
+        <translation>&amp;Close          Alt+F4</translation>
+    </message>
+    <message>
+        <source>&amp;COM порт...</source>
+        <translation>&amp;COM port...</translation>
+    </message>
+    <message>
+        <source>&amp;Программировать</source>
+        <translation>&amp;Program</translation>
+    </message>
+    <message>
+        <source>Программировать &amp;изменения</source>
+        <translation>Program c&amp;hanges</translation>
+    </message>
+    <message>
+        <source>&amp;Считать конфигурацию</source>
+        <translation>&amp;Read configuration</translation>
+    </message>
+    <message>
+        <source>Сра&amp;внить конфигурацию</source>
+        <translation>&amp;Compare configuration</translation>
+    </message>
+    <message>
+        <source>Показать &amp;IMEI</source>
+        <translation>Show &amp;IMEI</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>Последние &amp;файлы</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>&amp;Язык / Language</source>
+        <translation>&amp;Language</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,12 @@
 // The window as desktop programs behave: the file in use and its unsaved mark in the
-// title, Ctrl+S into that file, recent files, keys in the tooltips, long status texts.
+// title, Ctrl+S into that file, recent files, keys in the tooltips, a letter for every
+// menu item, long status texts.
 #include "app/MainWindow.h"
 
 #include "app/AppTestSupport.h"
+#include "app/ControllerConnection.h"
+#include "app/Differences.h"
+#include "app/ReportActions.h"
 #include "editor/GeneralPanel.h"
 #include "image/ConfigFile.h"
 #include "support/WindowTestSupport.h"
@@ -13,7 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +48,14 @@ struct Window {
         form = std::make_unique<TForm1>(std::move(options));
     }
     QString file(const char* name) const { return QString::fromStdString(folder.file(name).string()); }
+    QList<QAction*> ToolBarActions() const
+    {
+        QList<QAction*> buttons;
+        for (QAction* action : form->ToolBar1->actions())
+            if (!action->isSeparator())
+                buttons << action;
+        return buttons;
+    }
     void saveDefaults(const char* name, Byte marker) const
     {
         ConfigurationImage image;
@@ -48,6 +64,38 @@ struct Window {
         ASSERT_EQ(SaveConfigFile(image, folder.file(name).string()), 0);
     }
 };
+
+// The menus of the menu bar and their submenus, whatever their depth.
+QList<const QMenu*> MenusOf(const QMenuBar& bar)
+{
+    QList<const QMenu*> menus;
+    for (const QAction* title : bar.actions())
+        if (const QMenu* menu = title->menu())
+            menus << menu;
+    for (qsizetype i = 0; i < menus.size(); ++i)
+        for (const QAction* item : menus[i]->actions())
+            if (const QMenu* submenu = item->menu())
+                menus << submenu;
+    return menus;
+}
+
+// The letter that picks a menu item: the character after its one "&" ("&&" is an "&"
+// shown), in lower case; none when the text has no "&" or more than one.
+QChar MenuLetter(const QString& text)
+{
+    QChar letter;
+    int marks = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        ++i;
+        if (text[i] != u'&') {
+            letter = text[i].toLower();
+            ++marks;
+        }
+    }
+    return marks == 1 ? letter : QChar();
+}
 
 } // namespace
 
@@ -143,4 +191,62 @@ TEST(DesktopConventions, TooltipsNameTheKeysAndLongStatusTextsShortenInTheMiddle
     auto* port = w.form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusField1"));
     EXPECT_EQ(port->text(), QStringLiteral("NC"));
     EXPECT_TRUE(port->toolTip().contains(QStringLiteral("Устройства /nonexistent/tty нет"))) << port->toolTip().toStdString();
+}
+
+// Alt+letter for every item of every menu and submenu, no letter twice in a menu, in
+// Russian and in English; a file name or a step's name with an "&" in it takes none, and
+// where an action's text shows outside a menu it shows without the "&".
+TEST(DesktopConventions, EveryMenuItemHasALetterOfItsOwnInEitherLanguage)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        QTranslator catalogue;
+        if (english) {
+            ASSERT_TRUE(catalogue.load(QStringLiteral(":/i18n/tarnex_en.qm")));
+            QCoreApplication::installTranslator(&catalogue);
+        }
+        Window w;
+        auto* connection = new ControllerConnection(*w.form);
+        InstallDifferenceActions(*w.form, *connection);
+        InstallReportActions(*w.form, connection);
+        w.saveDefaults("R&D.cnt", 0x21);
+        w.saveDefaults("site.cnt", 0x22);
+        w.form->OpenConfigFile(w.file("R&D.cnt"));
+        w.form->OpenConfigFile(w.file("site.cnt"));
+        w.form->EditUndo->trigger(); // undo and redo both name a step
+
+        EXPECT_EQ(w.form->RecentFiles->actions().value(1)->text().toStdString(), "&2 R&&D.cnt");
+        EXPECT_TRUE(w.form->EditUndo->text().endsWith(QStringLiteral(" R&&D.cnt"))) << w.form->EditUndo->text().toStdString();
+        EXPECT_EQ(w.form->FileOpen1->text().toStdString(),
+                  english ? "&Open a configuration file..." : "&Открыть файл конфигурации...");
+
+        QStringList menus;
+        for (const QMenu* menu : MenusOf(*w.form->menuBar())) {
+            menus << menu->objectName();
+            QHash<QChar, QString> taken;
+            for (const QAction* item : menu->actions()) {
+                if (item->isSeparator() || item->text().isEmpty())
+                    continue;
+                const QString where = menu->objectName() + QStringLiteral(": ") + item->text();
+                const QChar letter = MenuLetter(item->text());
+                EXPECT_FALSE(letter.isNull()) << where.toStdString();
+                if (letter.isNull())
+                    continue;
+                EXPECT_FALSE(taken.contains(letter)) << where.toStdString() << " | " << taken.value(letter).toStdString();
+                taken.insert(letter, item->text());
+            }
+        }
+        menus.sort();
+        EXPECT_EQ(menus, (QStringList{"MenuController", "MenuEdit", "MenuFile", "MenuHelp", "MenuLanguage",
+                                      "MenuSetup", "RecentFiles"}));
+
+        for (QAction* action : w.ToolBarActions()) {
+            const auto* button = qobject_cast<QToolButton*>(w.form->ToolBar1->widgetForAction(action));
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->text().contains(u'&')) << button->text().toStdString();
+            EXPECT_FALSE(w.form->ShortcutTip(action).contains(u'&')) << w.form->ShortcutTip(action).toStdString();
+        }
+        for (QAction* action : {w.form->FileClose, w.form->Abaut})
+            EXPECT_FALSE(action->toolTip().contains(u'&')) << action->toolTip().toStdString();
+    }
 }

@@ -72,7 +72,7 @@ QStringList MenuTexts(app::TForm1& form, const char* menu)
 TEST(HistoryWindowTest, CtrlF5WritesOnlyTheChangedNumberKeepsABackupAndJournalsEveryTransfer)
 {
     Window w;
-    EXPECT_TRUE(MenuTexts(*w.form, "MenuController").contains(QStringLiteral("Программировать изменения")));
+    EXPECT_TRUE(MenuTexts(*w.form, "MenuController").contains(QStringLiteral("Программировать &изменения")));
     EXPECT_EQ(w.form->ProgrammChanges->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
     EXPECT_TRUE(w.form->ProgrammChanges->isEnabled());
 
@@ -106,7 +106,7 @@ TEST(HistoryWindowTest, CtrlF5WritesOnlyTheChangedNumberKeepsABackupAndJournalsE
 TEST(HistoryWindowTest, OpeningABackupReplacesTheImageAndKeepsTheImageFirst)
 {
     Window w;
-    EXPECT_TRUE(MenuTexts(*w.form, "MenuFile").contains(QStringLiteral("Резервные копии…")));
+    EXPECT_TRUE(MenuTexts(*w.form, "MenuFile").contains(QStringLiteral("&Резервные копии…")));
     ConfigurationImage controller;
     ApplyDefaults(controller);
     controller.MainEeprom[100] = 0x77;

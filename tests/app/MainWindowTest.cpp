@@ -208,18 +208,18 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
         QList<QKeySequence> keys;
     };
     const ActionCase actions[] = {
-        {form.FileNew1, "Установить стандартную конфигурацию", nullptr, "Установить стандартную конфигурацию", {}},
-        {form.FileOpen1, "Открыть файл конфигурации...", nullptr, "Открыть файл конфигурации", {}},
-        {form.FileSave1, "Сохранить текущую конфигурацию в файл...", nullptr, "Сохранить текущую конфигурацию в файл", {}},
-        {form.FileClose, "Закрыть          Alt+F4", nullptr, nullptr, {}},
-        {form.ComPortConfig, "COM порт...", nullptr, "Настройка COM порта", {}},
-        {form.Programm, "Программировать", "Программировать", "Загрузить конфигурацию в контроллер", {QKeySequence(Qt::Key_F5)}},
-        {form.ReadConf, "Считать конфигурацию", "Считать", "Считать конфигурацию контроллера", {QKeySequence(Qt::Key_F6)}},
-        {form.CompareConf, "Сравнить конфигурацию", "Сравнить", "Сравнить текущую конфигурацию с конфигурацией контроллера",
+        {form.FileNew1, "&Установить стандартную конфигурацию", nullptr, "Установить стандартную конфигурацию", {}},
+        {form.FileOpen1, "&Открыть файл конфигурации...", nullptr, "Открыть файл конфигурации", {}},
+        {form.FileSave1, "Сохранить текущую &конфигурацию в файл...", nullptr, "Сохранить текущую конфигурацию в файл", {}},
+        {form.FileClose, "&Закрыть          Alt+F4", nullptr, nullptr, {}},
+        {form.ComPortConfig, "&COM порт...", nullptr, "Настройка COM порта", {}},
+        {form.Programm, "&Программировать", "Программировать", "Загрузить конфигурацию в контроллер", {QKeySequence(Qt::Key_F5)}},
+        {form.ReadConf, "&Считать конфигурацию", "Считать", "Считать конфигурацию контроллера", {QKeySequence(Qt::Key_F6)}},
+        {form.CompareConf, "Сра&внить конфигурацию", "Сравнить", "Сравнить текущую конфигурацию с конфигурацией контроллера",
          {QKeySequence(Qt::Key_F7)}},
-        {form.ReadIMEI, "Показать IMEI", nullptr, "Считать IMEI GSM контроллера",
+        {form.ReadIMEI, "Показать &IMEI", nullptr, "Считать IMEI GSM контроллера",
          {QKeySequence(Qt::Key_F10), QKeySequence(Qt::CTRL | Qt::Key_F10)}},
-        {form.Abaut, "О программе...", nullptr, nullptr, {}},
+        {form.Abaut, "&О программе...", nullptr, nullptr, {}},
     };
     for (const ActionCase& c : actions) {
         SCOPED_TRACE(c.text);

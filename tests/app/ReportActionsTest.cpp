@@ -40,7 +40,7 @@ TEST(ReportActions, FileMenuWritesTheReportOfThePanelsAsPdf)
         if (!a->isSeparator())
             menu << a->text();
     ASSERT_GE(menu.size(), 3);
-    EXPECT_EQ(menu.mid(menu.size() - 3), (QStringList{QStringLiteral("Отчёт…"), QStringLiteral("Печать…"), form.FileClose->text()}));
+    EXPECT_EQ(menu.mid(menu.size() - 3), (QStringList{QStringLiteral("О&тчёт…"), QStringLiteral("&Печать…"), form.FileClose->text()}));
 
     dialogs->onExec = [](QDialog&) { return QDialog::Rejected; };
     actions.print->trigger();

@@ -53,7 +53,7 @@ TEST(UndoRedoTest, EditMenuSitsAfterFileWithUndoAndRedoKeys)
     EXPECT_EQ(w.form->EditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(w.form->EditRedo->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить"));
     EXPECT_FALSE(w.form->EditRedo->isEnabled());
 }
 
@@ -67,22 +67,22 @@ TEST(UndoRedoTest, StepsAcrossNodesAreUndoneOnTheirNodeAndRedoneAgain)
     w.form->SelectNode(kPerimeter1); // the commit on leaving is the step
     const ConfigurationImage typed = w.form->Image;
     ASSERT_NE(typed, start);
-    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("Отменить: Изменения на панели «Соединение 3»"));
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить: Изменения на панели «Соединение 3»"));
 
     w.form->FileNew1->trigger(); // defaults (with a new random word in them)
     EXPECT_NE(w.form->Image, typed);
-    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("Отменить: Стандартная конфигурация"));
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить: Стандартная конфигурация"));
 
     w.form->EditUndo->trigger();
     EXPECT_EQ(w.form->Image, typed);
     EXPECT_EQ(w.form->SelectedIndex(), kPerimeter1);
-    EXPECT_EQ(w.form->EditRedo->text(), QStringLiteral("Повторить: Стандартная конфигурация"));
+    EXPECT_EQ(w.form->EditRedo->text(), QStringLiteral("&Повторить: Стандартная конфигурация"));
 
     w.form->EditUndo->trigger();
     EXPECT_EQ(w.form->Image, start);
     EXPECT_EQ(w.form->SelectedIndex(), kConnection3);
     EXPECT_EQ(w.Phone()->text(), startPhone);
-    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить"));
 
     // Redo shows the node again with the typed number, and leaving it commits no change.
     w.form->EditRedo->trigger();
@@ -91,7 +91,7 @@ TEST(UndoRedoTest, StepsAcrossNodesAreUndoneOnTheirNodeAndRedoneAgain)
     EXPECT_TRUE(w.Phone()->text().contains(QStringLiteral("79161234567"))) << w.Phone()->text().toStdString();
     w.form->SelectNode(kPerimeter1);
     EXPECT_EQ(w.form->Image, typed);
-    EXPECT_EQ(w.form->EditRedo->text(), QStringLiteral("Повторить: Стандартная конфигурация"));
+    EXPECT_EQ(w.form->EditRedo->text(), QStringLiteral("&Повторить: Стандартная конфигурация"));
 }
 
 TEST(UndoRedoTest, TypingStillOnThePanelIsUndoneFirstAndANewChangeDropsRedo)
@@ -131,7 +131,7 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     w.form->ReadConf->trigger();
     ASSERT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
     ASSERT_NE(w.form->Image, before);
-    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("Отменить: Чтение из контроллера"));
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить: Чтение из контроллера"));
 
     connection->StopMonitor();
     const auto requests = sim.stats();
