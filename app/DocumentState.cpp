@@ -20,13 +20,26 @@ DocumentState::DocumentState(QString recentStore) : recentStore_(std::move(recen
 void DocumentState::FileInUse(const QString& path, const ConfigurationImage& image)
 {
     path_ = QFileInfo(path).absoluteFilePath();
-    saved_ = image;
+    saved_.insert(path_, image);
     remember(path_);
 }
 
 void DocumentState::WorkingConfiguration()
 {
     path_.clear();
+}
+
+void DocumentState::ReturnTo(const QString& path)
+{
+    path_ = path;
+}
+
+bool DocumentState::Modified(const ConfigurationImage& image) const
+{
+    if (!HasFile())
+        return false;
+    const auto saved = saved_.constFind(path_);
+    return saved == saved_.cend() || !(image == *saved);
 }
 
 QString DocumentState::Title(const QString& title, bool modified) const

@@ -4,6 +4,7 @@
 // saved by itself at exit, so it carries no mark.
 #include "image/ConfigurationImage.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +22,14 @@ public:
     void FileInUse(const QString& path, const ConfigurationImage& image);
     // Back on the working configuration (defaults set): no file in use.
     void WorkingConfiguration();
+    // Undo or redo went back to a state of `path`, a file opened or saved in this run: it
+    // is in use again, with what it held when it was opened or saved last. The recent
+    // list stays as it is.
+    void ReturnTo(const QString& path);
 
     const QString& path() const { return path_; }
     bool HasFile() const { return !path_.isEmpty(); }
-    bool Modified(const ConfigurationImage& image) const { return HasFile() && !(image == saved_); }
+    bool Modified(const ConfigurationImage& image) const;
     // "site.cnt* — " + title, or the title alone without a file.
     QString Title(const QString& title, bool modified) const;
 
@@ -35,7 +40,9 @@ private:
     void remember(const QString& path);
 
     QString path_;
-    ConfigurationImage saved_;
+    // What each file used in this run held when it was opened or saved last (1,848 bytes
+    // a file), so the mark stays right when undo goes back to an earlier file.
+    QHash<QString, ConfigurationImage> saved_;
     QString recentStore_;
     QStringList recent_;
 };

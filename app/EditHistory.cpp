@@ -1,6 +1,7 @@
 // "Правка" -> "Отменить" / "Повторить": snapshots of the image after every change, and
-// the way back and forth through them. Undo and redo touch only the image and the panel:
-// nothing is sent to the controller.
+// the way back and forth through them. Undo and redo touch only the image, the panel and
+// the file in use (an opened file undone is the file before it again): nothing is sent
+// to the controller.
 #include "app/MainWindow.h"
 
 #include "app/MenuText.h"
@@ -39,7 +40,7 @@ void TForm1::CommitPanel(int index)
 
 void TForm1::RecordChange(const QString& name, int node)
 {
-    if (history_.Record(Image, name.toStdString(), node))
+    if (history_.Record(Image, name.toStdString(), node, document_.path().toStdString()))
         UpdateEditActions();
 }
 
@@ -50,6 +51,7 @@ void TForm1::EditUndoExecute()
         return;
     const int node = history_.UndoStep().node;
     Image = history_.Undo();
+    ReturnToFile(QString::fromStdString(history_.File()));
     ShowHistoryStep(node);
 }
 
@@ -60,6 +62,7 @@ void TForm1::EditRedoExecute()
         return;
     const int node = history_.RedoStep().node;
     Image = history_.Redo();
+    ReturnToFile(QString::fromStdString(history_.File()));
     ShowHistoryStep(node);
 }
 

@@ -579,10 +579,10 @@ void TForm1::UpdatePortStatus()
 void TForm1::FileNew1Execute()
 {
     ApplyDefaults(Image);
+    document_.WorkingConfiguration(); // first: the step belongs to no file
     RecordChange(tr("Стандартная конфигурация"), SelectedIndex());
     FillPanel(SelectedIndex());
     SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
-    document_.WorkingConfiguration();
     ImageReplaced();
 }
 
@@ -599,10 +599,10 @@ void TForm1::OpenConfigFile(const QString& path)
     // The file replaces the image (only when it loads whole): the panel is not committed.
     switch (LoadConfigFile(Image, QFile::encodeName(path).toStdString())) {
     case kConfigLoaded:
+        FileInUse(path); // first: the step belongs to the file opened, undo goes back to the one before
         RecordChange(tr("Открытие файла %1").arg(QFileInfo(path).fileName()), SelectedIndex());
         FillPanel(SelectedIndex());
         SetStatusText(0, path);
-        FileInUse(path);
         break;
     case kConfigBadCheckByte:
         dialogs_->warning(this, tr(kOpenCaption), tr("Неизвестный формат файла"));
@@ -632,6 +632,7 @@ void TForm1::FileSave1Execute()
     }
     SetStatusText(0, path);
     FileInUse(path);
+    history_.FileSavedAs(document_.path().toStdString());
 }
 
 void TForm1::FileSaveCurrentExecute()
@@ -655,6 +656,19 @@ void TForm1::FileInUse(const QString& path)
     document_.FileInUse(path, Image);
     FillRecentFiles();
     ImageReplaced();
+}
+
+void TForm1::ReturnToFile(const QString& path)
+{
+    if (path == document_.path())
+        return;
+    if (path.isEmpty()) {
+        document_.WorkingConfiguration();
+        SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
+    } else {
+        document_.ReturnTo(path);
+        SetStatusText(0, path);
+    }
 }
 
 void TForm1::FillRecentFiles()

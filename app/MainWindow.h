@@ -183,6 +183,8 @@ private:
     void FormCreate();
     void TreeView1Change(QTreeWidgetItem* current);
     void FileInUse(const QString& path);
+    // Undo or redo reached a state of `path` (empty: the working configuration).
+    void ReturnToFile(const QString& path);
     void FillRecentFiles();
     void WatchPanelEdits();
     void LiveDisplayRefresh();

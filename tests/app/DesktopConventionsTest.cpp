@@ -1,6 +1,6 @@
 // The window as desktop programs behave: the file in use and its unsaved mark in the
-// title, Ctrl+S into that file, recent files, keys in the tooltips, a letter for every
-// menu item, long status texts.
+// title (undo and redo of an open included), Ctrl+S into that file, recent files, keys
+// in the tooltips, a letter for every menu item, long status texts.
 #include "app/MainWindow.h"
 
 #include "app/AppTestSupport.h"
@@ -8,6 +8,7 @@
 #include "app/Differences.h"
 #include "app/ReportActions.h"
 #include "editor/GeneralPanel.h"
+#include "editor/MaskEdit.h"
 #include "image/ConfigFile.h"
 #include "support/WindowTestSupport.h"
 
@@ -47,7 +48,24 @@ struct Window {
         options.recentFilesStore = recentStore;
         form = std::make_unique<TForm1>(std::move(options));
     }
+    std::string title() const { return form->windowTitle().toStdString(); }
     QString file(const char* name) const { return QString::fromStdString(folder.file(name).string()); }
+    ConfigurationImage load(const char* name) const
+    {
+        ConfigurationImage image;
+        EXPECT_EQ(LoadConfigFile(image, folder.file(name).string()), kConfigLoaded) << name;
+        return image;
+    }
+    // A telephone number typed on "Соединение 3", committed by leaving the node.
+    void editPanel() const
+    {
+        constexpr int kConnection3 = 4;
+        form->SelectNode(kConnection3);
+        auto* phone = form->PanelFor(kConnection3)->findChild<editor::MaskEdit*>(QStringLiteral("MaskEditPhone"));
+        ASSERT_NE(phone, nullptr);
+        tarnex::test::TypeIntoBlankMask(phone, QStringLiteral("79161234567"));
+        form->SelectNode(0);
+    }
     QList<QAction*> ToolBarActions() const
     {
         QList<QAction*> buttons;
@@ -64,6 +82,12 @@ struct Window {
         ASSERT_EQ(SaveConfigFile(image, folder.file(name).string()), 0);
     }
 };
+
+// The title with the file part `prefix` ("site.cnt* — "), as the test output shows it.
+std::string Titled(const char* prefix)
+{
+    return (QString::fromUtf8(prefix) + kTitle).toStdString();
+}
 
 // The menus of the menu bar and their submenus, whatever their depth.
 QList<const QMenu*> MenusOf(const QMenuBar& bar)
@@ -191,6 +215,86 @@ TEST(DesktopConventions, TooltipsNameTheKeysAndLongStatusTextsShortenInTheMiddle
     auto* port = w.form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusField1"));
     EXPECT_EQ(port->text(), QStringLiteral("NC"));
     EXPECT_TRUE(port->toolTip().contains(QStringLiteral("Устройства /nonexistent/tty нет"))) << port->toolTip().toStdString();
+}
+
+TEST(DesktopConventions, UndoingAnOpenGoesBackToTheFileBeforeItInTheTitleAndForCtrlS)
+{
+    Window w;
+    w.saveDefaults("a.cnt", 0xA1);
+    w.saveDefaults("site.cnt", 0x5E);
+    const ConfigurationImage working = w.form->Image;
+
+    // From the working default.cnt to site.cnt and back: no file name, no mark.
+    w.form->OpenConfigFile(w.file("site.cnt"));
+    w.form->EditUndo->trigger();
+    EXPECT_TRUE(w.form->Image == working);
+    EXPECT_EQ(w.title(), Titled(""));
+    EXPECT_EQ(w.form->StatusText(0).toStdString(), "default.cnt");
+    w.form->EditRedo->trigger();
+    EXPECT_EQ(w.form->Image.ExtEeprom[0], 0x5E);
+    EXPECT_EQ(w.title(), Titled("site.cnt — "));
+    EXPECT_EQ(w.form->StatusText(0), w.file("site.cnt")) << w.form->StatusText(0).toStdString();
+
+    // a.cnt edited and not saved, then site.cnt opened: undo gives a.cnt back, marked.
+    w.form->OpenConfigFile(w.file("a.cnt"));
+    const ConfigurationImage opened = w.form->Image;
+    w.editPanel();
+    const ConfigurationImage edited = w.form->Image;
+    ASSERT_FALSE(edited == opened);
+    w.form->OpenConfigFile(w.file("site.cnt"));
+    w.form->EditUndo->trigger();
+    EXPECT_TRUE(w.form->Image == edited);
+    EXPECT_EQ(w.title(), Titled("a.cnt* — "));
+    EXPECT_EQ(w.form->StatusText(0), w.file("a.cnt")) << w.form->StatusText(0).toStdString();
+
+    // Ctrl+S saves into a.cnt, the file in use again; site.cnt stays as it was.
+    w.dialogs->calls.clear();
+    w.form->FileSaveCurrent->trigger();
+    EXPECT_TRUE(w.dialogs->calls.isEmpty()) << w.dialogs->calls.join(u'\n').toStdString();
+    EXPECT_EQ(w.title(), Titled("a.cnt — "));
+    EXPECT_TRUE(w.load("a.cnt") == edited);
+    EXPECT_EQ(w.load("site.cnt").ExtEeprom[0], 0x5E);
+
+    // Redo (Ctrl+Shift+Z, Ctrl+Y): site.cnt as opened, no mark.
+    w.form->EditRedo->trigger();
+    EXPECT_EQ(w.title(), Titled("site.cnt — "));
+    // Back through a.cnt: as saved (no mark), as opened (marked: a.cnt holds the edit
+    // now), then site.cnt's first opening and the working configuration.
+    const std::pair<const char*, const char*> back[] = {
+        {"a.cnt — ", "a.cnt"}, {"a.cnt* — ", "a.cnt"}, {"site.cnt — ", "site.cnt"}, {"", nullptr}};
+    for (const auto& [title, file] : back) {
+        w.form->EditUndo->trigger();
+        EXPECT_EQ(w.title(), Titled(title));
+        EXPECT_EQ(w.form->StatusText(0), file ? w.file(file) : QStringLiteral("default.cnt")) << title;
+    }
+    EXPECT_FALSE(w.form->History().CanUndo());
+
+    // No file in use: Ctrl+S asks where to save.
+    w.form->FileSaveCurrent->trigger();
+    ASSERT_FALSE(w.dialogs->calls.isEmpty());
+    EXPECT_TRUE(w.dialogs->calls.last().startsWith(QStringLiteral("save|"))) << w.dialogs->calls.last().toStdString();
+}
+
+TEST(DesktopConventions, UndoAfterSaveAsStaysWithTheFileSaved)
+{
+    Window w;
+    w.saveDefaults("a.cnt", 0xA1);
+    w.form->OpenConfigFile(w.file("a.cnt"));
+    w.editPanel();
+    const ConfigurationImage edited = w.form->Image;
+
+    w.dialogs->fileAnswers.push_back(w.file("b.cnt"));
+    w.form->FileSave1->trigger();
+    EXPECT_EQ(w.title(), Titled("b.cnt — "));
+    // The edit undone: still b.cnt, which holds the edit, so marked; Ctrl+S writes b.cnt.
+    w.form->EditUndo->trigger();
+    EXPECT_EQ(w.title(), Titled("b.cnt* — "));
+    w.form->FileSaveCurrent->trigger();
+    EXPECT_EQ(w.load("b.cnt").ExtEeprom[0], 0xA1);
+    EXPECT_FALSE(w.load("b.cnt") == edited);
+    EXPECT_TRUE(w.load("a.cnt") == w.form->Image);
+    w.form->EditRedo->trigger();
+    EXPECT_EQ(w.title(), Titled("b.cnt* — "));
 }
 
 // Alt+letter for every item of every menu and submenu, no letter twice in a menu, in

@@ -1,5 +1,6 @@
 // Undo and redo over whole-image snapshots: steps named and tied to their node, nothing
-// recorded for no change, redo dropped by a new change, the oldest steps let go.
+// recorded for no change, redo dropped by a new change, the oldest steps let go, the file
+// each state belongs to.
 #include "image/ImageHistory.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,32 @@ TEST(ImageHistory, KeepsTheNewestStepsUpToItsLimit)
     EXPECT_EQ(undone, 100);
     EXPECT_EQ(history.Current(), With(30));
     EXPECT_EQ(history.RedoStep().name, "step 31");
+}
+
+TEST(ImageHistory, EachStateKeepsItsFileAndASaveAsRenamesThatFilesStates)
+{
+    ImageHistory history;
+    history.Reset(With(0)); // the working configuration: no file
+    EXPECT_TRUE(history.Record(With(1), "Открытие файла a.cnt", 0, "/w/a.cnt"));
+    EXPECT_TRUE(history.Record(With(2), "Соединение 1", 2, "/w/a.cnt"));
+    // The same bytes from another file are a step of their own.
+    EXPECT_TRUE(history.Record(With(2), "Открытие файла b.cnt", 0, "/w/b.cnt"));
+    EXPECT_FALSE(history.Record(With(2), "Открытие файла b.cnt", 0, "/w/b.cnt"));
+    EXPECT_EQ(history.File(), "/w/b.cnt");
+    history.Undo();
+    EXPECT_EQ(history.File(), "/w/a.cnt");
+
+    // Saved as c.cnt while on a.cnt's second state: both a.cnt states are c.cnt's now,
+    // the working configuration before them and b.cnt after them are not.
+    history.FileSavedAs("/w/c.cnt");
+    EXPECT_EQ(history.File(), "/w/c.cnt");
+    EXPECT_EQ(history.Redo(), With(2));
+    EXPECT_EQ(history.File(), "/w/b.cnt");
+    history.Undo();
+    EXPECT_EQ(history.Undo(), With(1));
+    EXPECT_EQ(history.File(), "/w/c.cnt");
+    EXPECT_EQ(history.Undo(), With(0));
+    EXPECT_EQ(history.File(), "");
 }
 
 } // namespace
