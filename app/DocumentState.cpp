@@ -1,5 +1,7 @@
 #include "app/DocumentState.h"
 
+#include "image/CommitTidying.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -39,7 +41,7 @@ bool DocumentState::Modified(const ConfigurationImage& image) const
     if (!HasFile())
         return false;
     const auto saved = saved_.constFind(path_);
-    return saved == saved_.cend() || !(image == *saved);
+    return saved == saved_.cend() || !(image == *saved || DiffersOnlyInTidiedBytes(*saved, image));
 }
 
 QString DocumentState::Title(const QString& title, bool modified) const

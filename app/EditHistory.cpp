@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MenuText.h"
+#include "image/CommitTidying.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,6 +34,12 @@ void TForm1::buildEditMenu(QMenu* edit)
 void TForm1::CommitPanel(int index)
 {
     editor_.CommitPanel(index);
+    // Leaving a panel the operator did not change is no step, though its commit may tidy
+    // a byte no control shows.
+    if (!(Image == history_.Current()) && DiffersOnlyInTidiedBytes(history_.Current(), Image)) {
+        history_.Amend(Image);
+        return;
+    }
     if (index >= 0 && index < kNodeCount)
         RecordChange(tr("Изменения на панели «%1»").arg(nodes_[static_cast<std::size_t>(index)]->text(0)),
                      index);

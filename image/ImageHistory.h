@@ -33,6 +33,9 @@ public:
     // same file (back to where that file was opened, on through the redo steps) belong to
     // `file` now, so undo and redo stay with the file that was saved.
     void FileSavedAs(const std::string& file);
+    // The current state becomes `image` without a step (a change that is not the
+    // operator's, such as a commit's tidying); the steps that could be redone stay.
+    void Amend(const ConfigurationImage& image) { states_[current_].image = image; }
 
     bool CanUndo() const { return current_ > 0; }
     bool CanRedo() const { return current_ + 1 < states_.size(); }

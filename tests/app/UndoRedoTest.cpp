@@ -20,6 +20,7 @@
 namespace tarnex::app {
 namespace {
 
+constexpr int kConnections = 1;
 constexpr int kConnection3 = 4;
 constexpr int kPerimeter1 = 12;
 
@@ -141,6 +142,32 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     w.form->EditRedo->trigger();
     EXPECT_TRUE(w.Phone()->text().contains(QStringLiteral("79161234567")));
     EXPECT_EQ(sim.stats(), requests);
+}
+
+TEST(UndoRedoTest, LeavingAPanelAsItWasIsNoStepAndNoUnsavedChange)
+{
+    Window w;
+    // A file as the defaults leave it: the balance key word's terminator is 0xFF, and the
+    // connections panel's commit sets it to 0 although no control shows it.
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    ASSERT_EQ(defaults.MainEeprom[151], 0xFF);
+    const std::string path = w.folder.file("site.cnt").string();
+    ASSERT_EQ(SaveConfigFile(defaults, path), 0);
+    w.form->OpenConfigFile(QString::fromStdString(path));
+    const QString lastStep = w.form->EditUndo->text();
+
+    w.form->SelectNode(kConnections);
+    w.form->SelectNode(kConnection3);
+    EXPECT_EQ(w.form->Image.MainEeprom[151], 0x00);
+    EXPECT_EQ(w.form->EditUndo->text(), lastStep);
+    EXPECT_FALSE(w.form->windowTitle().contains(u'*')) << w.form->windowTitle().toStdString();
+
+    // A real edit on the same panel is a step, tidying included.
+    w.TypePhone(QStringLiteral("79161234567"));
+    w.form->SelectNode(kConnections);
+    EXPECT_NE(w.form->EditUndo->text(), lastStep);
+    EXPECT_TRUE(w.form->windowTitle().startsWith(QStringLiteral("site.cnt*")));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // each state belongs to.
 #include "image/ImageHistory.h"
 
+#include "image/CommitTidying.h"
+
 #include <gtest/gtest.h>
 
 namespace tarnex {
@@ -97,3 +99,20 @@ TEST(ImageHistory, EachStateKeepsItsFileAndASaveAsRenamesThatFilesStates)
 
 } // namespace
 } // namespace tarnex
+
+TEST(CommitTidying, OnlyTheBalanceWordTerminatorCountsAsTidying)
+{
+    using namespace tarnex;
+    ConfigurationImage before;
+    ApplyDefaults(before);
+    ConfigurationImage tidied = before;
+    tidied.MainEeprom[151] = 0x00;
+    ConfigurationImage edited = tidied;
+    edited.MainEeprom[150] = 'A';
+    ConfigurationImage elsewhere = before;
+    elsewhere.ExtEeprom[0] ^= 1;
+    EXPECT_TRUE(DiffersOnlyInTidiedBytes(before, before));
+    EXPECT_TRUE(DiffersOnlyInTidiedBytes(before, tidied));
+    EXPECT_FALSE(DiffersOnlyInTidiedBytes(before, edited));
+    EXPECT_FALSE(DiffersOnlyInTidiedBytes(before, elsewhere));
+}

@@ -1,0 +1,15 @@
+#include "image/CommitTidying.h"
+
+#include "image/Field.h"
+#include "image/GeneralFields.h"
+
+namespace tarnex {
+
+bool DiffersOnlyInTidiedBytes(const ConfigurationImage& before, const ConfigurationImage& after)
+{
+    ConfigurationImage tidied = before;
+    WriteBits(tidied, general::kBalanceWordTerminator, ReadBits(after, general::kBalanceWordTerminator));
+    return tidied == after;
+}
+
+} // namespace tarnex
