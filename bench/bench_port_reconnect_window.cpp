@@ -10,8 +10,9 @@
 #include "sim/ControllerSim.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,26 +53,32 @@ private:
     std::thread thread_;
 };
 
-// Runs the window's message loop until `done` or `limitMs`; true when done.
+// Runs the window's message loop until `done` (looked at every 20 ms) or `limitMs`;
+// true when done.
 template <class Done>
 bool ProcessUntil(Done done, int limitMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
-// The process's CPU share while the message loop runs idle for `seconds`.
+// The process's CPU share while the message loop runs with nothing to do for `seconds`.
 double IdleCpuShare(double seconds)
 {
     const auto begun = Clock::now();
     const double cpu = ProcessCpuSeconds();
-    ProcessUntil([] { return false; }, static_cast<int>(seconds * 1000));
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     return (ProcessCpuSeconds() - cpu) / SecondsBetween(begun, Clock::now());
 }
 
