@@ -41,7 +41,7 @@ bool DocumentState::Modified(const ConfigurationImage& image) const
     if (!HasFile())
         return false;
     const auto saved = saved_.constFind(path_);
-    return saved == saved_.cend() || !(image == *saved || DiffersOnlyInTidiedBytes(*saved, image));
+    return saved == saved_.cend() || !DiffersOnlyInTidiedBytes(*saved, image);
 }
 
 QString DocumentState::Title(const QString& title, bool modified) const

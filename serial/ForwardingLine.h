@@ -14,6 +14,10 @@ public:
     int Read(void* buffer, int count) override { return inner_.Read(buffer, count); }
     int Write(const void* buffer, int count) override { return inner_.Write(buffer, count); }
     void ClearBuffer(bool input, bool output) override { inner_.ClearBuffer(input, output); }
+    bool Reopen() override { return inner_.Reopen(); }
+    void CloseVanished() override { inner_.CloseVanished(); }
+    bool WaitForDevice() override { return inner_.WaitForDevice(); }
+    void WakeWaits() override { inner_.WakeWaits(); }
 
 private:
     SerialLine& inner_;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <set>
@@ -39,28 +38,17 @@ void Drain(int fd)
 
 } // namespace
 
-DeviceWatch::DeviceWatch() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead_ = fds[0];
-        wakeWrite_ = fds[1];
-    }
-}
+DeviceWatch::DeviceWatch() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 DeviceWatch::~DeviceWatch()
 {
-    for (int fd : {inotify_, wakeRead_, wakeWrite_})
-        if (fd >= 0)
-            ::close(fd);
+    if (inotify_ >= 0)
+        ::close(inotify_);
 }
 
 void DeviceWatch::Wake()
 {
-    if (wakeWrite_ >= 0) {
-        const char one = 1;
-        [[maybe_unused]] const auto ignored = ::write(wakeWrite_, &one, 1);
-    }
+    wake_.Wake();
 }
 
 std::string DeviceWatch::Fingerprint(const std::vector<std::string>& paths)
@@ -83,7 +71,7 @@ DeviceWatch::Woken DeviceWatch::WaitForChange(const std::vector<std::string>& pa
                                               bool closes)
 {
     std::lock_guard lock(waitMutex_);
-    if (inotify_ < 0 || wakeRead_ < 0)
+    if (inotify_ < 0 || wake_.ReadEnd() < 0)
         return Woken::Unwatchable;
 
     // A node or link made, moved in or out, removed, its owner or mode changed; the
@@ -103,7 +91,7 @@ DeviceWatch::Woken DeviceWatch::WaitForChange(const std::vector<std::string>& pa
             watches.push_back(wd);
 
     Woken woken = Woken::Unwatchable;
-    pollfd fds[2] = {{inotify_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    pollfd fds[2] = {{inotify_, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
     if (!watches.empty() && Fingerprint(paths) != before) {
         woken = Woken::Changed; // it changed before the watch began
     } else if (!watches.empty()) {
@@ -114,7 +102,7 @@ DeviceWatch::Woken DeviceWatch::WaitForChange(const std::vector<std::string>& pa
         woken = Woken::Wake; // nothing to watch, but a Wake still counts
     }
     if (woken == Woken::Wake)
-        Drain(wakeRead_);
+        wake_.Drain();
     for (int wd : watches)
         ::inotify_rm_watch(inotify_, wd);
     Drain(inotify_); // events of this wait, and the IN_IGNORED of the removed watches

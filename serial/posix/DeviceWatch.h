@@ -4,6 +4,8 @@
 // nearest folder that exists while the folder itself is gone. A wait returns when
 // something in those folders changed (a node or link created or moved in, its
 // permissions set by udev, a holder closing it) or when Wake is called.
+#include "serial/posix/WakePipe.h"
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,8 +35,7 @@ public:
 
 private:
     int inotify_ = -1;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    WakePipe wake_;
     std::mutex waitMutex_; // one wait at a time
 };
 

@@ -62,44 +62,14 @@ bool NoModemLines(int error)
 
 } // namespace
 
-PortBackend::PortBackend()
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead_ = fds[0];
-        wakeWrite_ = fds[1];
-    }
-}
-
 PortBackend::~PortBackend()
 {
     Close();
-    if (wakeRead_ >= 0)
-        ::close(wakeRead_);
-    if (wakeWrite_ >= 0)
-        ::close(wakeWrite_);
 }
 
 bool PortBackend::IsOpen() const
 {
     return fd_.load() >= 0;
-}
-
-void PortBackend::WakeWaiters()
-{
-    if (wakeWrite_ >= 0) {
-        const char one = 1;
-        [[maybe_unused]] const auto ignored = ::write(wakeWrite_, &one, 1);
-    }
-}
-
-static void DrainPipe(int fd)
-{
-    if (fd < 0)
-        return;
-    char sink[16];
-    while (::read(fd, sink, sizeof sink) > 0) {
-    }
 }
 
 void PortBackend::Open(const std::string& path, int baudRate)
@@ -148,7 +118,7 @@ void PortBackend::Open(const std::string& path, int baudRate)
     // One character on the wire is 10 bits (start, 8 data, stop).
     characterTime_ = std::chrono::microseconds(10'000'000 / baudRate);
 
-    DrainPipe(wakeRead_);
+    wake_.Drain();
     fd_.store(fd);
 }
 
@@ -156,14 +126,14 @@ void PortBackend::Close()
 {
     if (fd_.load() < 0)
         return;
-    WakeWaiters();
+    wake_.Wake();
     std::lock_guard lock(ioMutex_);
     const int fd = fd_.exchange(-1);
     if (fd >= 0) {
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
     }
-    DrainPipe(wakeRead_);
+    wake_.Drain();
 }
 
 int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
@@ -218,8 +188,8 @@ int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
         if (until)
             ts = TimespecUntil(*until, now);
 
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        const int r = ::ppoll(fds, wakeRead_ >= 0 ? 2 : 1, until ? &ts : nullptr, nullptr);
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
+        const int r = ::ppoll(fds, wake_.ReadEnd() >= 0 ? 2 : 1, until ? &ts : nullptr, nullptr);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -227,7 +197,7 @@ int PortBackend::Read(void* buffer, int count, const ComTimeouts& t)
         }
         if (r == 0)
             continue; // the loop sees the time is up
-        if (wakeRead_ >= 0 && (fds[1].revents & POLLIN))
+        if (wake_.ReadEnd() >= 0 && (fds[1].revents & POLLIN))
             return got; // Close abandons the read
         if (fds[0].revents & POLLNVAL)
             throw EComPort(EComPort::Read, EBADF);
@@ -265,8 +235,8 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
         if (useTotal && now >= deadline)
             throw EComPort(2, ETIMEDOUT);
         timespec ts = TimespecUntil(deadline, now);
-        pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeRead_, POLLIN, 0}};
-        const int r = ::ppoll(fds, wakeRead_ >= 0 ? 2 : 1, useTotal ? &ts : nullptr, nullptr);
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_.ReadEnd(), POLLIN, 0}};
+        const int r = ::ppoll(fds, wake_.ReadEnd() >= 0 ? 2 : 1, useTotal ? &ts : nullptr, nullptr);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -274,7 +244,7 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
         }
         if (r == 0)
             continue;
-        if (wakeRead_ >= 0 && (fds[1].revents & POLLIN))
+        if (wake_.ReadEnd() >= 0 && (fds[1].revents & POLLIN))
             return done; // Close abandons the write
         if (fds[0].revents & POLLNVAL)
             throw EComPort(EComPort::Write, EBADF);
@@ -306,8 +276,8 @@ void PortBackend::WaitUntilSent(int fd, std::optional<std::chrono::steady_clock:
         if (deadline)
             until = std::min(until, *deadline);
         const timespec ts = TimespecUntil(until, now);
-        pollfd wake{wakeRead_, POLLIN, 0};
-        const int r = ::ppoll(&wake, wakeRead_ >= 0 ? 1 : 0, &ts, nullptr);
+        pollfd wake{wake_.ReadEnd(), POLLIN, 0};
+        const int r = ::ppoll(&wake, wake_.ReadEnd() >= 0 ? 1 : 0, &ts, nullptr);
         if (r < 0 && errno != EINTR)
             throw EComPort(2, errno);
         if (r > 0)

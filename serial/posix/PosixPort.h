@@ -3,6 +3,7 @@
 // waited on with ppoll() against one deadline, and a wake-up pipe so that Close from
 // another thread abandons a read or write in progress instead of closing under it.
 #include "serial/ComPort.h"
+#include "serial/posix/WakePipe.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +15,7 @@ namespace tarnex {
 
 class PortBackend {
 public:
-    PortBackend();
+    PortBackend() = default;
     ~PortBackend();
     PortBackend(const PortBackend&) = delete;
     PortBackend& operator=(const PortBackend&) = delete;
@@ -35,7 +36,6 @@ public:
     void SetModemLine(int line, bool on);
 
 private:
-    void WakeWaiters();
     // Returns once the driver's output queue is empty; EComPort 2 at the deadline.
     void WaitUntilSent(int fd, std::optional<std::chrono::steady_clock::time_point> deadline);
 
@@ -43,9 +43,8 @@ private:
     std::mutex ioMutex_;
     std::atomic<int> fd_{-1};
     std::chrono::microseconds characterTime_{2084}; // at 4800 baud
-    // A pipe made once per object: Close writes a byte so that a waiting ppoll() returns.
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    // Close wakes it so that a waiting ppoll() returns.
+    WakePipe wake_;
 };
 
 } // namespace tarnex

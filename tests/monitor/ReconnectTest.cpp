@@ -52,6 +52,28 @@ private:
     int portChanges_ = 0;
 };
 
+// The monitor on its own thread at the identification node, over `line`.
+struct RunningMonitor {
+    explicit RunningMonitor(SerialLine& port, bool portDialogOpen = false) : line(port)
+    {
+        requests.SelectedNode = 0;
+        requests.PortDialogOpen = portDialogOpen;
+        monitor.Start();
+    }
+    // A stop ends any wait of the monitor's at once.
+    void stop(std::chrono::milliseconds limit)
+    {
+        monitor.Terminate();
+        MustFinishWithin(limit, [&] { monitor.WaitFor(); });
+    }
+
+    SerialLine& line;
+    MonitorRequests requests;
+    SharedView view;
+    InlineDispatcher window;
+    TMainPanelControl monitor{line, requests, view, window};
+};
+
 std::unique_ptr<SimProcess> StartSim()
 {
     return std::make_unique<SimProcess>(std::vector<std::string>{"--fast", "--quiet"});
@@ -79,12 +101,8 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
         port.Open();
         EXPECT_EQ(port.Identity(), byStableLink ? stable.string() : std::string());
 
-        MonitorRequests requests;
-        requests.SelectedNode = 0;
-        SharedView view;
-        InlineDispatcher window;
-        TMainPanelControl monitor(port, requests, view, window);
-        monitor.Start();
+        RunningMonitor running(port);
+        SharedView& view = running.view;
         ASSERT_TRUE(WaitUntil([&] { return view.field(2) == "QK.05.06"; }));
 
         // Pulled: the line hangs up and the links go.
@@ -96,9 +114,9 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
         EXPECT_EQ(view.field(3), " " + link.string() + " не найден.");
         // It waits for the device instead of cycling.
         std::this_thread::sleep_for(100ms);
-        const auto cycles = monitor.Cycles();
+        const auto cycles = running.monitor.Cycles();
         std::this_thread::sleep_for(400ms);
-        EXPECT_LE(monitor.Cycles() - cycles, 1u);
+        EXPECT_LE(running.monitor.Cycles() - cycles, 1u);
 
         // Plugged back in: the emulator's link made again, or the adapter under another
         // name with its stable link.
@@ -115,9 +133,7 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
         EXPECT_EQ(port.Port(), link.string()); // the operator's choice stays as it was
         EXPECT_GT(view.portChanges(), changesWhileAway);
         EXPECT_GE(sim->count("identify"), 1);
-
-        monitor.Terminate();
-        MustFinishWithin(5000ms, [&] { monitor.WaitFor(); });
+        running.stop(5000ms);
     }
 }
 
@@ -129,12 +145,8 @@ TEST(Reconnect, APortThatNeverOpenedOpensWhenItsDeviceAppears)
     port.SetPort(link.string());
     EXPECT_THROW(port.Open(), EComPort);
 
-    MonitorRequests requests;
-    requests.SelectedNode = 0;
-    SharedView view;
-    InlineDispatcher window;
-    TMainPanelControl monitor(port, requests, view, window);
-    monitor.Start();
+    RunningMonitor running(port);
+    SharedView& view = running.view;
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) == " " + link.string() + " не найден."; }));
     const int changesWhileAway = view.portChanges();
     EXPECT_GE(changesWhileAway, 1); // field 1's tooltip says why
@@ -148,27 +160,21 @@ TEST(Reconnect, APortThatNeverOpenedOpensWhenItsDeviceAppears)
     sim.reset();
     fs::remove(link);
     ASSERT_TRUE(WaitUntil([&] { return !port.Connected(); }));
-    monitor.Terminate();
-    MustFinishWithin(2000ms, [&] { monitor.WaitFor(); });
+    running.stop(2000ms);
 }
 
 TEST(Reconnect, WithThePortDialogOpenTheMonitorWaitsForItToClose)
 {
     ScriptedLine line;
     line.connected = false;
-    MonitorRequests requests;
-    requests.PortDialogOpen = true;
-    SharedView view;
-    InlineDispatcher window;
-    TMainPanelControl monitor(line, requests, view, window);
-    monitor.Start();
+    RunningMonitor running(line, true);
+    SharedView& view = running.view;
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) == "Настройка COM порта..."; }));
     std::this_thread::sleep_for(300ms);
-    EXPECT_LE(monitor.Cycles(), 2u);
+    EXPECT_LE(running.monitor.Cycles(), 2u);
 
-    requests.PortDialogOpen = false;
-    monitor.Wake();
+    running.requests.PortDialogOpen = false;
+    running.monitor.Wake();
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) == " COM2 не найден."; }));
-    monitor.Terminate();
-    MustFinishWithin(2000ms, [&] { monitor.WaitFor(); });
+    running.stop(2000ms);
 }
