@@ -6,6 +6,7 @@
 #include "image/OperatorText.h"
 #include "image/PerimeterFields.h"
 
+#include <cctype>
 #include <map>
 
 namespace tarnex {
@@ -164,7 +165,12 @@ ReportRow ClockPointRow(const ConfigurationImage& image, int j)
     const CatalogueField& days = *FindField(point + "days");
     const std::string caption = GroupAndMember(days).first;
     const std::string time = Text(image, point + "time");
-    const bool timeShown = std::stoi(time.substr(0, 2)) <= 23 && std::stoi(time.substr(3, 2)) <= 59;
+    const auto two = [&time](std::size_t at) {
+        const bool digits = time.size() >= at + 2 && std::isdigit(static_cast<unsigned char>(time[at])) != 0 &&
+                            std::isdigit(static_cast<unsigned char>(time[at + 1])) != 0;
+        return digits ? (time[at] - '0') * 10 + (time[at + 1] - '0') : 99;
+    };
+    const bool timeShown = two(0) <= 23 && two(3) <= 59;
     const long pattern = Code(image, point + "days");
     if (pattern == 0 || !timeShown)
         return {caption, ItemText(days, 0)};
