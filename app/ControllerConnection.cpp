@@ -69,14 +69,20 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
         form_.Timer2->stop();
         StopMonitor();
     };
-    hooks.startMonitor = [this] { StartMonitor(); };
+    hooks.startMonitor = [this] {
+        // The transfer ended without a version: no controller answered it.
+        if (transferIdentifying_)
+            ForgetImeiUnlessSameVersion(QString());
+        transferIdentifying_ = false;
+        StartMonitor();
+    };
     hooks.commitPanel = [this] { form_.CommitPanel(form_.SelectedIndex()); };
     hooks.fillPanel = [this] {
         form_.FillPanel(form_.SelectedIndex());
         form_.ImageReplaced(); // a read replaced the image
     };
-    hooks.showVersion = [this](const QString& text) { ShowVersion(text); };
-    hooks.learnedImei = [this](const QString& text) { imei_ = ImeiOf(text); };
+    hooks.showVersion = [this](const QString& text) { TransferShowedVersion(text); };
+    hooks.learnedImei = [this](const QString& text) { LearnedImei(text); };
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     const std::pair<QAction*, TransferAction> actions[] = {
@@ -151,9 +157,33 @@ int ControllerConnection::SelectedNode()
 void ControllerConnection::ShowVersion(const QString& text)
 {
     form_.SetStatusText(2, text);
-    // No controller answers: the next one may be another.
-    if (text.trimmed().isEmpty())
-        imei_.clear();
+    // The monitor's version: none when no controller answers, and the next one may be
+    // another.
+    ForgetImeiUnlessSameVersion(text.trimmed());
+}
+
+void ControllerConnection::TransferShowedVersion(const QString& text)
+{
+    form_.SetStatusText(2, text);
+    // A transfer clears the version while it identifies the controller: that says
+    // nothing of which controller it is, the version it then gets does.
+    transferIdentifying_ = text.trimmed().isEmpty();
+    if (!transferIdentifying_)
+        ForgetImeiUnlessSameVersion(text.trimmed());
+}
+
+void ControllerConnection::LearnedImei(const QString& reply)
+{
+    imei_ = ImeiOf(reply);
+    imeiVersion_ = ControllerVersion();
+}
+
+void ControllerConnection::ForgetImeiUnlessSameVersion(const QString& version)
+{
+    if (!version.isEmpty() && version == imeiVersion_)
+        return;
+    imei_.clear();
+    imeiVersion_.clear();
 }
 
 QString ControllerConnection::ControllerVersion() const

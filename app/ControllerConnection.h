@@ -50,7 +50,9 @@ public:
     monitorui::LiveMonitor& Monitor() const { return *monitor_; }
     linkui::TransferLauncher& Transfers() const { return *launcher_; }
     // The controller's IMEI once a transfer has asked it (F10, programming only what
-    // differs), forgotten when the controller stops answering; empty when not known.
+    // differs); empty when not known. Later transfers that identify the same controller
+    // keep it; it is forgotten when no controller answers (the monitor's poll, or a
+    // transfer that finds none) or one with another version does.
     const QString& ControllerImei() const { return imei_; }
     // The controller's version as the status bar shows it; empty when none answers.
     QString ControllerVersion() const;
@@ -60,6 +62,9 @@ public:
 private:
     void NodeChanged();
     void ShowVersion(const QString& text);
+    void TransferShowedVersion(const QString& text);
+    void LearnedImei(const QString& reply);
+    void ForgetImeiUnlessSameVersion(const QString& version);
 
     int SelectedNode() override;
     void SetStatusText(int field, const std::string& text) override;
@@ -79,6 +84,8 @@ private:
     linkui::TransferLauncher* launcher_;
     InputSeriesStore inputReadings_;
     QString imei_;
+    QString imeiVersion_; // the version the controller with imei_ gave
+    bool transferIdentifying_ = false; // a transfer cleared the version and none came yet
 };
 
 } // namespace tarnex::app

@@ -333,12 +333,12 @@ void AddClock(Builder& b)
     }
     for (int n = 0; n < kInfoInputCount; ++n)
         b.Flag(Numbered("info.input.", n), InfoInput(n), "Состав информационного сообщения: " + Numbered("Вх.", n),
-               Numbered("Information message holds input ", n));
+               Numbered("Information message: input ", n));
     for (int m = 0; m < kInfoOutputCount; ++m)
         b.Flag("info." + OutputName(m), InfoOutput(m),
                "Состав информационного сообщения: " +
                    (output::IsRelay(m) ? Numbered("Реле ", m) : "Вых." + std::to_string(m - 1)),
-               "Information message holds " + OutputCaptionEn(m));
+               "Information message: " + OutputCaptionEn(m));
 }
 
 void AddPower(Builder& b)
@@ -390,7 +390,8 @@ void AddPerimeter(Builder& b, int p)
                "Переход в НАБЛЮДЕНИЕ: " + OutputCaptionRu(k), "On disarming: " + OutputCaptionEn(k));
     for (int n = 0; n < kLinkedInputCount; ++n) {
         auto& link = b.Add(Numbered("linked_input.", n), FieldKind::List, PlaceOf(LinkedInput(p, n)),
-                           "Связанные с периметром входы: " + Numbered("Вх.", n), Numbered("Linked input ", n));
+                           "Связанные с периметром входы: " + Numbered("Вх.", n),
+                           Numbered("Linked inputs: input ", n));
         link.items = Items({"не отмечен", "серый", "отмечен"});
         // Code 3 reads as not linked: the raw bits keep it.
         link.get = [p, n](const ConfigurationImage& image) -> FieldValue {

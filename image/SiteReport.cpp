@@ -1,10 +1,12 @@
 #include "image/SiteReport.h"
 
 #include "image/CatalogueLanguage.h"
+#include "image/ClockFields.h"
 #include "image/FieldCatalogue.h"
 #include "image/OperatorText.h"
 #include "image/PerimeterFields.h"
 
+#include <cctype>
 #include <map>
 
 namespace tarnex {
@@ -20,8 +22,8 @@ constexpr OperatorText kCode{TARNEX_TEXT("SiteReport", "код %1"), "code %1"};
 constexpr OperatorText kQuoted{TARNEX_TEXT("SiteReport", "«%1»"), "“%1”"};
 constexpr OperatorText kSeconds{TARNEX_TEXT("SiteReport", "%1 с"), "%1 s"};
 constexpr OperatorText kMinutes{TARNEX_TEXT("SiteReport", "%1 мин"), "%1 min"};
-constexpr OperatorText kPhone{TARNEX_TEXT("SiteReport", "Номер"), "Number"};
 constexpr OperatorText kNotSet{TARNEX_TEXT("SiteReport", "не задан"), "not set"};
+constexpr OperatorText kNoMessageTicked{TARNEX_TEXT("SiteReport", "сообщения не отмечены"), "no message ticked"};
 constexpr OperatorText kInputName{TARNEX_TEXT("SiteReport", "Название входа"), "Input name"};
 constexpr OperatorText kInputType{TARNEX_TEXT("SiteReport", "Тип входа"), "Input type"};
 constexpr OperatorText kName{TARNEX_TEXT("SiteReport", "Название"), "Name"};
@@ -49,22 +51,29 @@ std::string WithUnit(long n, const std::string& unit)
     return unit.empty() ? std::to_string(n) : std::to_string(n) + " " + unit;
 }
 
+std::string ItemText(const CatalogueField& field, long code)
+{
+    for (const auto& item : field.items)
+        if (item.code == code)
+            return ShownItem(item.text);
+    return Say(kCode, {std::to_string(code)});
+}
+
 std::string ValueText(const CatalogueField& field, const FieldValue& value)
 {
     if (const bool* flag = std::get_if<bool>(&value))
         return Say(*flag ? kYes : kNo);
     if (const long* n = std::get_if<long>(&value)) {
-        if (field.kind == FieldKind::List) {
-            for (const auto& item : field.items)
-                if (item.code == *n)
-                    return ShownItem(item.text);
-            return Say(kCode, {std::to_string(*n)});
-        }
+        if (field.kind == FieldKind::List)
+            return ItemText(field, *n);
         return WithUnit(*n, field.unit);
     }
     const std::string& text = std::get<std::string>(value);
     if (text.empty())
         return kNone;
+    // The request code's edit shows its three digits between the USSD marks.
+    if (field.name == "general.balance.request_code")
+        return "*" + text + "#";
     return field.kind == FieldKind::Text ? Say(kQuoted, {text}) : text;
 }
 
@@ -135,6 +144,65 @@ std::vector<ReportRow> NodeRows(const ConfigurationImage& image, const std::vect
     return rows;
 }
 
+// A number with nothing beyond the country code of the defaults ("+7") calls no one.
+bool PhoneUnset(const std::string& phone)
+{
+    const std::string digits = phone.rfind('+', 0) == 0 ? phone.substr(1) : phone;
+    return digits.empty() || digits == "7";
+}
+
+bool Flag(const ConfigurationImage& image, const std::string& name)
+{
+    return std::get<bool>(FindField(name)->get(image));
+}
+
+// Time point j (1-4) as its row of the clock panel: the time, the days and the messages
+// ticked. A point on no day sends nothing, and one whose stored time is out of range is
+// shown by the panel as cleared ("--:--", "Нет оповещения."): both are unused.
+ReportRow ClockPointRow(const ConfigurationImage& image, int j)
+{
+    const std::string point = "clock.point." + std::to_string(j) + ".";
+    const CatalogueField& days = *FindField(point + "days");
+    const std::string caption = GroupAndMember(days).first;
+    const std::string time = Text(image, point + "time");
+    const auto two = [&time](std::size_t at) {
+        const bool digits = time.size() >= at + 2 && std::isdigit(static_cast<unsigned char>(time[at])) != 0 &&
+                            std::isdigit(static_cast<unsigned char>(time[at + 1])) != 0;
+        return digits ? (time[at] - '0') * 10 + (time[at + 1] - '0') : 99;
+    };
+    const bool timeShown = two(0) <= 23 && two(3) <= 59;
+    const long pattern = Code(image, point + "days");
+    if (pattern == 0 || !timeShown)
+        return {caption, ItemText(days, 0)};
+    std::string messages;
+    for (const char* flag : {"test_message", "info_message"})
+        if (Flag(image, point + flag))
+            messages += (messages.empty() ? "" : ", ") + GroupAndMember(*FindField(point + flag)).second;
+    return {caption, time + ", " + ItemText(days, pattern) + " — " + (messages.empty() ? Say(kNoMessageTicked) : messages)};
+}
+
+// The clock node: its points as the panel's rows, then the rest of its fields.
+std::vector<ReportRow> ClockRows(const ConfigurationImage& image, const std::vector<const CatalogueField*>& fields)
+{
+    std::vector<ReportRow> rows;
+    std::vector<const CatalogueField*> others;
+    for (const CatalogueField* field : fields)
+        if (field->name.rfind("clock.point.", 0) != 0)
+            others.push_back(field);
+    for (int j = 1; j <= clocks::kTimePointCount; ++j)
+        rows.push_back(ClockPointRow(image, j));
+    for (ReportRow& row : NodeRows(image, others))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
+// Perimeter 1 always shows its mode on output ARM: its panel hides the box that the
+// other perimeters have (its bit is only carried along).
+bool ShownOnPanel(const CatalogueField& field)
+{
+    return field.name != "perimeter.1.mode_on_output";
+}
+
 // The prefix of a field name that names its record: "connection.3.", "input.5.".
 std::string RecordOf(const std::string& name)
 {
@@ -146,8 +214,8 @@ std::string RecordOf(const std::string& name)
 // A record that does nothing gets its deciding row only.
 std::vector<ReportRow> Condensed(const ConfigurationImage& image, const std::string& record, std::vector<ReportRow> rows)
 {
-    if (record.rfind("connection.", 0) == 0 && Text(image, record + "phone").empty())
-        return {{Say(kPhone), Say(kNotSet)}};
+    if (record.rfind("connection.", 0) == 0 && PhoneUnset(Text(image, record + "phone")))
+        return {{ShownCaption(*FindField(record + "phone")), Say(kNotSet)}};
     if (record.rfind("input.", 0) == 0 && Code(image, record + "type") == 0)
         return {{Say(kInputName), ValueText(*FindField(record + "name"), FindField(record + "name")->get(image))},
                 {Say(kInputType), ValueText(*FindField(record + "type"), FindField(record + "type")->get(image))}};
@@ -222,12 +290,14 @@ SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext&
         const std::string record = RecordOf(catalogue[i].name);
         std::vector<const CatalogueField*> fields;
         for (; i < catalogue.size() && catalogue[i].node == node; ++i)
-            fields.push_back(&catalogue[i]);
+            if (ShownOnPanel(catalogue[i]))
+                fields.push_back(&catalogue[i]);
         if (node == kKeyNode) {
             report.sections.push_back(KeySection(image));
             continue;
         }
-        ReportSection section{ShownNode(node), Condensed(image, record, NodeRows(image, fields))};
+        ReportSection section{ShownNode(node), record.rfind("clock.", 0) == 0 ? ClockRows(image, fields)
+                                                                   : Condensed(image, record, NodeRows(image, fields))};
         if (record.rfind("perimeter.", 0) == 0)
             section.rows.push_back(PerimeterKeys(image, std::stoi(record.substr(10)) - 1));
         report.sections.push_back(std::move(section));

@@ -37,8 +37,9 @@ struct SiteReport {
 
 // The connections, the clock, power, perimeters with their keys, the key table, inputs
 // and outputs. Grouped check boxes ("Дозвон: Вх.1", "Дозвон: Вх.3") become one row of
-// the marked ones, reaction lists one row of the outputs that react; an empty
-// connection, a disabled input and a disabled output get one row only.
+// the marked ones, reaction lists one row of the outputs that react; a connection
+// without a number (or with the default "+7" alone) gets one row, a disabled input and
+// a disabled output two. Each clock point is one row as the panel shows it, or unused.
 // In the interface's language (LanguageInUse and the core's texts).
 SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext& context);
 // The header row's caption that names the file.

@@ -164,12 +164,18 @@ private:
         const double each = Height(font) * 2.5 + Height(small) + gap_;
         room(each * static_cast<double>(who.size()) + gap_ * 3);
         y_ += gap_ * 3;
-        const double captionWidth = width_ * 0.25;
+        // The captions' column takes the widest caption (a quarter of the page at least,
+        // wrapping beyond nearly half), so that no caption runs into its line.
+        double widest = 0;
+        for (const std::string& signer : who)
+            widest = std::max(widest, QFontMetricsF(font, &device_).horizontalAdvance(Q(signer) + QStringLiteral(":")));
+        const double captionWidth = std::clamp(widest + gap_ * 2, width_ * 0.25, width_ * 0.45);
         const double slot = (width_ - captionWidth) / 3;
         for (const std::string& signer : who) {
             const double base = y_ + Height(font) * 2;
-            text(QRectF(0, base - Height(font), captionWidth, Height(font)), font, Q(signer) + QStringLiteral(":"),
-                 Qt::AlignLeft);
+            const QString caption = Q(signer) + QStringLiteral(":");
+            const double h = TextHeight(font, captionWidth - gap_ * 2, caption);
+            text(QRectF(0, base - h, captionWidth - gap_ * 2, h), font, caption, Qt::AlignLeft | Qt::TextWordWrap);
             const QString under[] = {Q(Say(kSignature)), Q(Say(kFullName)), Q(Say(kSignedOn))};
             for (int i = 0; i < 3; ++i) {
                 const double x = captionWidth + slot * i;

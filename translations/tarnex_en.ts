@@ -595,10 +595,6 @@ Please verify the correct directory name was given.</translation>
         <translation>%1 min</translation>
     </message>
     <message>
-        <source>Номер</source>
-        <translation>Number</translation>
-    </message>
-    <message>
         <source>не задан</source>
         <translation>not set</translation>
     </message>
@@ -685,6 +681,10 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>дата</source>
         <translation>date</translation>
+    </message>
+    <message>
+        <source>сообщения не отмечены</source>
+        <translation>no message ticked</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace tarnex {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(SiteReportTest, SectionsFollowTheTreeWithTheKeysAfterThePerimeters)
 TEST_F(SiteReportTest, RowsSayWhatIsSetInThePanelsTerms)
 {
     const SiteReport report = BuildSiteReport(image, {});
+    EXPECT_EQ(Value(report, "Общие параметры соединений", "Команда запроса"), "*100#");
     EXPECT_EQ(Value(report, "Соединение 1", "Номер"), "+79161234567");
     EXPECT_EQ(Value(report, "Соединение 1", "Дозвон"), "Вх.1, Вх.3");
     EXPECT_EQ(SectionOf(report, "Соединение 2")->rows.size(), 1u);
@@ -91,10 +93,78 @@ TEST_F(SiteReportTest, RowsSayWhatIsSetInThePanelsTerms)
     EXPECT_EQ(Value(report, "Периметр 2", "При переходе в реж. ОХРАНА"), "Выход 1 — включить");
     EXPECT_EQ(Value(report, "Периметр 2", "Ключи"), "5: 0123456789ABCDEF «Иванов»");
     EXPECT_EQ(Value(report, "Периметр 1", "Ключи"), "—");
+    // Perimeter 1 always shows its mode on output ARM: its panel has no box for it.
+    EXPECT_EQ(Value(report, "Периметр 2", "Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе 2"), "нет");
+    for (const auto& row : SectionOf(report, "Периметр 1")->rows)
+        EXPECT_EQ(row.caption.find("Отображать режим"), std::string::npos) << row.caption;
     EXPECT_EQ(Value(report, "Ключи TouchMemory", "Ключ 5"), "0123456789ABCDEF «Иванов», периметры: 2");
 
     EXPECT_EQ(SectionOf(report, "Вход 2")->rows.size(), 2u);
     EXPECT_EQ(Value(report, "Вход 2", "Тип входа"), "Вход запрещен");
+}
+
+// A point reads as the panel shows its row: time, days and the messages ticked; a point
+// that fires on no day, or whose stored time the panel clears, is unused whatever its
+// flags and time bits hold (the defaults: 00:00, "Тестовое", "Нет оповещения.").
+TEST_F(SiteReportTest, ClockPointsReadAsThePanelShowsThem)
+{
+    Set(image, "clock.point.2.time", std::string("07:30"));
+    Set(image, "clock.point.2.days", 1L);
+    Set(image, "clock.point.2.info_message", true);
+    Set(image, "clock.point.3.time", std::string("23:59"));
+    Set(image, "clock.point.3.days", 7L);
+    Set(image, "clock.point.3.test_message", false);
+    // Point 4: every day at hour 24, which the panel clears when it shows it.
+    Set(image, "clock.point.4.days", 1L);
+    image.FlashSaveArea[9] = static_cast<Byte>((1 << 5) | 24);
+
+    const SiteReport report = BuildSiteReport(image, {});
+    const ReportSection* clock = SectionOf(report, "Часы и тестовые сообщения");
+    ASSERT_NE(clock, nullptr);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& row : clock->rows)
+        rows.emplace_back(row.caption, row.value);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Точка 1", "Нет оповещения."},
+        {"Точка 2", "07:30, Каждый день. — Тестовое, Информационное"},
+        {"Точка 3", "23:59, 7,14,21,28 числа. — сообщения не отмечены"},
+        {"Точка 4", "Нет оповещения."},
+        {"Состав информационного сообщения", "Вх.1, Вх.2, Вх.3, Вх.4, Вх.5, Вх.6, Вх.7, Вх.8"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+// A connection whose number holds nothing beyond the default country code calls no one:
+// one row, however its events are marked.
+TEST_F(SiteReportTest, ConnectionsWithoutASubscriberNumberTakeOneRow)
+{
+    const std::tuple<std::string, std::size_t, std::string> cases[] = {
+        {"", 1, "не задан"},
+        {"+7", 1, "не задан"},
+        {"7", 1, "не задан"},
+        {"+", 1, "не задан"},
+        {"+78", 0, "+78"},
+        {"112", 0, "112"},
+        {"+79161234567", 0, "+79161234567"},
+    };
+    for (const auto& [phone, rows, shown] : cases) {
+        SCOPED_TRACE(phone);
+        ConfigurationImage copy = image;
+        Set(copy, "connection.5.phone", phone);
+        Set(copy, "connection.5.call.input.2", true);
+        const SiteReport report = BuildSiteReport(copy, {});
+        if (rows == 1)
+            EXPECT_EQ(SectionOf(report, "Соединение 5")->rows.size(), 1u);
+        else
+            EXPECT_GT(SectionOf(report, "Соединение 5")->rows.size(), 1u);
+        EXPECT_EQ(Value(report, "Соединение 5", "Номер"), shown);
+    }
+    // The defaults hold "+7" in every connection.
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    const SiteReport report = BuildSiteReport(defaults, {});
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(SectionOf(report, "Соединение " + std::to_string(c))->rows.size(), 1u) << c;
 }
 
 TEST_F(SiteReportTest, HeaderHoldsOnlyWhatIsKnownAndThereArePlacesToSign)
@@ -153,6 +223,31 @@ TEST_F(SiteReportTest, InEnglishEverythingButWhatWasTypedIsEnglish)
     EXPECT_EQ(Value(report, "Perimeter 2", "Perimeter name"), "“ДВЕРЬ”");
     EXPECT_EQ(Value(report, "Input 2", "Input type"), "Input disabled");
     EXPECT_EQ(Value(report, "TouchMemory keys", "Key 5"), "0123456789ABCDEF “Иванов”, perimeters: 2");
+}
+
+// The rows that gather a group of check boxes or lists take the group's title in English
+// too, and name each member once.
+TEST_F(SiteReportTest, InEnglishGroupedRowsTakeTheGroupsTitle)
+{
+    Set(image, "perimeter.2.linked_input.3", 2L);
+    Set(image, "perimeter.2.linked_input.5", 1L);
+    Set(image, "clock.info.relay.2", true);
+    Set(image, "clock.point.1.days", 1L);
+    UseTextColumn(TextLanguage::English);
+    const SiteReport report = BuildSiteReport(image, {});
+    UseTextColumn(TextLanguage::Russian);
+
+    EXPECT_EQ(Value(report, "Perimeter 2", "Linked inputs"), "input 3 — marked, input 5 — grey");
+    EXPECT_EQ(Value(report, "Perimeter 1", "Linked inputs"), "—");
+    EXPECT_EQ(Value(report, "Clock and test messages", "Information message"),
+              "input 1, input 2, input 3, input 4, input 5, input 6, input 7, input 8, Relay 2");
+    EXPECT_EQ(Value(report, "Clock and test messages", "Point 1"), "00:00, Every day. — test message");
+    EXPECT_EQ(Value(report, "Clock and test messages", "Point 2"), "No message.");
+    EXPECT_EQ(Value(report, "Connection 3", "Phone number"), "not set"); // the caption of a set number
+    EXPECT_EQ(Value(report, "General connection settings", "Balance request code (*NNN#)"), "*100#");
+    for (const auto& section : report.sections)
+        for (const auto& row : section.rows)
+            EXPECT_EQ(row.value.find(row.caption), std::string::npos) << section.title << ": " << row.caption;
 }
 
 } // namespace
