@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -144,6 +145,71 @@ TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
         ConfigurationImage restored = image;
         WriteRawBits(restored, *field, RawBits(before, *field));
         EXPECT_EQ(restored, before);
+    }
+}
+
+// Every field's setter, over images of all zeros, all ones and random bytes, with the
+// value another image holds: no bit outside the field's place changes.
+TEST(FieldCatalogue, SettingAFieldLeavesEveryOtherBitAlone)
+{
+    std::mt19937 random(2311);
+    ConfigurationImage ones;
+    for (AreaId area : kFileOrder)
+        std::fill(ones.area(area).begin(), ones.area(area).end(), Byte{0xFF});
+    const std::vector<ConfigurationImage> bases{ConfigurationImage(), ones, RandomImage(random), RandomImage(random)};
+    const std::vector<ConfigurationImage> sources{Defaults(), RandomImage(random), RandomImage(random)};
+    for (const auto& field : FieldCatalogue()) {
+        int tried = 0;
+        for (const auto& source : sources) {
+            const FieldValue value = field.get(source);
+            if (!CheckValue(field, value).empty())
+                continue;
+            ++tried;
+            for (const auto& base : bases) {
+                ConfigurationImage image = base;
+                field.set(image, value);
+                WriteRawBits(image, field, RawBits(base, field));
+                ASSERT_EQ(image, base) << field.name << " wrote bits outside " << PlaceText(field);
+            }
+        }
+        EXPECT_GT(tried, 0) << field.name;
+    }
+}
+
+// Fields that share their byte with reserved bits (byte 110: bits 0-4 named, 5-7
+// reserved): a value edited in an exported document is stored, and the raw and reserved
+// sections write only their own bits.
+TEST(FieldCatalogue, ImportWritesOnlyTheBitsEachSectionNames)
+{
+    ConfigurationImage base = Defaults();
+    base.MainEeprom[110] = 0xA1; // reserved bits 101, always acknowledge on
+    std::string document = ExportJson(base);
+    const std::string on = "\"general.always_acknowledge\": true";
+    ASSERT_NE(document.find(on), std::string::npos);
+    document.replace(document.find(on), on.size(), "\"general.always_acknowledge\": false");
+    ConfigurationImage image = Defaults();
+    ASSERT_FALSE(ImportJson(document, image));
+    EXPECT_EQ(image.MainEeprom[110], 0xA0);
+
+    const struct {
+        std::string document;
+        Byte before;
+        Byte after;
+    } cases[] = {
+        {R"({"raw": {"general.dial_priority": "FF"}})", 0x00, 0x18},
+        {R"({"raw": {"general.dial_priority": "00"}})", 0xFF, 0xE7},
+        {R"({"raw": {"general.always_acknowledge": "FF"}})", 0x00, 0x01},
+        {R"({"reserved": {"main+110": "FF"}})", 0x00, 0xE0},
+        {R"({"reserved": {"main+110": "00"}})", 0xFF, 0x1F},
+    };
+    for (const auto& c : cases) {
+        ConfigurationImage over = Defaults();
+        over.MainEeprom[110] = c.before;
+        const ConfigurationImage before = over;
+        ASSERT_FALSE(ImportJson(c.document, over)) << c.document;
+        EXPECT_EQ(over.MainEeprom[110], c.after) << c.document;
+        over.MainEeprom[110] = c.before;
+        EXPECT_EQ(over, before) << c.document;
     }
 }
 
