@@ -269,7 +269,8 @@ using KeptMember = std::pair<std::string, nlohmann::json>;
 
 // The document read as a stream, its fields applied to `result` as they come: building
 // the whole tree of a thousand fields costs more than applying them. The raw bits and
-// the reserved bytes are kept to be applied after (raw bits win over fields).
+// the reserved bytes are kept to be applied after; a field's value the raw bits do not
+// give is then set again over them.
 class DocumentReader : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit DocumentReader(ConfigurationImage& result) : result_(result) {}
@@ -277,7 +278,8 @@ public:
     std::vector<KeptMember> raw, reserved;
     std::optional<DocumentError> error;      // in the document's form
     std::optional<DocumentError> fieldError; // the first field refused
-    std::vector<const CatalogueField*> named; // the fields set, in order
+    // The fields set, in order, with their values.
+    std::vector<std::pair<const CatalogueField*, FieldValue>> named;
 
     bool null() override { return Scalar(nullptr); }
     bool boolean(bool value) override { return Scalar(value); }
@@ -382,14 +384,16 @@ private:
             return; // the first refusal is the one told; the rest is still read for its form
         const CatalogueField* field = Lookup(key_);
         std::string reason = field ? std::string() : "no such field";
+        std::optional<FieldValue> value;
         if (field) {
-            if (const auto value = FromJson(*field, json, reason))
+            value = FromJson(*field, json, reason);
+            if (value)
                 reason = SetField(result_, *field, *value);
         }
         if (!reason.empty())
             fieldError = DocumentError{key_, std::move(reason)};
         else
-            named.push_back(field);
+            named.emplace_back(field, std::move(*value));
     }
 
     // An exported document names the fields in the catalogue's order: the one after
@@ -458,9 +462,13 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
     }
     if (document.fieldError)
         return document.fieldError;
-    for (const CatalogueField* field : document.named)
-        if (std::string reason = CheckFieldsTogether(result, *field); !reason.empty())
-            return DocumentError{field->name, std::move(reason)};
+    // A field's value in the document, by the field's place in the catalogue.
+    std::vector<const FieldValue*> valueOf;
+    if (!document.raw.empty()) {
+        valueOf.assign(FieldCatalogue().size(), nullptr);
+        for (const auto& [field, value] : document.named)
+            valueOf[static_cast<std::size_t>(field - FieldCatalogue().data())] = &value;
+    }
     for (const auto& [name, json] : document.raw) {
         const CatalogueField* field = FindField(name);
         if (!field)
@@ -469,7 +477,16 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
         if (!bytes || bytes->size() != field->place.size())
             return DocumentError{"raw " + name, "must be " + std::to_string(2 * field->place.size()) + " hex digits"};
         WriteRawBits(result, *field, *bytes);
+        // Export writes a text's bytes after its end here beside its value: a value the
+        // bytes do not give was edited, and is stored over them (what lies after the
+        // new end is kept where it still fits).
+        const FieldValue* value = valueOf.empty() ? nullptr : valueOf[static_cast<std::size_t>(field - FieldCatalogue().data())];
+        if (value && field->get(result) != *value)
+            field->set(result, *value);
     }
+    for (const auto& [field, value] : document.named)
+        if (std::string reason = CheckFieldsTogether(result, *field); !reason.empty())
+            return DocumentError{field->name, std::move(reason)};
     image = result;
     return std::nullopt;
 }

@@ -27,7 +27,9 @@ struct DocumentError {
 };
 
 // Applies a document, whole or partial, over `image` (the base). All of it is checked
-// first: on an error `image` is left unchanged.
+// first: on an error `image` is left unchanged. Where a field has both a value and raw
+// bits and the bits do not give that value (the value was edited), the value is set
+// over the bits: a text's bytes after its new end are kept where they still fit.
 std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image);
 
 // The value as JSON text ("true", "30", "\"Цифровой\"").

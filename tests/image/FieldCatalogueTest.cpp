@@ -233,6 +233,48 @@ TEST(FieldCatalogue, ExportImportGivesBackTheSameBytesForAnyImage)
     }
 }
 
+// An exported document carries a text's bytes after its end in "raw" as well: a value
+// edited under "fields" is stored all the same, over those bytes (what lies after the
+// new end is kept where it still fits).
+TEST(FieldCatalogue, ImportStoresAnEditedTextOverItsRawBytes)
+{
+    ConfigurationImage base = Defaults(); // "P1", 00, then FF: the bytes after the end
+    const auto tail = base.ExtEeprom.begin() + InputActiveTextField(0).offset + 3; // "ON", 00, then:
+    std::fill(tail, tail + 5, Byte{0x55});
+    WriteTextField(base, TouchKeyUserNameField(0), "IVANOV");
+    const struct {
+        std::string name;
+        std::string edited; // the JSON text of the new value
+        std::string placeHex;
+    } cases[] = {
+        {"perimeter.1.name", "\"DOOR\"", "444F4F5200FFFFFF"},
+        {"perimeter.1.name", "\"ДВЕРЬ-12\"", "C4C2C5D0DC2D3132"},
+        {"perimeter.1.name", "\"\"", "0031" "00FFFFFFFFFF"},
+        {"input.1.active_text", "\"OPEN\"", "4F50454E00555555"},
+        {"input.1.active_text", "\"O\"", "4F00005555555555"},
+        {"key.1.user", "\"PETROV\"", "504554524F560000"},
+        {"general.balance.key_word", "\"Остаток\"", "CEF1F2E0F2EEEA0000"},
+    };
+    const std::string document = ExportJson(base);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " <- " + c.edited);
+        const CatalogueField& field = *FindField(c.name);
+        const std::string key = "\"" + c.name + "\": ";
+        const auto at = document.find(key);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_NE(document.find(key, at + 1), std::string::npos) << "not in the raw section";
+        std::string edited = document;
+        const auto value = at + key.size();
+        edited.replace(value, edited.find_first_of(",\n", value) - value, c.edited);
+        ConfigurationImage image = base;
+        const auto error = ImportJson(edited, image);
+        ASSERT_FALSE(error) << error->where << ": " << error->reason;
+        EXPECT_EQ(HexOfPlace(image, field), c.placeHex);
+        WriteRawBits(image, field, RawBits(base, field));
+        EXPECT_EQ(image, base);
+    }
+}
+
 TEST(FieldCatalogue, ImportRefusesBadDocumentsAndLeavesTheBaseAlone)
 {
     const struct {
