@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -48,6 +49,36 @@ std::string RangeText(const CatalogueField& field)
     return text;
 }
 
+// The first character of a UTF-8 text that no terminal or window shows as a character:
+// C0 controls, DEL and the C1 controls (U+0098 is the one Windows-1251 maps a byte to).
+std::optional<char32_t> UnshowableCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return byte;
+        if (byte == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F)
+                return next;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CodePointText(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+bool IsEmptyRowCode(std::string_view code)
+{
+    return code.size() == 16 && (code.find_first_not_of('0') == std::string_view::npos ||
+                                 code.find_first_not_of("Ff") == std::string_view::npos);
+}
+
 std::string CheckText(const CatalogueField& field, const std::string& text)
 {
     switch (field.kind) {
@@ -68,11 +99,11 @@ std::string CheckText(const CatalogueField& field, const std::string& text)
         return {};
     }
     case FieldKind::Text: {
+        if (const auto c = UnshowableCharacter(text))
+            return "holds a character that cannot be shown (" + CodePointText(*c) + ")";
         const std::string bytes = Utf8ToWindows1251(text);
         if (Windows1251ToUtf8(bytes) != text)
             return "holds a character that Windows-1251 has not";
-        if (bytes.find('\0') != std::string::npos)
-            return "holds a zero character";
         if (static_cast<int>(bytes.size()) > field.length)
             return "must be at most " + std::to_string(field.length) + " characters";
         return {};
@@ -80,6 +111,9 @@ std::string CheckText(const CatalogueField& field, const std::string& text)
     case FieldKind::KeyCode:
         if (!text.empty() && (text.size() != 16 || !std::all_of(text.begin(), text.end(), IsHexDigit)))
             return "must be 16 hex digits, or empty for no key";
+        // The key table stores an empty row so: as a code it would silently become no key.
+        if (IsEmptyRowCode(text))
+            return "marks an empty row (all zeros or all F): leave the code empty for no key";
         return {};
     case FieldKind::Time:
         if (text.size() != 5 || text[2] != ':' || !AllDigits(text.substr(0, 2)) || !AllDigits(text.substr(3)) ||

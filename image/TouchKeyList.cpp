@@ -179,8 +179,6 @@ public:
         key.code = Upper(text(1));
         if (const std::string reason = CheckValue(KeyField(0, "code"), key.code); !reason.empty())
             problem("key code \"" + key.code + "\" " + reason);
-        else if (key.code == std::string(16, '0') || key.code == std::string(16, 'F'))
-            problem("key code " + key.code + " is how an empty row is stored; leave the code empty for no key");
         else if (!key.code.empty()) {
             if (const auto other = lineOfCode_.find(key.code); other != lineOfCode_.end())
                 problem("key code " + key.code + " is also on line " + std::to_string(other->second));

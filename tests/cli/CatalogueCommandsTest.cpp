@@ -116,6 +116,8 @@ TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
         {{"connection.3.phone=+7916abc"}, "connection.3.phone: must be decimal digits"},
         {{"no.such=1"}, "no.such: no such field"},
         {{"input.1.type"}, "NAME=VALUE"},
+        {{"key.1.code=FFFFFFFFFFFFFFFF"}, "key.1.code: marks an empty row"},
+        {{"perimeter.1.name=A\u0098B"}, "perimeter.1.name: holds a character that cannot be shown (U+0098)"},
     };
     for (const auto& c : refused) {
         std::vector<std::string> words{"set", file};
@@ -200,6 +202,8 @@ TEST_F(CliCatalogueTest, ImportRefusalsWriteNothing)
         {R"({"fields": {"input.1.multiplier": "5"}})", "input.1.multiplier: must be a whole number"},
         {R"({"fields": {"input.1.multiplier": 1001}})", "input.1.multiplier: must be 1-1000"},
         {R"({"fields": )", "document: not JSON"},
+        {R"({"fields": {"key.2.code": "0000000000000000"}})", "key.2.code: marks an empty row"},
+        {R"({"fields": {"input.1.name": "A\u0098B"}})", "input.1.name: holds a character that cannot be shown"},
     };
     for (const auto& c : cases) {
         const auto in = dir.file("in.json").string();

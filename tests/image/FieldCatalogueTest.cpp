@@ -119,6 +119,16 @@ TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
         {"key.1.code", "01a2b3c4d5e6f7a8", "01A2B3C4D5E6F7A8", "01A2B3C4D5E6F7A8"},
         {"key.1.code", "", "0000000000000000", ""},
         {"key.1.code", "01A2", "", "16 hex"},
+        // How an empty row is stored is no key code: "" is.
+        {"key.1.code", "0000000000000000", "", "empty row"},
+        {"key.1.code", "ffffffffffffffff", "", "empty row"},
+        {"key.1.code", "0000000000000001", "0000000000000001", "0000000000000001"},
+        // Characters that cannot be shown: control characters, and U+0098, the one
+        // Windows-1251 byte without a character.
+        {"perimeter.2.name", "A\u0098B", "", "cannot be shown (U+0098)"},
+        {"key.1.user", "\x1B" "c", "", "cannot be shown (U+001B)"},
+        {"input.1.active_text", "ON\x7F", "", "cannot be shown (U+007F)"},
+        {"perimeter.2.name", std::string("A\0B", 3), "", "cannot be shown (U+0000)"},
         {"clock.point.2.time", "07:30", "1E07", "07:30"},
         {"clock.point.2.time", "24:00", "", "hh:mm"},
         {"clock.point.2.days", "Каждый день.", "20", "Каждый день."},
