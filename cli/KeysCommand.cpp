@@ -3,11 +3,13 @@
 #include "cli/CliFiles.h"
 #include "cli/Command.h"
 #include "image/TouchKeyList.h"
+#include "image/Windows1251.h"
 
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace tarnex::cli {
 namespace {
@@ -24,7 +26,15 @@ int RunKeysExport(const KeysArgs& a)
         return kExitNoInput;
     const std::string csv = WriteKeyListCsv(image);
     if (a.csv == "-") {
-        std::cout << csv;
+        // A terminal gets names from the file terminal-safe, line by line; a pipe or a
+        // file gets the list as it is.
+        if (::isatty(STDOUT_FILENO) == 0) {
+            std::cout << csv;
+            return kExitOk;
+        }
+        std::istringstream lines(csv);
+        for (std::string line; std::getline(lines, line);)
+            std::cout << TerminalSafeText(line) << "\n";
         return kExitOk;
     }
     std::ofstream out(a.csv, std::ios::binary | std::ios::trunc);

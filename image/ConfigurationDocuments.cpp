@@ -1,5 +1,7 @@
 #include "image/ConfigurationDocuments.h"
 
+#include "image/Windows1251.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -97,8 +99,9 @@ std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
 
 namespace {
 
-// Appends text as a JSON string: quotes, backslashes and control characters escaped,
-// UTF-8 kept. Runs of plain characters go in whole.
+// Appends text as a JSON string: quotes, backslashes and control characters escaped
+// (DEL and the C1 controls too, U+0098 among them, so that a document printed on a
+// terminal cannot work it), UTF-8 kept. Runs of plain characters go in whole.
 void AppendQuoted(std::string& out, std::string_view text)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -106,13 +109,17 @@ void AppendQuoted(std::string& out, std::string_view text)
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\')
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && byte != '"' && byte != '\\' && !c1)
             continue;
         out.append(text.substr(plain, i - plain));
-        if (byte < 0x20) {
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            const unsigned code = c1 ? next : byte;
             out += "\\u00";
-            out += kDigits[byte >> 4];
-            out += kDigits[byte & 0xF];
+            out += kDigits[code >> 4];
+            out += kDigits[code & 0xF];
+            i += c1 ? 1 : 0;
         } else {
             out += '\\';
             out += static_cast<char>(byte);
@@ -176,7 +183,8 @@ std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
 
 std::string ShownValue(const CatalogueField& field, const FieldValue& value)
 {
-    return field.kind == FieldKind::Text ? JsonValueText(field, value) : FormatValue(field, value);
+    const std::string shown = TerminalSafeText(FormatValue(field, value));
+    return field.kind == FieldKind::Text ? '"' + shown + '"' : shown;
 }
 
 std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
@@ -413,7 +421,7 @@ private:
     bool OpenSection()
     {
         if (section_ != "fields" && section_ != "raw" && section_ != "reserved")
-            return Fail("unknown member \"" + section_ + "\"");
+            return Fail("unknown member \"" + TerminalSafeText(section_) + "\"");
         if (depth_ != 2)
             return Fail("\"" + section_ + "\" must be an object");
         return true;
@@ -435,7 +443,9 @@ private:
 
 } // namespace
 
-std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
+namespace {
+
+std::optional<DocumentError> Import(const std::string& text, ConfigurationImage& image)
 {
     ConfigurationImage result = image;
     DocumentReader document(result);
@@ -489,6 +499,17 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
             return DocumentError{field->name, std::move(reason)};
     image = result;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
+{
+    std::optional<DocumentError> error = Import(text, image);
+    // `where` names the document's own key, which may hold anything.
+    if (error)
+        error->where = TerminalSafeText(error->where);
+    return error;
 }
 
 } // namespace tarnex

@@ -35,8 +35,9 @@ std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationIm
 // The value as JSON text ("true", "30", "\"Цифровой\"").
 std::string JsonValueText(const CatalogueField& field, const FieldValue& value);
 
-// The value as dump, get and diff print it: FormatValue, with texts in JSON quotes so
-// that blanks stay visible and control characters from a file reach no terminal.
+// The value as dump, get and diff print it: FormatValue made terminal-safe
+// (TerminalSafeText: control characters from a file as \xNN), texts in quotes so that
+// blanks stay visible.
 std::string ShownValue(const CatalogueField& field, const FieldValue& value);
 
 } // namespace tarnex

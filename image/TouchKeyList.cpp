@@ -3,6 +3,7 @@
 #include "image/FieldCatalogue.h"
 #include "image/PerimeterFields.h"
 #include "image/TextTrim.h"
+#include "image/Windows1251.h"
 
 #include <algorithm>
 #include <array>
@@ -167,7 +168,7 @@ public:
             const bool digits = row.size() <= 2 && std::all_of(row.begin(), row.end(), [](char c) { return c >= '0' && c <= '9'; });
             key.row = digits ? std::stoi(row) : 0;
             if (key.row < 1 || key.row > kRows) {
-                problem("row \"" + row + "\" must be a number 1-" + std::to_string(kRows));
+                problem("row \"" + TerminalSafeText(row) + "\" must be a number 1-" + std::to_string(kRows));
                 key.row = -1;
             } else if (const auto other = lineOfRow_.find(key.row); other != lineOfRow_.end()) {
                 problem("row " + row + " is also on line " + std::to_string(other->second));
@@ -178,7 +179,7 @@ public:
 
         key.code = Upper(text(1));
         if (const std::string reason = CheckValue(KeyField(0, "code"), key.code); !reason.empty())
-            problem("key code \"" + key.code + "\" " + reason);
+            problem("key code \"" + TerminalSafeText(key.code) + "\" " + reason);
         else if (!key.code.empty()) {
             if (const auto other = lineOfCode_.find(key.code); other != lineOfCode_.end())
                 problem("key code " + key.code + " is also on line " + std::to_string(other->second));
@@ -190,13 +191,14 @@ public:
         if (!IsUtf8(key.name))
             problem("the name is not UTF-8 text (save the list as CSV in UTF-8)");
         else if (const std::string reason = CheckValue(KeyField(0, "user"), key.name); !reason.empty())
-            problem("name \"" + key.name + "\" " + reason);
+            problem("name \"" + TerminalSafeText(key.name) + "\" " + reason);
 
         const std::string perimeters = text(3);
         if (const auto parsed = ParsePerimeters(perimeters))
             key.perimeters = *parsed;
         else
-            problem("perimeters \"" + perimeters + "\" must be numbers 1-" + std::to_string(perimeter::kCount));
+            problem("perimeters \"" + TerminalSafeText(perimeters) + "\" must be numbers 1-" +
+                    std::to_string(perimeter::kCount));
 
         rows_.push_back(std::move(key));
     }

@@ -76,10 +76,43 @@ TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
     EXPECT_EQ(dumped["general.always_acknowledge"], true);
     EXPECT_EQ(RunCli({"get", mine, "no.such"}).exitCode, 65);
 
-    // A name holding an escape byte (from a file) is printed escaped.
-    WriteTextField(defaults, InputNameField(0), "\x1b]0;X");
-    const auto odd = Save(defaults, "odd.cnt");
-    EXPECT_EQ(RunCli({"get", odd, "input.1.name"}).out, "\"\\u001B]0;X\"\n");
+}
+
+// Bytes from a file reach no terminal as controls: dump, get and diff show them as
+// \xNN; JSON escapes them (DEL and the C1 controls too); an import refusal that echoes
+// the document's key or a key list's cell shows it the same way.
+TEST_F(CliCatalogueTest, ControlBytesFromFilesAndDocumentsAreShownEscaped)
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    const auto plain = Save(image, "plain.cnt");
+    WriteTextField(image, InputNameField(0), "\x1b]0;X");
+    WriteTextField(image, PerimeterNameField(0), "A\x98" "B\x7F");
+    image.MainEeprom[152] = 0x1B; // the balance request code "\x1Bc1": ESC c resets a terminal
+    image.MainEeprom[153] = 'c';
+    image.MainEeprom[154] = '1';
+    const auto odd = Save(image, "odd.cnt");
+
+    EXPECT_EQ(RunCli({"get", odd, "input.1.name", "perimeter.1.name", "general.balance.request_code"}).out,
+              "input.1.name = \"\\x1B]0;X\"\nperimeter.1.name = \"A\\x98B\\x7F\"\n"
+              "general.balance.request_code = \\x1Bc1\n");
+    EXPECT_EQ(RunCli({"get", odd, "perimeter.1.name", "general.balance.request_code", "--json"}).out,
+              "\"A\\u0098B\\u007F\"\n\"\\u001Bc1\"\n");
+    const ProcessRun dump = RunCli({"dump", odd});
+    EXPECT_TRUE(Contains(dump.out, "general.balance.request_code = \\x1Bc1\n")) << dump.out;
+    const ProcessRun diff = RunCli({"diff", plain, odd});
+    EXPECT_TRUE(Contains(diff.out, "100 -> \\x1Bc1\n")) << diff.out;
+    for (const ProcessRun& run : {dump, diff, RunCli({"dump", odd, "--json"}), RunCli({"export", odd, "-"})}) {
+        EXPECT_EQ(run.out.find_first_of("\x1B\x7F"), std::string::npos);
+        EXPECT_FALSE(Contains(run.out, "\xC2\x98")) << "U+0098 unescaped";
+    }
+
+    const auto in = dir.file("in.json").string();
+    std::ofstream(in) << "{\"fields\": {\"\\u001b[2Jx\": 1}}";
+    const ProcessRun refused = RunCli({"import", in, dir.file("out.cnt").string()});
+    EXPECT_EQ(refused.exitCode, 65);
+    EXPECT_TRUE(Contains(refused.err, ": \\x1B[2Jx: no such field")) << refused.err;
+    EXPECT_EQ(refused.err.find('\x1B'), std::string::npos);
 }
 
 TEST_F(CliCatalogueTest, DiffNamesTheChangedPhoneAndTheReservedByte)

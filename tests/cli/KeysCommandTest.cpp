@@ -3,12 +3,19 @@
 #include "image/ConfigFile.h"
 #include "image/Encoders.h"
 
+#include "support/PtyPair.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace tarnex {
 namespace {
@@ -71,6 +78,45 @@ TEST_F(CliKeysTest, BadListIsRefusedByLineAndTheFileIsUntouched)
     EXPECT_NE(run.err.find("bad.csv: line 3: key code 0123456789ABCDEF is also on line 2"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("bad.csv: line 4: key code \"XYZ\""), std::string::npos) << run.err;
     EXPECT_EQ(test::ReadWhole(file), before);
+}
+
+// tarnex-cli with its standard output on a terminal (the slave side of `pty`): what
+// the terminal receives.
+std::string RunOnTerminal(std::vector<std::string> words, test::PtyPair& pty)
+{
+    words.insert(words.begin(), TARNEX_CLI_PATH);
+    std::vector<char*> argv = test::ArgvOf(words);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, pty.slavePath().c_str(), O_WRONLY | O_NOCTTY, 0);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, TARNEX_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0);
+    int status = 0;
+    while (rc == 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return pty.receive(4096, 200);
+}
+
+// A name with a control byte (from a file; an import refuses it) reaches a terminal
+// escaped and a file as it is; a refused list echoes its cells escaped.
+TEST_F(CliKeysTest, ControlBytesReachNoTerminal)
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    WriteTextField(image, TouchKeyUserNameField(0), "A\x1B" "c");
+    const auto file = Save(image, "site.cnt");
+    test::PtyPair terminal;
+    EXPECT_EQ(RunOnTerminal({"keys", "export", file, "-"}, terminal), "row,code,name,perimeters\n1,,A\\x1Bc,\n");
+    EXPECT_EQ(RunCli({"keys", "export", file, "-"}).out, "row,code,name,perimeters\n1,,A\x1B" "c,\n");
+
+    const auto csv = Write("bad.csv", "1,\x1B[2J,\"B\x1B[2J\",\n");
+    const auto run = RunCli({"keys", "import", file, csv});
+    EXPECT_EQ(run.exitCode, 65);
+    EXPECT_NE(run.err.find("key code \"\\x1B[2J\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("name \"B\\x1B[2J\""), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
 }
 
 TEST_F(CliKeysTest, MissingFilesAndWordsGetTheirExitCodes)
