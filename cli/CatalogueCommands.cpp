@@ -155,7 +155,7 @@ Runner DeclareDump(CLI::App& sub)
 {
     auto args = FileArgument(sub);
     sub.add_flag("--json", args->json, "one JSON object of all fields instead of lines");
-    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en (messages follow it too)")
+    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en (list values and messages follow it too)")
         ->check(CLI::IsMember({"ru", "en"}));
     return [args] { return RunDump(*args); };
 }
@@ -193,8 +193,9 @@ Runner DeclareImport(CLI::App& sub)
 
 const CommandRegistration kDump{
     {"dump", "dump FILE [--json] [--lang ru|en]", "every field of FILE, one `name = value` line each, in tree order",
-     "Values are in the panels' terms: list item texts, phone numbers, hh:mm, numbers with\n"
-     "their unit, texts in quotes. A stored value no control can show is given as (code N).",
+     "Values are in the panels' terms: list item texts (in the language of --lang), phone\n"
+     "numbers, hh:mm, numbers with their unit, texts in quotes with control characters as\n"
+     "\\xNN. A stored value no control can show is given as (code N).",
      DeclareDump}};
 const CommandRegistration kGet{
     {"get", "get FILE NAME...", "the values of the named fields", "", DeclareGet}};
@@ -202,7 +203,9 @@ const CommandRegistration kSet{
     {"set", "set FILE NAME=VALUE...", "change fields of FILE with the panels' limits",
      "Every assignment is checked first; FILE is saved only when all are valid. A value\n"
      "outside the field's range is refused with the reason, never clamped. Rules between\n"
-     "fields (an input's lower barrier not above its upper one) hold once all are made.",
+     "fields (an input's lower barrier not above its upper one) hold once all are made.\n"
+     "A list item is given by its text in Russian or English or by its code; a refusal\n"
+     "lists them.",
      DeclareSet}};
 const CommandRegistration kExport{
     {"export", "export FILE OUT.json", "FILE as a JSON document of all fields",

@@ -5,6 +5,7 @@
 #include "cli/PortTransfer.h"
 #include "cli/TerminalProgress.h"
 #include "image/AsProgrammed.h"
+#include "image/CatalogueLanguage.h"
 #include "image/ConfigurationDocuments.h"
 #include "image/FieldDifferences.h"
 
@@ -54,7 +55,7 @@ void PrintDifferences(const ConfigurationImage& a, const ConfigurationImage& b)
         }
         const CatalogueField& f = *d.field;
         const bool sameText = FormatValue(f, f.get(a)) == FormatValue(f, f.get(b));
-        std::cout << f.name << "  " << f.node << ": " << f.captionRu << "  " << Shown(f, a, sameText) << " -> "
+        std::cout << f.name << "  " << ShownNode(f.node) << ": " << ShownCaption(f) << "  " << Shown(f, a, sameText) << " -> "
                   << Shown(f, b, sameText) << "\n";
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/DifferencesDialog.h"
 
+#include "image/CatalogueLanguage.h"
 #include "image/FieldCatalogue.h"
 #include "image/FieldDifferences.h"
 
@@ -23,7 +24,7 @@ QString Unit(const std::string& unit)
     return unit.empty() ? QString() : u' ' + QString::fromStdString(unit);
 }
 
-// The value in the panel's terms, in the panel's language.
+// The value in the panel's terms, in the interface's language.
 QString Shown(const CatalogueField& field, const ConfigurationImage& image)
 {
     const FieldValue value = field.get(image);
@@ -39,7 +40,7 @@ QString Shown(const CatalogueField& field, const ConfigurationImage& image)
 // key ("key.5.user" -> "Ключ 5: Имя пользователя").
 QString Caption(const CatalogueField& field)
 {
-    const QString caption = QString::fromStdString(field.captionRu);
+    const QString caption = QString::fromStdString(ShownCaption(field));
     const QString name = QString::fromStdString(field.name);
     if (!name.startsWith(u"key."))
         return caption;
@@ -150,7 +151,7 @@ void DifferencesDialog::refill()
     table_->setRowCount(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const CatalogueField& field = *fieldAt(row);
-        QTableWidgetItem* node = Cell(QString::fromStdString(field.node));
+        QTableWidgetItem* node = Cell(QString::fromStdString(ShownNode(field.node)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(Qt::Unchecked);
         table_->setItem(row, kColumnNode, node);

@@ -1,5 +1,6 @@
 #include "image/ConfigurationDocuments.h"
 
+#include "image/CatalogueLanguage.h"
 #include "image/Windows1251.h"
 
 #include <nlohmann/json.hpp>
@@ -525,8 +526,11 @@ std::string ValuesText(const CatalogueField& field)
         return "yes / no";
     case FieldKind::List: {
         std::string text;
-        for (const auto& item : field.items)
+        for (const auto& item : field.items) {
             text += (text.empty() ? "" : "; ") + std::to_string(item.code) + " " + item.text;
+            if (const std::string english = ItemIn(item.text, TextLanguage::English); english != item.text)
+                text += " (" + english + ")";
+        }
         return text;
     }
     case FieldKind::Number: {
@@ -568,7 +572,8 @@ std::string FieldReferenceMarkdown()
         "a test fails when this file is stale. Names are what `tarnex-cli dump`, `get`, `set`,\n"
         "`export`, `import` and `diff` use; records are numbered from 1 as in the tree. Places\n"
         "are byte offsets inside the areas main, modem, touchkey, ext and flash (bits from 0,\n"
-        "the least significant). Bits that no field names are reserved and always carried over.\n\n"
+        "the least significant). Bits that no field names are reserved and always carried over.\n"
+        "A list item is written in Russian or English (in brackets) or as its code.\n\n"
         "| Name | Node | Caption | English caption | Kind | Values | Place |\n"
         "|---|---|---|---|---|---|---|\n";
     for (const auto& field : FieldCatalogue())

@@ -1,5 +1,6 @@
 #include "image/FieldCatalogue.h"
 
+#include "image/CatalogueLanguage.h"
 #include "image/Windows1251.h"
 #include "image/TextTrim.h"
 
@@ -22,6 +23,22 @@ bool IsDigit(char c)
 bool AllDigits(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// Equal but for the case of ASCII letters ("analogue", "Analogue").
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// `0 "нет реакции", 1 "включить", 2 "выключить"`: the items as the interface shows them.
+std::string ItemsText(const CatalogueField& field)
+{
+    std::string text;
+    for (const auto& item : field.items)
+        text += (text.empty() ? "" : ", ") + std::to_string(item.code) + " \"" + ShownItem(item.text) + "\"";
+    return text;
 }
 
 bool IsHexDigit(char c)
@@ -172,7 +189,7 @@ std::string FormatValue(const CatalogueField& field, const FieldValue& value)
     if (const long* n = std::get_if<long>(&value)) {
         if (field.kind == FieldKind::List) {
             const ListItem* item = FindItem(field, *n);
-            return item ? item->text : "(code " + std::to_string(*n) + ")";
+            return item ? ShownItem(item->text) : "(code " + std::to_string(*n) + ")";
         }
         return field.unit.empty() ? std::to_string(*n) : std::to_string(*n) + " " + field.unit;
     }
@@ -196,12 +213,16 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
     }
     case FieldKind::List: {
         const std::string trimmed = Trimmed(text);
+        // The catalogue's own text first: what an exported document holds.
         for (const auto& item : field.items)
             if (item.text == text || item.text == trimmed)
                 return item.code;
+        for (const auto& item : field.items)
+            if (SameLetters(item.text, trimmed) || SameLetters(ItemIn(item.text, TextLanguage::English), trimmed))
+                return item.code;
         if (const auto code = ParseLong(trimmed); code && FindItem(field, *code))
             return *code;
-        reason = "must be one of the list's items (its text or its code)";
+        reason = "must be one of the list's items, its text or its code: " + ItemsText(field);
         return std::nullopt;
     }
     case FieldKind::Number: {

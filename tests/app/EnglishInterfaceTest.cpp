@@ -2,6 +2,8 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PicturePanel.h"
+#include "editor/DifferencesDialog.h"
+#include "image/FieldCatalogue.h"
 #include "image/SiteReport.h"
 #include "link/BackupStore.h"
 #include "link/Identification.h"
@@ -39,6 +41,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QToolBar>
@@ -331,6 +334,35 @@ TEST_F(EnglishInterface, StatusBarOfAPortThatIsNotThere)
     RussianLeftovers status;
     status.walk(form->statusBar());
     EXPECT_TRUE(status.found.isEmpty()) << status.found.join(u'\n').toStdString();
+}
+
+// The differences table: nodes, captions and every value a control shows (list items,
+// yes/no, units) are English; only what was typed (texts) is data.
+TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    ConfigurationImage other = image;
+    for (const char* assignment : {"input.5.type=2", "perimeter.1.arm.relay.1=1", "clock.point.1.days=1",
+                                   "key.5.perimeter.1=yes", "power.external.averaging_time=4",
+                                   "perimeter.2.entry_delay=30", "input.3.recovery_time=7",
+                                   "general.always_acknowledge=no", "connection.2.call.duration=61"}) {
+        const std::string word(assignment);
+        const CatalogueField& field = *FindField(word.substr(0, word.find('=')));
+        std::string reason;
+        const auto value = ParseValue(field, word.substr(word.find('=') + 1), reason);
+        ASSERT_TRUE(value) << assignment << ": " << reason;
+        ASSERT_EQ(SetField(other, field, *value), "") << assignment;
+    }
+    editor::DifferencesDialog dialog(image, other, QStringLiteral("Differences"), QStringLiteral("In the file"),
+                                     QStringLiteral("Take"));
+    ASSERT_EQ(dialog.rowCount(), 9);
+    QStringList russian;
+    for (int row = 0; row < dialog.rowCount(); ++row)
+        for (int column = 0; column < dialog.table()->columnCount(); ++column)
+            if (const QString text = dialog.table()->item(row, column)->text(); HasCyrillic(text))
+                russian << text;
+    EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
 }
 
 TEST_F(EnglishInterface, InputChartHasNoRussianLeft)

@@ -171,6 +171,36 @@ TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
               "general.always_acknowledge = no\n");
 }
 
+// List values follow the language (--lang, else the locale); set takes an item in
+// either language or its code, and a refusal lists them; JSON keeps the catalogue's
+// item texts whatever the language, and import takes either.
+TEST_F(CliCatalogueTest, ListValuesInTheChosenLanguage)
+{
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    const auto file = Save(defaults, "site.cnt");
+    ASSERT_EQ(RunCli({"set", file, "input.5.type=Analogue", "perimeter.1.arm.relay.1=switch on"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"get", file, "input.5.type", "perimeter.1.arm.relay.1"}).out,
+              "input.5.type = Аналоговый\nperimeter.1.arm.relay.1 = включить\n");
+    EXPECT_EQ(RunCli({"get", file, "input.5.type", "perimeter.1.arm.relay.1", "--lang", "en"}).out,
+              "input.5.type = Analogue\nperimeter.1.arm.relay.1 = switch on\n");
+    EXPECT_EQ(RunCli({"get", file, "input.5.type", "--json", "--lang", "en"}).out, "\"Аналоговый\"\n");
+    const ProcessRun dump = RunCli({"dump", file, "--lang", "en"});
+    EXPECT_TRUE(Contains(dump.out, "\ninput.5.type = Analogue  # Input type\n")) << dump.out;
+
+    const ProcessRun refused = RunCli({"set", file, "input.5.type=Analog", "--lang", "en"});
+    EXPECT_EQ(refused.exitCode, 65);
+    EXPECT_TRUE(Contains(refused.err, "0 \"Input disabled\", 1 \"Digital\", 2 \"Analogue\"")) << refused.err;
+
+    const auto other = dir.file("other.cnt").string();
+    const auto in = dir.file("in.json").string();
+    std::ofstream(in) << R"({"fields": {"input.5.type": "Digital", "perimeter.1.arm.relay.1": "выключить"}})";
+    ASSERT_EQ(RunCli({"import", in, other, "--base", file}).exitCode, 0);
+    const ProcessRun diff = RunCli({"diff", file, other, "--lang", "en"});
+    EXPECT_EQ(diff.out, "perimeter.1.arm.relay.1  Perimeter 1: On arming: Relay 1  switch on -> switch off\n"
+                        "input.5.type  Input 5: Input type  Analogue -> Digital\n");
+}
+
 // The panels' rules between fields and on the SMS code's characters: a refused value
 // names the field and the reason, and the file stays as it was.
 TEST_F(CliCatalogueTest, SetAndImportApplyThePanelsRulesBetweenFields)

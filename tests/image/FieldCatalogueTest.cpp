@@ -4,6 +4,7 @@
 #include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/FieldDifferences.h"
+#include "image/OperatorText.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,53 @@ TEST(FieldCatalogue, ImportWritesOnlyTheBitsEachSectionNames)
         over.MainEeprom[110] = c.before;
         EXPECT_EQ(over, before) << c.document;
     }
+}
+
+// A list item is shown in the interface's language and typed in either language (ASCII
+// letters in any case) or as its code; a refusal lists the items with their codes.
+TEST(FieldCatalogue, ListItemsInEitherLanguage)
+{
+    const struct {
+        std::string name;
+        std::string typed;
+        long code; // -1: refused
+    } cases[] = {
+        {"input.5.type", "Аналоговый", 2},
+        {"input.5.type", "Analogue", 2},
+        {"input.5.type", " analogue ", 2},
+        {"input.5.type", "2", 2},
+        {"perimeter.1.arm.relay.1", "switch on", 1},
+        {"input.1.average_time", "2 s", 8},
+        {"input.1.average_time", "60 ms", 0},
+        {"connection.1.call.duration", "Set by DTMF control", 61},
+        {"connection.1.call.duration", "30 s", 30},
+        {"input.1.type", "Temperature sensor", -1}, // inputs 1-2 have no such item
+        {"input.5.type", "Analog", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " <- " + c.typed);
+        const CatalogueField& field = *FindField(c.name);
+        std::string reason;
+        const auto value = ParseValue(field, c.typed, reason);
+        if (c.code < 0) {
+            EXPECT_FALSE(value);
+            EXPECT_NE(reason.find("0 \"Вход запрещен\", 1 \"Цифровой\", 2 \"Аналоговый\""), std::string::npos)
+                << reason;
+            continue;
+        }
+        ASSERT_TRUE(value) << reason;
+        EXPECT_EQ(std::get<long>(*value), c.code);
+    }
+
+    const CatalogueField& type = *FindField("input.5.type");
+    UseTextColumn(TextLanguage::English);
+    const std::string shown = FormatValue(type, 2L);
+    std::string reason;
+    ParseValue(type, "Analog", reason);
+    UseTextColumn(TextLanguage::Russian);
+    EXPECT_EQ(shown, "Analogue");
+    EXPECT_NE(reason.find("0 \"Input disabled\", 1 \"Digital\", 2 \"Analogue\""), std::string::npos) << reason;
+    EXPECT_EQ(FormatValue(type, 2L), "Аналоговый");
 }
 
 TEST(FieldCatalogue, ExportImportGivesBackTheSameBytesForAnyImage)
