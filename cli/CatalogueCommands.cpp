@@ -5,6 +5,7 @@
 #include "cli/MessageLanguage.h"
 #include "image/ConfigFile.h"
 #include "image/ConfigurationDocuments.h"
+#include "image/OperatorText.h"
 
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,14 @@
 
 namespace tarnex::cli {
 namespace {
+
+// What these commands say around a refusal, in the language of the core's reasons.
+constexpr OperatorText kNoSuchField{TARNEX_TEXT("CatalogueCommands", "такого поля нет (см. tarnex-cli dump)"),
+                                    "no such field (see tarnex-cli dump)"};
+constexpr OperatorText kNameValue{TARNEX_TEXT("CatalogueCommands", "нужно писать ИМЯ=ЗНАЧЕНИЕ (NAME=VALUE)"),
+                                  "must be written NAME=VALUE"};
+constexpr OperatorText kUnchanged{TARNEX_TEXT("CatalogueCommands", "%1 не изменён"), "%1 is unchanged"};
+constexpr OperatorText kNotWritten{TARNEX_TEXT("CatalogueCommands", "%1 не записан"), "%1 not written"};
 
 struct CatalogueArgs {
     std::string file;
@@ -46,7 +55,7 @@ int RunGet(const CatalogueArgs& a)
 {
     for (const auto& name : a.words)
         if (!FindField(name)) {
-            std::cerr << "tarnex-cli: " << name << ": no such field (see tarnex-cli dump)\n";
+            std::cerr << "tarnex-cli: " << name << ": " << Say(kNoSuchField) << "\n";
             return kExitBadData;
         }
     ConfigurationImage image;
@@ -69,7 +78,7 @@ int RunSet(const CatalogueArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     const auto refuse = [&a](const std::string& name, const std::string& reason) {
-        std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << a.file << " is unchanged\n";
+        std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << Say(kUnchanged, {a.file}) << "\n";
         return kExitBadData;
     };
     std::vector<const CatalogueField*> assigned;
@@ -79,9 +88,9 @@ int RunSet(const CatalogueArgs& a)
         const CatalogueField* field = FindField(name);
         std::string reason;
         if (equals == std::string::npos)
-            reason = "must be written NAME=VALUE";
+            reason = Say(kNameValue);
         else if (!field)
-            reason = "no such field (see tarnex-cli dump)";
+            reason = Say(kNoSuchField);
         else if (const auto value = ParseValue(*field, word.substr(equals + 1), reason))
             reason = SetField(image, *field, *value);
         if (!reason.empty())
@@ -137,8 +146,8 @@ int RunImport(const CatalogueArgs& a)
     else if (!LoadOrExplain(image, a.base))
         return kExitNoInput;
     if (const auto error = ImportJson(text, image)) {
-        std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; " << a.out
-                  << " not written\n";
+        std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; "
+                  << Say(kNotWritten, {a.out}) << "\n";
         return kExitBadData;
     }
     return SaveOrExplain(image, a.out) ? kExitOk : kExitCannotWrite;

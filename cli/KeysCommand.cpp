@@ -2,6 +2,7 @@
 // CSV list, to carry a site's keys to another controller.
 #include "cli/CliFiles.h"
 #include "cli/Command.h"
+#include "image/OperatorText.h"
 #include "image/TouchKeyList.h"
 #include "image/Windows1251.h"
 
@@ -13,6 +14,8 @@
 
 namespace tarnex::cli {
 namespace {
+
+constexpr OperatorText kUnchanged{TARNEX_TEXT("KeysCommand", "%1 не изменён"), "%1 is unchanged"};
 
 struct KeysArgs {
     std::string file;
@@ -62,8 +65,8 @@ int RunKeysImport(const KeysArgs& a)
     const auto problems = ReadKeyListCsv(whole.str(), image);
     if (!problems.empty()) {
         for (const auto& p : problems)
-            std::cerr << "tarnex-cli: " << a.csv << ": line " << p.line << ": " << p.reason << "\n";
-        std::cerr << "tarnex-cli: " << a.file << " is unchanged\n";
+            std::cerr << "tarnex-cli: " << a.csv << ": " << KeyListProblemText(p) << "\n";
+        std::cerr << "tarnex-cli: " << Say(kUnchanged, {a.file}) << "\n";
         return kExitBadData;
     }
     return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;

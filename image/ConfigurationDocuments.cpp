@@ -1,6 +1,7 @@
 #include "image/ConfigurationDocuments.h"
 
 #include "image/CatalogueLanguage.h"
+#include "image/CatalogueRefusals.h"
 #include "image/Windows1251.h"
 
 #include <nlohmann/json.hpp>
@@ -50,24 +51,24 @@ std::optional<FieldValue> FromJson(const CatalogueField& field, const JsonScalar
     case FieldKind::Flag:
         if (json.type == Type::Boolean)
             return json.flag;
-        reason = "must be true or false";
+        reason = Say(refusal::kTrueOrFalse);
         return std::nullopt;
     case FieldKind::List:
         if (json.type == Type::Integer)
             return json.integer;
         if (json.type == Type::String)
             return ParseValue(field, json.text, reason);
-        reason = "must be one of the list's items (its text or its code)";
+        reason = ListItemReason(field);
         return std::nullopt;
     case FieldKind::Number:
         if (json.type == Type::Integer)
             return json.integer;
-        reason = "must be a whole number";
+        reason = Say(refusal::kWholeNumber);
         return std::nullopt;
     default:
         if (json.type == Type::String)
             return ParseValue(field, json.text, reason);
-        reason = "must be a text";
+        reason = Say(refusal::kText);
         return std::nullopt;
     }
 }
@@ -316,9 +317,9 @@ public:
     {
         ++depth_;
         if (depth_ == 1)
-            return Fail("must be a JSON object");
+            return Fail(Say(refusal::kJsonObject));
         if (depth_ == 2)
-            return OpenSection() && Fail("\"" + section_ + "\" must be an object");
+            return OpenSection() && Fail(Say(refusal::kSectionObject, {section_}));
         if (depth_ == 3)
             Take(nlohmann::json::array());
         return true;
@@ -335,9 +336,9 @@ public:
         key_ = std::move(name);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
     {
-        return Fail(std::string("not JSON: ") + e.what());
+        return Fail(Say(refusal::kNotJson, {std::to_string(position)}));
     }
 
 private:
@@ -345,13 +346,13 @@ private:
     bool Scalar(T&& value)
     {
         if (depth_ == 0)
-            return Fail("must be a JSON object");
+            return Fail(Say(refusal::kJsonObject));
         if (depth_ == 1) {
             const nlohmann::json json(std::forward<T>(value));
             if (section_ == "format")
-                return json == kFormat || Fail(std::string("\"format\" must be \"") + kFormat + "\"");
+                return json == kFormat || Fail(Say(refusal::kFormat, {kFormat}));
             if (section_ == "version")
-                return json == kVersion || Fail("\"version\" must be " + std::to_string(kVersion));
+                return json == kVersion || Fail(Say(refusal::kVersion, {std::to_string(kVersion)}));
             return OpenSection();
         }
         if (depth_ == 2)
@@ -392,7 +393,7 @@ private:
         if (fieldError)
             return; // the first refusal is the one told; the rest is still read for its form
         const CatalogueField* field = Lookup(key_);
-        std::string reason = field ? std::string() : "no such field";
+        std::string reason = field ? std::string() : Say(refusal::kNoSuchField);
         std::optional<FieldValue> value;
         if (field) {
             value = FromJson(*field, json, reason);
@@ -422,16 +423,16 @@ private:
     bool OpenSection()
     {
         if (section_ != "fields" && section_ != "raw" && section_ != "reserved")
-            return Fail("unknown member \"" + TerminalSafeText(section_) + "\"");
+            return Fail(Say(refusal::kUnknownSection, {TerminalSafeText(section_)}));
         if (depth_ != 2)
-            return Fail("\"" + section_ + "\" must be an object");
+            return Fail(Say(refusal::kSectionObject, {section_}));
         return true;
     }
 
     bool Fail(std::string reason)
     {
         if (!error)
-            error = DocumentError{"document", std::move(reason)};
+            error = DocumentError{Say(refusal::kDocument), std::move(reason)};
         return false;
     }
 
@@ -451,22 +452,22 @@ std::optional<DocumentError> Import(const std::string& text, ConfigurationImage&
     ConfigurationImage result = image;
     DocumentReader document(result);
     if (!nlohmann::json::sax_parse(text, &document) || document.error)
-        return document.error ? document.error : DocumentError{"document", "not JSON"};
+        return document.error ? document.error : DocumentError{Say(refusal::kDocument), Say(refusal::kNotJson, {"0"})};
 
     // Reserved bits and field bits never share a bit: the order between them is free.
     for (const auto& [key, value] : document.reserved) {
         const auto place = ParseReservedKey(key);
         const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
         if (!place)
-            return DocumentError{"reserved " + key, "must be named AREA+OFFSET (main, modem, touchkey, ext, flash)"};
+            return DocumentError{"reserved " + key, Say(refusal::kReservedKey)};
         if (!bytes)
-            return DocumentError{"reserved " + key, "must be a text of hex digit pairs"};
+            return DocumentError{"reserved " + key, Say(refusal::kHexPairs)};
         auto area = result.area(place->first);
         for (std::size_t i = 0; i < bytes->size(); ++i) {
             const int byte = place->second + static_cast<int>(i);
             const Byte mask = ReservedMask(place->first, byte);
             if (mask == 0)
-                return DocumentError{"reserved " + key, ReservedKey(place->first, byte) + " is not a reserved byte"};
+                return DocumentError{"reserved " + key, Say(refusal::kNotReserved, {ReservedKey(place->first, byte)})};
             Byte& target = area[static_cast<std::size_t>(byte)];
             target = static_cast<Byte>((target & ~mask) | ((*bytes)[i] & mask));
         }
@@ -483,10 +484,10 @@ std::optional<DocumentError> Import(const std::string& text, ConfigurationImage&
     for (const auto& [name, json] : document.raw) {
         const CatalogueField* field = FindField(name);
         if (!field)
-            return DocumentError{"raw " + name, "no such field"};
+            return DocumentError{"raw " + name, Say(refusal::kNoSuchField)};
         const auto bytes = json.is_string() ? FromHex(json.get<std::string>()) : std::nullopt;
         if (!bytes || bytes->size() != field->place.size())
-            return DocumentError{"raw " + name, "must be " + std::to_string(2 * field->place.size()) + " hex digits"};
+            return DocumentError{"raw " + name, Say(refusal::kHexDigits, {std::to_string(2 * field->place.size())})};
         WriteRawBits(result, *field, *bytes);
         // Export writes a text's bytes after its end here beside its value: a value the
         // bytes do not give was edited, and is stored over them (what lies after the

@@ -22,8 +22,10 @@ std::string DumpJson(const ConfigurationImage& image);
 std::string ExportJson(const ConfigurationImage& image);
 
 struct DocumentError {
-    std::string where;  // the field name, "raw NAME", "reserved AREA+OFFSET" or "document"
-    std::string reason;
+    // The field name, "raw NAME", "reserved AREA+OFFSET" or the document itself
+    // ("document" in the interface's language), terminal-safe.
+    std::string where;
+    std::string reason; // in the interface's language
 };
 
 // Applies a document, whole or partial, over `image` (the base). All of it is checked

@@ -4,7 +4,9 @@
 #include "app/PicturePanel.h"
 #include "editor/DifferencesDialog.h"
 #include "image/FieldCatalogue.h"
+#include "image/ConfigurationDocuments.h"
 #include "image/SiteReport.h"
+#include "image/TouchKeyList.h"
 #include "link/BackupStore.h"
 #include "link/Identification.h"
 #include "link/Journal.h"
@@ -267,6 +269,21 @@ std::vector<std::string> CoreTexts(const ConfigurationImage& image)
     for (const char* action : {JournalAction::Program, JournalAction::SafeProgram, JournalAction::Read,
                                JournalAction::Compare, JournalAction::Imei})
         texts.push_back(JournalActionTitle(action));
+    // The refusals of values, documents and key lists (the window shows a key list's).
+    ConfigurationImage keys;
+    texts.push_back(KeyListProblemsText(ReadKeyListCsv(
+        "1,,a,1 5\n1,,b,\nx,12,,\n2,0123456789ABCDEF,ABCDEFGHI,\n3,0123456789ABCDEF,\"\x1B\",\n4,FFFFFFFFFFFFFFFF,,\n", keys)));
+    for (const auto& [name, typed] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"input.1.type", "9"}, {"perimeter.2.entry_delay", "61"}, {"input.1.alarm_delay", "x"},
+             {"general.sim_pin", "1a"}, {"connection.1.phone", "1-2"}, {"perimeter.1.name", "\xE2\x82\xBF"}}) {
+        std::string reason;
+        if (const auto value = ParseValue(*FindField(name), typed, reason))
+            reason = CheckValue(*FindField(name), *value);
+        texts.push_back(reason);
+    }
+    ConfigurationImage over = image;
+    if (const auto error = ImportJson("{\"raw\": {\"input.1.type\": 1}}", over))
+        texts.push_back(error->where + ": " + error->reason);
     const SiteReport report = BuildSiteReport(image, {"site.cnt", "12.12.2026", "352099001761481", "QK.05.06"});
     texts.insert(texts.end(), {report.title, ReportFileCaption()});
     texts.insert(texts.end(), report.signatures.begin(), report.signatures.end());

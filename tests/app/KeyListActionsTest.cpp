@@ -81,7 +81,8 @@ TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)
 
     ASSERT_EQ(w.dialogs->calls.size(), 2);
     EXPECT_TRUE(w.dialogs->calls[1].startsWith(QStringLiteral("warning|Импорт ключей|")));
-    EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 3: key code 0123456789ABCDEF is also on line 2")));
+    EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 3: код ключа 0123456789ABCDEF есть и в строке 2")))
+        << w.dialogs->calls[1].toStdString();
     EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 4:")));
     EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
     EXPECT_TRUE(w.panel->keyGrid()->markedAt(1));

@@ -109,7 +109,7 @@ TEST_F(CliCatalogueTest, ControlBytesFromFilesAndDocumentsAreShownEscaped)
 
     const auto in = dir.file("in.json").string();
     std::ofstream(in) << "{\"fields\": {\"\\u001b[2Jx\": 1}}";
-    const ProcessRun refused = RunCli({"import", in, dir.file("out.cnt").string()});
+    const ProcessRun refused = RunCli({"import", in, dir.file("out.cnt").string(), "--lang", "en"});
     EXPECT_EQ(refused.exitCode, 65);
     EXPECT_TRUE(Contains(refused.err, ": \\x1B[2Jx: no such field")) << refused.err;
     EXPECT_EQ(refused.err.find('\x1B'), std::string::npos);
@@ -153,13 +153,17 @@ TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
         {{"perimeter.1.name=A\u0098B"}, "perimeter.1.name: holds a character that cannot be shown (U+0098)"},
     };
     for (const auto& c : refused) {
-        std::vector<std::string> words{"set", file};
+        std::vector<std::string> words{"set", file, "--lang", "en"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         const ProcessRun run = RunCli(words);
         EXPECT_EQ(run.exitCode, 65);
         EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
         EXPECT_EQ(Whole(file), before);
     }
+    // In Russian (the locale's language here), the whole refusal is Russian.
+    const ProcessRun russian = RunCli({"set", file, "perimeter.2.entry_delay=61"});
+    EXPECT_EQ(russian.exitCode, 65);
+    EXPECT_EQ(russian.err, "tarnex-cli: perimeter.2.entry_delay: допустимо 0-60 с; " + file + " не изменён\n");
 
     const ProcessRun run = RunCli({"set", file, "perimeter.2.entry_delay=30 s", "input.5.type=Аналоговый",
                                    "connection.3.phone=+79161234567", "general.always_acknowledge=no"});
@@ -226,7 +230,7 @@ TEST_F(CliCatalogueTest, SetAndImportApplyThePanelsRulesBetweenFields)
         {{"general.sms_code=Пароль123"}, "general.sms_code: must be at most 8 characters"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> words{"set", file};
+        std::vector<std::string> words{"set", file, "--lang", "en"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         const std::string before = Whole(file);
         const ProcessRun run = RunCli(words);
@@ -245,7 +249,7 @@ TEST_F(CliCatalogueTest, SetAndImportApplyThePanelsRulesBetweenFields)
     const auto in = dir.file("in.json").string();
     const auto out = dir.file("out.cnt").string();
     std::ofstream(in) << R"({"fields": {"input.2.upper_barrier": 10}})";
-    ProcessRun run = RunCli({"import", in, out, "--base", file});
+    ProcessRun run = RunCli({"import", in, out, "--base", file, "--lang", "en"});
     EXPECT_EQ(run.exitCode, 65);
     EXPECT_TRUE(Contains(run.err, "input.2.upper_barrier: must not be below input.2.lower_barrier (20)")) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -271,7 +275,7 @@ TEST_F(CliCatalogueTest, ImportRefusalsWriteNothing)
     for (const auto& c : cases) {
         const auto in = dir.file("in.json").string();
         std::ofstream(in) << c.document;
-        const ProcessRun run = RunCli({"import", in, out});
+        const ProcessRun run = RunCli({"import", in, out, "--lang", "en"});
         EXPECT_EQ(run.exitCode, 65);
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out));

@@ -72,12 +72,18 @@ TEST_F(CliKeysTest, BadListIsRefusedByLineAndTheFileIsUntouched)
     const std::string before = test::ReadWhole(file);
     const auto csv = Write("bad.csv", "row,code,name,perimeters\n1,0123456789ABCDEF,,\n2,0123456789ABCDEF,,\n3,XYZ,,\n");
 
-    const auto run = RunCli({"keys", "import", file, csv});
+    const auto run = RunCli({"keys", "import", file, csv, "--lang", "en"});
 
     EXPECT_EQ(run.exitCode, 65);
     EXPECT_NE(run.err.find("bad.csv: line 3: key code 0123456789ABCDEF is also on line 2"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("bad.csv: line 4: key code \"XYZ\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("site.cnt is unchanged"), std::string::npos) << run.err;
     EXPECT_EQ(test::ReadWhole(file), before);
+    // In Russian (the locale's language here), every line is Russian.
+    const auto russian = RunCli({"keys", "import", file, csv});
+    EXPECT_NE(russian.err.find("bad.csv: строка 3: код ключа 0123456789ABCDEF есть и в строке 2\n"), std::string::npos)
+        << russian.err;
+    EXPECT_NE(russian.err.find("site.cnt не изменён\n"), std::string::npos) << russian.err;
 }
 
 // tarnex-cli with its standard output on a terminal (the slave side of `pty`): what
@@ -112,7 +118,7 @@ TEST_F(CliKeysTest, ControlBytesReachNoTerminal)
     EXPECT_EQ(RunCli({"keys", "export", file, "-"}).out, "row,code,name,perimeters\n1,,A\x1B" "c,\n");
 
     const auto csv = Write("bad.csv", "1,\x1B[2J,\"B\x1B[2J\",\n");
-    const auto run = RunCli({"keys", "import", file, csv});
+    const auto run = RunCli({"keys", "import", file, csv, "--lang", "en"});
     EXPECT_EQ(run.exitCode, 65);
     EXPECT_NE(run.err.find("key code \"\\x1B[2J\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("name \"B\\x1B[2J\""), std::string::npos) << run.err;

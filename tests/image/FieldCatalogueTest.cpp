@@ -4,6 +4,8 @@
 #include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/FieldDifferences.h"
+#include "image/InputFields.h"
+#include "image/TouchKeyList.h"
 #include "image/OperatorText.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,14 @@ ConfigurationImage Defaults()
     ApplyDefaults(image);
     return image;
 }
+
+// The core's texts in English while it lives: the cases name the reasons' English words.
+struct EnglishTexts {
+    EnglishTexts() { UseTextColumn(TextLanguage::English); }
+    ~EnglishTexts() { UseTextColumn(TextLanguage::Russian); }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+};
 
 std::string HexOfPlace(const ConfigurationImage& image, const CatalogueField& field)
 {
@@ -141,9 +151,13 @@ TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
         ConfigurationImage image = Defaults();
         const ConfigurationImage before = image;
         std::string reason;
-        const auto value = ParseValue(*field, c.typed, reason);
-        if (value)
-            reason = SetField(image, *field, *value);
+        std::optional<FieldValue> value;
+        {
+            const EnglishTexts english; // the refused cases name the reasons' English words
+            value = ParseValue(*field, c.typed, reason);
+            if (value)
+                reason = SetField(image, *field, *value);
+        }
         if (c.placeHex.empty()) {
             EXPECT_NE(reason.find(c.shown), std::string::npos) << reason;
             EXPECT_EQ(image, before);
@@ -356,6 +370,7 @@ TEST(FieldCatalogue, ImportRefusesBadDocumentsAndLeavesTheBaseAlone)
     const ConfigurationImage base = Defaults(); // its SMS access code is random
     for (const auto& c : cases) {
         ConfigurationImage image = base;
+        const EnglishTexts english; // the cases name the reasons' English words
         const auto error = ImportJson(c.document, image);
         ASSERT_TRUE(error) << c.document;
         EXPECT_EQ(error->where, c.where);
@@ -384,6 +399,75 @@ TEST(FieldDifferences, OnePhoneNumberAndOneReservedByte)
     EXPECT_EQ(differences[1].byte, 240);
     EXPECT_EQ(differences[2].area, AreaId::FlashSave);
     EXPECT_TRUE(FieldDifferences(a, a).empty());
+}
+
+// Every reason a value, a document or a key list is refused for, as the language in
+// use gives it (the data each echoes is ASCII).
+std::vector<std::string> Refusals()
+{
+    std::vector<std::string> reasons;
+    const std::pair<const char*, const char*> values[] = {
+        {"general.always_acknowledge", "maybe"}, {"general.dial_priority", "9"},
+        {"perimeter.2.entry_delay", "61"},       {"input.1.alarm_delay", "7"},
+        {"input.3.recovery_time", "x"},          {"general.dtmf_code", "12a"},
+        {"general.dtmf_code", "12345"},          {"general.balance.request_code", "12"},
+        {"connection.1.phone", "8-916"},         {"connection.1.phone", "+123456789012345678"},
+        {"perimeter.1.name", "ABCDEFGHI"},       {"perimeter.1.name", "\xE2\x82\xBF"},
+        {"perimeter.1.name", "A\x1B"},           {"key.1.code", "12"},
+        {"key.1.code", "0000000000000000"},      {"clock.point.1.time", "25:00"},
+        {"general.sms_code", "A*1"},
+    };
+    for (const auto& [name, typed] : values) {
+        std::string reason;
+        if (const auto value = ParseValue(*FindField(name), typed, reason))
+            reason = CheckValue(*FindField(name), *value);
+        reasons.push_back(reason);
+    }
+    ConfigurationImage image = Defaults();
+    WriteBits(image, input::LowerBarrier(0), 200);
+    reasons.push_back(CheckFieldsTogether(image, *FindField("input.1.lower_barrier")));
+    reasons.push_back(CheckFieldsTogether(image, *FindField("input.1.upper_barrier")));
+    for (const char* document :
+         {"[1]", "{\"fields\": ", "{\"format\": \"x\"}", "{\"version\": 9}", "{\"extra\": {}}", "{\"raw\": [1]}",
+          "{\"fields\": {\"no.such\": 1}}", "{\"fields\": {\"input.1.type\": true}}",
+          "{\"fields\": {\"perimeter.1.entry_delay\": \"5\"}}", "{\"fields\": {\"general.always_acknowledge\": 1}}",
+          "{\"fields\": {\"perimeter.1.name\": 1}}", "{\"raw\": {\"input.1.type\": \"C0C0\"}}",
+          "{\"raw\": {\"no.such\": \"00\"}}", "{\"reserved\": {\"disk+1\": \"00\"}}",
+          "{\"reserved\": {\"main+110\": \"0\"}}", "{\"reserved\": {\"main+110\": \"FFFF\"}}"}) {
+        ConfigurationImage over = Defaults();
+        const auto error = ImportJson(document, over);
+        reasons.push_back(error ? error->where + ": " + error->reason : std::string());
+    }
+    ConfigurationImage keys;
+    reasons.push_back(KeyListProblemsText(ReadKeyListCsv(
+        "1,,a,1 5\n1,,b,\nx,12,,\n2,0123456789ABCDEF,ABCDEFGHI,\n3,0123456789ABCDEF,\"\xC8\",\n4,,\"c,\n", keys)));
+    reasons.push_back(KeyListProblemsText(ReadKeyListCsv("1,,a,1,x\n", keys)));
+    std::string full;
+    for (int i = 0; i < 49; ++i)
+        full += ",,k,\n";
+    reasons.push_back(KeyListProblemsText(ReadKeyListCsv(full, keys)));
+    return reasons;
+}
+
+bool HasCyrillic(const std::string& text)
+{
+    return text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos;
+}
+
+TEST(FieldCatalogue, RefusalsInBothLanguages)
+{
+    const std::vector<std::string> russian = Refusals();
+    UseTextColumn(TextLanguage::English);
+    const std::vector<std::string> english = Refusals();
+    UseTextColumn(TextLanguage::Russian);
+    ASSERT_EQ(russian.size(), english.size());
+    for (std::size_t i = 0; i < russian.size(); ++i) {
+        EXPECT_FALSE(english[i].empty()) << i;
+        EXPECT_TRUE(HasCyrillic(russian[i])) << russian[i];
+        EXPECT_FALSE(HasCyrillic(english[i])) << english[i];
+    }
+    EXPECT_NE(russian[2].find("0-60 с"), std::string::npos) << russian[2];
+    EXPECT_NE(english[2].find("must be 0-60 s"), std::string::npos) << english[2];
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Touch-key lists as CSV: the text written, the round trip through a file, what a
 // spreadsheet may hand back, and the refusal of a list with any bad line.
 #include "image/Encoders.h"
+#include "image/OperatorText.h"
 #include "image/PerimeterFields.h"
 #include "image/TouchKeyList.h"
 
@@ -113,12 +114,14 @@ class TouchKeyListRefusal : public ::testing::TestWithParam<BadList> {};
 
 TEST_P(TouchKeyListRefusal, NamesTheLineAndChangesNothing)
 {
+    UseTextColumn(TextLanguage::English); // the cases name the reasons' English words
     const BadList& bad = GetParam();
     ConfigurationImage image = RandomImage(3);
     const ConfigurationImage before = image;
 
     const auto problems = ReadKeyListCsv(bad.csv, image);
 
+    UseTextColumn(TextLanguage::Russian);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front().line, bad.line) << KeyListProblemsText(problems);
     EXPECT_NE(problems.front().reason.find(bad.reason), std::string::npos) << KeyListProblemsText(problems);
