@@ -5,6 +5,7 @@
 #include "cli/MessageLanguage.h"
 #include "image/ConfigFile.h"
 #include "image/ConfigurationDocuments.h"
+#include "image/FieldReference.h"
 #include "image/OperatorText.h"
 
 #include <fstream>

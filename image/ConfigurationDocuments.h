@@ -43,11 +43,3 @@ std::string JsonValueText(const CatalogueField& field, const FieldValue& value);
 std::string ShownValue(const CatalogueField& field, const FieldValue& value);
 
 } // namespace tarnex
-
-namespace tarnex {
-
-// The reference table of every field (Markdown): name, tree node, captions, kind,
-// values and place. docs/FIELDS.md is this text (`tarnex-cli fields`).
-std::string FieldReferenceMarkdown();
-
-} // namespace tarnex

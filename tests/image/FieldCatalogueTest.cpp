@@ -1,6 +1,7 @@
 // The field catalogue: its names and places, each kind's text <-> value <-> bytes rules,
 // the JSON document's byte-exact round trip and its refusals, and field differences.
 #include "image/ConfigurationDocuments.h"
+#include "image/FieldReference.h"
 #include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/FieldDifferences.h"
@@ -103,6 +104,7 @@ TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
         {"connection.1.type", "Модемное", "", "list"},
         {"perimeter.2.entry_delay", "60 s", "3C", "60 s"},
         {"perimeter.2.entry_delay", "61", "", "0-60 s"},
+        {"perimeter.2.entry_delay", "30 с", "1E", "30 s"}, // the unit as the Russian refusal names it
         {"input.1.alarm_delay", "126", "3F", "126 s"},
         {"input.1.alarm_delay", "7", "", "steps of 2"},
         {"input.1.multiplier", "1000", "E803", "1000"},
