@@ -158,8 +158,16 @@ void DifferencesDialog::refill()
         QTableWidgetItem* caption = Cell(Caption(field));
         caption->setToolTip(caption->text() + QStringLiteral("\n") + QString::fromStdString(field.name));
         table_->setItem(row, kColumnCaption, caption);
-        table_->setItem(row, kColumnImage, Cell(Shown(field, mine)));
-        table_->setItem(row, kColumnOther, Cell(Shown(field, other_)));
+        QString shownMine = Shown(field, mine);
+        QString shownOther = Shown(field, other_);
+        // Alike on both sides (a text's bytes after its end): each says its part.
+        if (const UnseenDifference unseen = UnseenDifferenceOf(field, mine, other_); !unseen.what.empty()) {
+            const QString what = QString::fromStdString(unseen.what);
+            shownMine += QStringLiteral(" (%1 %2)").arg(what, QString::fromStdString(unseen.before));
+            shownOther += QStringLiteral(" (%1 %2)").arg(what, QString::fromStdString(unseen.after));
+        }
+        table_->setItem(row, kColumnImage, Cell(shownMine));
+        table_->setItem(row, kColumnOther, Cell(shownOther));
     }
     summary_->setText(rowCount() == 0 ? tr("Различий нет")
                                       : tr("Различающихся параметров: %1").arg(rowCount()));

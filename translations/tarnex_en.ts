@@ -489,6 +489,21 @@
     </message>
 </context>
 <context>
+    <name>FieldDifferences</name>
+    <message>
+        <source>знак конца</source>
+        <translation>end mark</translation>
+    </message>
+    <message>
+        <source>байты после конца текста</source>
+        <translation>bytes after the text&apos;s end</translation>
+    </message>
+    <message>
+        <source>биты в памяти</source>
+        <translation>stored bits</translation>
+    </message>
+</context>
+<context>
     <name>InputChartActions</name>
     <message>
         <source>Сохранение показаний входа</source>

@@ -371,9 +371,16 @@ TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
         ASSERT_TRUE(value) << assignment << ": " << reason;
         ASSERT_EQ(SetField(other, field, *value), "") << assignment;
     }
+    // A key word shown alike on both sides, its end mark differing.
+    const CatalogueField& word = *FindField("general.balance.key_word");
+    ASSERT_EQ(SetField(image, word, std::string("BAL")), "");
+    ASSERT_EQ(SetField(other, word, std::string("BAL")), "");
+    image.MainEeprom[151] = 0xFF;
     editor::DifferencesDialog dialog(image, other, QStringLiteral("Differences"), QStringLiteral("In the file"),
                                      QStringLiteral("Take"));
-    ASSERT_EQ(dialog.rowCount(), 9);
+    ASSERT_EQ(dialog.rowCount(), 10);
+    ASSERT_EQ(dialog.fieldAt(1), &word);
+    EXPECT_EQ(dialog.table()->item(1, editor::DifferencesDialog::kColumnImage)->text(), QStringLiteral("BAL (end mark FF)"));
     QStringList russian;
     for (int row = 0; row < dialog.rowCount(); ++row)
         for (int column = 0; column < dialog.table()->columnCount(); ++column)

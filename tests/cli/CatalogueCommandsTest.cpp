@@ -131,6 +131,12 @@ TEST_F(CliCatalogueTest, DiffNamesTheChangedPhoneAndTheReservedByte)
     run = RunCli({"diff", first, first});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
+    // The same shown value with other bits: what differs is said.
+    ConfigurationImage committed = a;
+    committed.MainEeprom[151] = 0x00; // the key word's end mark, as the panel's commit writes it
+    run = RunCli({"diff", first, Save(committed, "committed.cnt")});
+    EXPECT_EQ(run.out, "general.balance.key_word  Общие параметры соединений: Ключевое слово для идентификации "
+                       "сообщения о балансе  \"Баланс:\" -> \"Баланс:\"  (знак конца FF -> 00)\n");
     EXPECT_EQ(RunCli({"diff", first, dir.file("none.cnt").string()}).exitCode, 66);
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <regex>
@@ -470,6 +471,37 @@ TEST(FieldCatalogue, RefusalsInBothLanguages)
     }
     EXPECT_NE(russian[2].find("0-60 с"), std::string::npos) << russian[2];
     EXPECT_NE(english[2].find("must be 0-60 s"), std::string::npos) << english[2];
+}
+
+// A field whose bits differ while both values are shown alike says what differs.
+TEST(FieldDifferences, ValuesShownAlikeSayWhatDiffers)
+{
+    const ConfigurationImage a = Defaults(); // "Баланс:", its end mark (byte 151) FF; "P1" and FF after it
+    const struct {
+        std::string name;
+        std::function<void(ConfigurationImage&)> change;
+        std::string what, before, after; // what: empty when the shown values differ
+    } cases[] = {
+        {"general.balance.key_word", [](ConfigurationImage& b) { b.MainEeprom[151] = 0x00; }, "end mark", "FF", "00"},
+        {"perimeter.1.name", [](ConfigurationImage& b) { b.MainEeprom[163] = 0x00; },
+         "bytes after the text's end", "FFFFFFFFFF", "FF00FFFFFF"},
+        {"key.1.code", [](ConfigurationImage& b) { std::fill_n(b.TouchKeyEeprom.begin(), 8, Byte{0xFF}); },
+         "stored bits", "0000000000000000", "FFFFFFFFFFFFFFFF"},
+        {"perimeter.1.name", [](ConfigurationImage& b) { b.MainEeprom[160] = '2'; }, "", "", ""},
+    };
+    const EnglishTexts english;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.what);
+        ConfigurationImage b = a;
+        c.change(b);
+        const auto differences = FieldDifferences(a, b);
+        ASSERT_EQ(differences.size(), 1u);
+        ASSERT_EQ(differences[0].field, FindField(c.name));
+        const UnseenDifference unseen = UnseenDifferenceOf(*differences[0].field, a, b);
+        EXPECT_EQ(unseen.what, c.what);
+        EXPECT_EQ(unseen.before, c.before);
+        EXPECT_EQ(unseen.after, c.after);
+    }
 }
 
 } // namespace
