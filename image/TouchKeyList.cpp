@@ -265,16 +265,19 @@ bool IsBlank(const CsvRecord& record)
 
 } // namespace
 
-std::string WriteKeyListCsv(const ConfigurationImage& image)
+std::string WriteKeyListCsv(const ConfigurationImage& image, char separator)
 {
-    std::string csv = std::string(kKeyListHeader) + "\n";
+    std::string header(kKeyListHeader);
+    std::replace(header.begin(), header.end(), ',', separator);
+    std::string csv = header + "\n";
     for (int k = 0; k < kRows; ++k) {
         const std::string code = std::get<std::string>(KeyField(k, "code").get(image));
         const std::string name = std::get<std::string>(KeyField(k, "user").get(image));
         const perimeter::KeyPerimeters perimeters = perimeter::ReadKeyPerimeters(image, k);
         if (code.empty() && name.empty() && perimeters.bits() == 0)
             continue;
-        csv += std::to_string(k + 1) + "," + code + "," + Quoted(name) + "," + PerimetersText(perimeters) + "\n";
+        csv += std::to_string(k + 1) + separator + code + separator + Quoted(name) + separator +
+               PerimetersText(perimeters) + "\n";
     }
     return csv;
 }

@@ -27,7 +27,9 @@ struct KeyListProblem {
 
 inline constexpr std::string_view kKeyListHeader = "row,code,name,perimeters";
 
-std::string WriteKeyListCsv(const ConfigurationImage& image);
+// The list with `separator` between fields: ',' or ';' (what a spreadsheet set to a
+// language with a decimal comma reads).
+std::string WriteKeyListCsv(const ConfigurationImage& image, char separator = ',');
 
 // Replaces the key table with the list: a row the list does not name is left empty (no
 // code, no name, no perimeter; bits 4-7 of its perimeter byte keep their value). A

@@ -9,6 +9,7 @@
 #include "image/Encoders.h"
 #include "image/PerimeterFields.h"
 
+#include <QLocale>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,20 @@ TEST(KeyListActions, ExportWritesTheGridAsShownAndImportRefillsIt)
     EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), "FEDCBA9876543210");
     EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 4), perimeter::KeyPerimeters::FromBits(0b1010));
     EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 0), perimeter::KeyPerimeters{});
+}
+
+// Where numbers take a decimal comma, the list is written with ";" (as a spreadsheet of
+// that language reads it).
+TEST(KeyListActions, ExportSeparatesWithSemicolonsWhereTheDecimalSeparatorIsAComma)
+{
+    Window w;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const std::string exported = w.folder.file("keys.csv").string();
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(exported));
+    w.press("ExportKeysButton");
+    QLocale::setDefault(before);
+    EXPECT_EQ(test::ReadWhole(exported), "row;code;name;perimeters\n1;0123456789ABCDEF;;1 2\n");
 }
 
 TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -123,6 +125,63 @@ TEST_F(CliKeysTest, ControlBytesReachNoTerminal)
     EXPECT_NE(run.err.find("key code \"\\x1B[2J\""), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("name \"B\\x1B[2J\""), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
+// The locale's variables of the programs this test starts, restored when it goes.
+class LocaleVariables {
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* was = std::getenv(name);
+        saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        ::setenv(name, value, 1);
+    }
+    ~LocaleVariables()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The export separates with ";" where the locale's numbers take a decimal comma (as a
+// spreadsheet of that language reads it), "," elsewhere; --separator chooses.
+TEST_F(CliKeysTest, ExportSeparatorFollowsTheLocalesDecimalSeparator)
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    EncodeKeyCode(image, 0, "0123456789ABCDEF");
+    const auto file = Save(image, "site.cnt");
+    const struct {
+        const char* lcAll;
+        const char* lcNumeric;
+        const char* lang;
+        std::vector<std::string> option;
+        std::string header;
+    } cases[] = {
+        {"", "", "ru_RU.UTF-8", {}, "row;code;name;perimeters"},
+        {"", "", "de_DE.UTF-8", {}, "row;code;name;perimeters"},
+        {"", "", "C.UTF-8", {}, "row,code,name,perimeters"},
+        {"", "", "en_GB.UTF-8", {}, "row,code,name,perimeters"},
+        {"", "en_US.UTF-8", "ru_RU.UTF-8", {}, "row,code,name,perimeters"},
+        {"fr_FR.UTF-8", "en_US.UTF-8", "", {}, "row;code;name;perimeters"},
+        {"", "", "ru_RU.UTF-8", {"--separator", ","}, "row,code,name,perimeters"},
+        {"", "", "en_US.UTF-8", {"--separator", ";"}, "row;code;name;perimeters"},
+    };
+    for (const auto& c : cases) {
+        LocaleVariables locale;
+        locale.Set("LC_ALL", c.lcAll);
+        locale.Set("LC_NUMERIC", c.lcNumeric);
+        locale.Set("LANG", c.lang);
+        std::vector<std::string> words{"keys", "export", file, "-"};
+        words.insert(words.end(), c.option.begin(), c.option.end());
+        const auto run = RunCli(words);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.header) << c.lcAll << c.lcNumeric << c.lang;
+    }
+    EXPECT_EQ(RunCli({"keys", "export", file, "-", "--separator", "|"}).exitCode, 64);
 }
 
 TEST_F(CliKeysTest, MissingFilesAndWordsGetTheirExitCodes)

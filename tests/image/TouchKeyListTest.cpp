@@ -40,6 +40,11 @@ TEST(TouchKeyList, WritesTheRowsThatHoldAnythingWithNamesInUtf8AndQuotedWhenNeed
                                       "1,0123456789ABCDEF,Иванов,1 3\n"
                                       "5,,\"A,\"\"b\"\"\",\n"
                                       "48,,,4\n");
+    // As a spreadsheet set to a language with a decimal comma writes it.
+    EXPECT_EQ(WriteKeyListCsv(image, ';'), "row;code;name;perimeters\n"
+                                           "1;0123456789ABCDEF;Иванов;1 3\n"
+                                           "5;;\"A,\"\"b\"\"\";\n"
+                                           "48;;;4\n");
 }
 
 // Random names without the bytes no name may hold (control characters and 0x98, which
@@ -61,13 +66,13 @@ TEST(TouchKeyList, RoundTripGivesBackEveryCodeNameAndMarkAndTouchesNothingElse)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         const ConfigurationImage source = RandomShowableKeys(seed);
-        const std::string csv = WriteKeyListCsv(source);
+        const std::string csv = WriteKeyListCsv(source, seed % 2 == 0 ? ',' : ';');
         ConfigurationImage target = RandomImage(seed + 1000);
         const ConfigurationImage before = target;
 
         ASSERT_EQ(KeyListProblemsText(ReadKeyListCsv(csv, target)), "");
 
-        EXPECT_EQ(WriteKeyListCsv(target), csv);
+        EXPECT_EQ(WriteKeyListCsv(target, seed % 2 == 0 ? ',' : ';'), csv);
         for (int k = 0; k < TouchKeyRecord::kCount; ++k) {
             EXPECT_EQ(DecodeKeyCode(target, k), DecodeKeyCode(source, k));
             EXPECT_EQ(Name(target, k), Name(source, k));
