@@ -165,7 +165,8 @@ Runner DeclareDump(CLI::App& sub)
 {
     auto args = FileArgument(sub);
     sub.add_flag("--json", args->json, "one JSON object of all fields instead of lines");
-    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en (list values and messages follow it too)")
+    sub.add_option("--lang", args->lang,
+                   "each field's caption as a comment: ru or en (list values and messages follow it too)")
         ->check(CLI::IsMember({"ru", "en"}));
     return [args] { return RunDump(*args); };
 }

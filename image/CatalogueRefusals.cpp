@@ -8,12 +8,14 @@ const OperatorText kListItem{TARNEX_TEXT("CatalogueRefusal", "нужен пун�
                              "must be one of the list's items, its text or its code: %1"};
 const OperatorText kWholeNumber{TARNEX_TEXT("CatalogueRefusal", "нужно целое число"), "must be a whole number"};
 const OperatorText kRange{TARNEX_TEXT("CatalogueRefusal", "допустимо %1"), "must be %1"};
-const OperatorText kWholeNumberIn{TARNEX_TEXT("CatalogueRefusal", "нужно целое число, %1"), "must be a whole number, %1"};
+const OperatorText kWholeNumberIn{TARNEX_TEXT("CatalogueRefusal", "нужно целое число, %1"),
+                                  "must be a whole number, %1"};
 const OperatorText kSteps{TARNEX_TEXT("CatalogueRefusal", "%1 с шагом %2"), "%1 in steps of %2"};
 const OperatorText kSecondsUnit{TARNEX_TEXT("CatalogueRefusal", "с"), "s"};
 const OperatorText kMinutesUnit{TARNEX_TEXT("CatalogueRefusal", "мин"), "min"};
 const OperatorText kText{TARNEX_TEXT("CatalogueRefusal", "нужен текст"), "must be a text"};
-const OperatorText kDigits{TARNEX_TEXT("CatalogueRefusal", "допустимы только десятичные цифры"), "must be decimal digits"};
+const OperatorText kDigits{TARNEX_TEXT("CatalogueRefusal", "допустимы только десятичные цифры"),
+                           "must be decimal digits"};
 const OperatorText kExactDigits{TARNEX_TEXT("CatalogueRefusal", "нужно ровно %1 цифры"), "must be exactly %1 digits"};
 const OperatorText kMostDigits{TARNEX_TEXT("CatalogueRefusal", "не более %1 цифр"), "must be at most %1 digits"};
 const OperatorText kPhoneCharacters{TARNEX_TEXT("CatalogueRefusal", "допустимы десятичные цифры и «+» в начале"),
@@ -36,13 +38,16 @@ const OperatorText kTime{TARNEX_TEXT("CatalogueRefusal", "нужно время 
                          "must be a time hh:mm, 00:00-23:59"};
 const OperatorText kSmsCode{TARNEX_TEXT("CatalogueRefusal", "допустимы только буквы и цифры"),
                             "must be letters and digits only"};
-const OperatorText kNotBelow{TARNEX_TEXT("CatalogueRefusal", "не может быть ниже %1 (%2)"), "must not be below %1 (%2)"};
-const OperatorText kNotAbove{TARNEX_TEXT("CatalogueRefusal", "не может быть выше %1 (%2)"), "must not be above %1 (%2)"};
+const OperatorText kNotBelow{TARNEX_TEXT("CatalogueRefusal", "не может быть ниже %1 (%2)"),
+                             "must not be below %1 (%2)"};
+const OperatorText kNotAbove{TARNEX_TEXT("CatalogueRefusal", "не может быть выше %1 (%2)"),
+                             "must not be above %1 (%2)"};
 
 const OperatorText kDocument{TARNEX_TEXT("CatalogueRefusal", "документ"), "document"};
 const OperatorText kTrueOrFalse{TARNEX_TEXT("CatalogueRefusal", "нужно true или false"), "must be true or false"};
 const OperatorText kNoSuchField{TARNEX_TEXT("CatalogueRefusal", "такого поля нет"), "no such field"};
-const OperatorText kHexDigits{TARNEX_TEXT("CatalogueRefusal", "нужно %1 шестнадцатеричных цифр"), "must be %1 hex digits"};
+const OperatorText kHexDigits{TARNEX_TEXT("CatalogueRefusal", "нужно %1 шестнадцатеричных цифр"),
+                              "must be %1 hex digits"};
 const OperatorText kReservedKey{
     TARNEX_TEXT("CatalogueRefusal", "ключ должен иметь вид ОБЛАСТЬ+СМЕЩЕНИЕ (main, modem, touchkey, ext, flash)"),
     "must be named AREA+OFFSET (main, modem, touchkey, ext, flash)"};
@@ -51,8 +56,10 @@ const OperatorText kHexPairs{TARNEX_TEXT("CatalogueRefusal", "нужен тек�
 const OperatorText kNotReserved{TARNEX_TEXT("CatalogueRefusal", "%1 — не резервный байт"), "%1 is not a reserved byte"};
 const OperatorText kJsonObject{TARNEX_TEXT("CatalogueRefusal", "документ должен быть объектом JSON"),
                                "must be a JSON object"};
-const OperatorText kSectionObject{TARNEX_TEXT("CatalogueRefusal", "«%1» должен быть объектом"), "\"%1\" must be an object"};
-const OperatorText kNotJson{TARNEX_TEXT("CatalogueRefusal", "не JSON: ошибка в байте %1"), "not JSON: an error at byte %1"};
+const OperatorText kSectionObject{TARNEX_TEXT("CatalogueRefusal", "«%1» должен быть объектом"),
+                                  "\"%1\" must be an object"};
+const OperatorText kNotJson{TARNEX_TEXT("CatalogueRefusal", "не JSON: ошибка в байте %1"),
+                            "not JSON: an error at byte %1"};
 const OperatorText kFormat{TARNEX_TEXT("CatalogueRefusal", "«format» должен быть «%1»"), "\"format\" must be \"%1\""};
 const OperatorText kVersion{TARNEX_TEXT("CatalogueRefusal", "«version» должен быть %1"), "\"version\" must be %1"};
 const OperatorText kUnknownSection{TARNEX_TEXT("CatalogueRefusal", "неизвестный раздел «%1»"), "unknown member \"%1\""};

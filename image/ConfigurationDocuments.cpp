@@ -491,7 +491,8 @@ std::optional<DocumentError> Import(const std::string& text, ConfigurationImage&
         // Export writes a text's bytes after its end here beside its value: a value the
         // bytes do not give was edited, and is stored over them (what lies after the
         // new end is kept where it still fits).
-        const FieldValue* value = valueOf.empty() ? nullptr : valueOf[static_cast<std::size_t>(field - FieldCatalogue().data())];
+        const auto index = static_cast<std::size_t>(field - FieldCatalogue().data());
+        const FieldValue* value = valueOf.empty() ? nullptr : valueOf[index];
         if (value && field->get(result) != *value)
             field->set(result, *value);
     }

@@ -271,8 +271,9 @@ std::vector<std::string> CoreTexts(const ConfigurationImage& image)
         texts.push_back(JournalActionTitle(action));
     // The refusals of values, documents and key lists (the window shows a key list's).
     ConfigurationImage keys;
-    texts.push_back(KeyListProblemsText(ReadKeyListCsv(
-        "1,,a,1 5\n1,,b,\nx,12,,\n2,0123456789ABCDEF,ABCDEFGHI,\n3,0123456789ABCDEF,\"\x1B\",\n4,FFFFFFFFFFFFFFFF,,\n", keys)));
+    texts.push_back(KeyListProblemsText(ReadKeyListCsv("1,,a,1 5\n1,,b,\nx,12,,\n2,0123456789ABCDEF,ABCDEFGHI,\n"
+                                                       "3,0123456789ABCDEF,\"\x1B\",\n4,FFFFFFFFFFFFFFFF,,\n",
+                                                       keys)));
     for (const auto& [name, typed] : std::initializer_list<std::pair<const char*, const char*>>{
              {"input.1.type", "9"}, {"perimeter.2.entry_delay", "61"}, {"input.1.alarm_delay", "x"},
              {"general.sim_pin", "1a"}, {"connection.1.phone", "1-2"}, {"perimeter.1.name", "\xE2\x82\xBF"}}) {
@@ -380,7 +381,8 @@ TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
                                      QStringLiteral("Take"));
     ASSERT_EQ(dialog.rowCount(), 10);
     ASSERT_EQ(dialog.fieldAt(1), &word);
-    EXPECT_EQ(dialog.table()->item(1, editor::DifferencesDialog::kColumnImage)->text(), QStringLiteral("BAL (end mark FF)"));
+    EXPECT_EQ(dialog.table()->item(1, editor::DifferencesDialog::kColumnImage)->text(),
+              QStringLiteral("BAL (end mark FF)"));
     QStringList russian;
     for (int row = 0; row < dialog.rowCount(); ++row)
         for (int column = 0; column < dialog.table()->columnCount(); ++column)
