@@ -184,8 +184,12 @@ std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
 
 std::string ShownValue(const CatalogueField& field, const FieldValue& value)
 {
-    const std::string shown = TerminalSafeText(FormatValue(field, value));
-    return field.kind == FieldKind::Text ? '"' + shown + '"' : shown;
+    if (field.kind != FieldKind::Text)
+        return TerminalSafeText(FormatValue(field, value));
+    std::string quoted = "\"";
+    quoted += TerminalSafeText(std::get<std::string>(value));
+    quoted += '"';
+    return quoted;
 }
 
 std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)

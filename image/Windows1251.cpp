@@ -103,6 +103,11 @@ std::string TerminalSafeText(std::string_view utf8)
     shown.reserve(utf8.size());
     std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            ++i; // plain ASCII, the most of what is shown
+            continue;
+        }
         const auto [c, length] = CharacterAt(utf8, i);
         if (length > 0 && !IsControl(c) && c != '\\') {
             i += static_cast<std::size_t>(length);
