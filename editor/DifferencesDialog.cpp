@@ -32,6 +32,8 @@ QString Shown(const CatalogueField& field, const ConfigurationImage& image)
         return *flag ? DifferencesDialog::tr("да") : DifferencesDialog::tr("нет");
     if (const long* number = std::get_if<long>(&value); number && field.kind == FieldKind::Number)
         return QString::number(*number) + Unit(field.unit);
+    if (const long* code = std::get_if<long>(&value); code && !FindItem(field, *code))
+        return DifferencesDialog::tr("(код %1)").arg(*code);
     const QString text = QString::fromStdString(FormatValue(field, value));
     return text.isEmpty() ? DifferencesDialog::tr("(пусто)") : text;
 }

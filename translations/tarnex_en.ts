@@ -1690,6 +1690,10 @@ Please verify the correct directory name was given.</translation>
         <source>Различающихся параметров: %1</source>
         <translation>Settings that differ: %1</translation>
     </message>
+    <message>
+        <source>(код %1)</source>
+        <translation>(code %1)</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::GeneralPanel</name>

@@ -176,5 +176,16 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     EXPECT_TRUE(w.dialogs->calls.back().startsWith(QStringLiteral("warning|")));
 }
 
+// A stored code no item of the list has is shown by its code, in the window's language.
+TEST(DifferencesWindow, CodeWithoutAnItemIsShownByItsCode)
+{
+    ConfigurationImage image = Working();
+    ConfigurationImage other = image;
+    WriteBits(other, input::Type(0), 3); // inputs 1-2 have no temperature sensor
+    editor::DifferencesDialog dialog(image, other, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("take"));
+    ASSERT_EQ(dialog.rowCount(), 1);
+    EXPECT_EQ(dialog.table()->item(0, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("(код 3)"));
+}
+
 } // namespace
 } // namespace tarnex::app

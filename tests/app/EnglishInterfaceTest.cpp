@@ -4,6 +4,7 @@
 #include "app/PicturePanel.h"
 #include "editor/DifferencesDialog.h"
 #include "image/FieldCatalogue.h"
+#include "image/InputFields.h"
 #include "image/ConfigurationDocuments.h"
 #include "image/SiteReport.h"
 #include "image/TouchKeyList.h"
@@ -377,9 +378,10 @@ TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
     ASSERT_EQ(SetField(image, word, std::string("BAL")), "");
     ASSERT_EQ(SetField(other, word, std::string("BAL")), "");
     image.MainEeprom[151] = 0xFF;
+    WriteBits(other, input::Type(0), 3); // a code the list of input 1 has no item for
     editor::DifferencesDialog dialog(image, other, QStringLiteral("Differences"), QStringLiteral("In the file"),
                                      QStringLiteral("Take"));
-    ASSERT_EQ(dialog.rowCount(), 10);
+    ASSERT_EQ(dialog.rowCount(), 11);
     ASSERT_EQ(dialog.fieldAt(1), &word);
     EXPECT_EQ(dialog.table()->item(1, editor::DifferencesDialog::kColumnImage)->text(),
               QStringLiteral("BAL (end mark FF)"));
