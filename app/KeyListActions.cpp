@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 namespace tarnex::app {
@@ -51,7 +52,8 @@ void ExportKeys(TForm1& form, editor::PerimeterPanel& panel)
     if (QFileInfo::exists(path) &&
         !form.Dialogs().askYesNo(&form, ExportCaption(), KeyListText::tr("Файл уже существует, заменить?")))
         return;
-    const std::string csv = panel.keyListCsv();
+    // Where numbers take a decimal comma, spreadsheets separate CSV fields with ";".
+    const std::string csv = panel.keyListCsv(QLocale().decimalPoint() == u',' ? ';' : ',');
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
         !file.commit())

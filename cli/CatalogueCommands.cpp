@@ -5,6 +5,8 @@
 #include "cli/MessageLanguage.h"
 #include "image/ConfigFile.h"
 #include "image/ConfigurationDocuments.h"
+#include "image/FieldReference.h"
+#include "image/OperatorText.h"
 
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,14 @@
 
 namespace tarnex::cli {
 namespace {
+
+// What these commands say around a refusal, in the language of the core's reasons.
+constexpr OperatorText kNoSuchField{TARNEX_TEXT("CatalogueCommands", "такого поля нет (см. tarnex-cli dump)"),
+                                    "no such field (see tarnex-cli dump)"};
+constexpr OperatorText kNameValue{TARNEX_TEXT("CatalogueCommands", "нужно писать ИМЯ=ЗНАЧЕНИЕ (NAME=VALUE)"),
+                                  "must be written NAME=VALUE"};
+constexpr OperatorText kUnchanged{TARNEX_TEXT("CatalogueCommands", "%1 не изменён"), "%1 is unchanged"};
+constexpr OperatorText kNotWritten{TARNEX_TEXT("CatalogueCommands", "%1 не записан"), "%1 not written"};
 
 struct CatalogueArgs {
     std::string file;
@@ -46,7 +56,7 @@ int RunGet(const CatalogueArgs& a)
 {
     for (const auto& name : a.words)
         if (!FindField(name)) {
-            std::cerr << "tarnex-cli: " << name << ": no such field (see tarnex-cli dump)\n";
+            std::cerr << "tarnex-cli: " << name << ": " << Say(kNoSuchField) << "\n";
             return kExitBadData;
         }
     ConfigurationImage image;
@@ -69,7 +79,7 @@ int RunSet(const CatalogueArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     const auto refuse = [&a](const std::string& name, const std::string& reason) {
-        std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << a.file << " is unchanged\n";
+        std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << Say(kUnchanged, {a.file}) << "\n";
         return kExitBadData;
     };
     std::vector<const CatalogueField*> assigned;
@@ -79,9 +89,9 @@ int RunSet(const CatalogueArgs& a)
         const CatalogueField* field = FindField(name);
         std::string reason;
         if (equals == std::string::npos)
-            reason = "must be written NAME=VALUE";
+            reason = Say(kNameValue);
         else if (!field)
-            reason = "no such field (see tarnex-cli dump)";
+            reason = Say(kNoSuchField);
         else if (const auto value = ParseValue(*field, word.substr(equals + 1), reason))
             reason = SetField(image, *field, *value);
         if (!reason.empty())
@@ -137,8 +147,8 @@ int RunImport(const CatalogueArgs& a)
     else if (!LoadOrExplain(image, a.base))
         return kExitNoInput;
     if (const auto error = ImportJson(text, image)) {
-        std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; " << a.out
-                  << " not written\n";
+        std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; "
+                  << Say(kNotWritten, {a.out}) << "\n";
         return kExitBadData;
     }
     return SaveOrExplain(image, a.out) ? kExitOk : kExitCannotWrite;
@@ -155,7 +165,8 @@ Runner DeclareDump(CLI::App& sub)
 {
     auto args = FileArgument(sub);
     sub.add_flag("--json", args->json, "one JSON object of all fields instead of lines");
-    sub.add_option("--lang", args->lang, "each field's caption as a comment: ru or en (messages follow it too)")
+    sub.add_option("--lang", args->lang,
+                   "each field's caption as a comment: ru or en (list values and messages follow it too)")
         ->check(CLI::IsMember({"ru", "en"}));
     return [args] { return RunDump(*args); };
 }
@@ -193,8 +204,9 @@ Runner DeclareImport(CLI::App& sub)
 
 const CommandRegistration kDump{
     {"dump", "dump FILE [--json] [--lang ru|en]", "every field of FILE, one `name = value` line each, in tree order",
-     "Values are in the panels' terms: list item texts, phone numbers, hh:mm, numbers with\n"
-     "their unit, texts in quotes. A stored value no control can show is given as (code N).",
+     "Values are in the panels' terms: list item texts (in the language of --lang), phone\n"
+     "numbers, hh:mm, numbers with their unit, texts in quotes with control characters as\n"
+     "\\xNN. A stored value no control can show is given as (code N).",
      DeclareDump}};
 const CommandRegistration kGet{
     {"get", "get FILE NAME...", "the values of the named fields", "", DeclareGet}};
@@ -202,7 +214,9 @@ const CommandRegistration kSet{
     {"set", "set FILE NAME=VALUE...", "change fields of FILE with the panels' limits",
      "Every assignment is checked first; FILE is saved only when all are valid. A value\n"
      "outside the field's range is refused with the reason, never clamped. Rules between\n"
-     "fields (an input's lower barrier not above its upper one) hold once all are made.",
+     "fields (an input's lower barrier not above its upper one) hold once all are made.\n"
+     "A list item is given by its text in Russian or English or by its code; a refusal\n"
+     "lists them.",
      DeclareSet}};
 const CommandRegistration kExport{
     {"export", "export FILE OUT.json", "FILE as a JSON document of all fields",

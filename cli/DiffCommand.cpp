@@ -1,10 +1,12 @@
 // tarnex-cli diff A B / diff FILE --port DEVICE: the fields that differ, one line each
-// (name, caption, both values), then the reserved bytes that differ.
+// (name, caption, both values, and what differs when they are shown alike), then the
+// reserved bytes that differ.
 #include "cli/CliFiles.h"
 #include "cli/Command.h"
 #include "cli/PortTransfer.h"
 #include "cli/TerminalProgress.h"
 #include "image/AsProgrammed.h"
+#include "image/CatalogueLanguage.h"
 #include "image/ConfigurationDocuments.h"
 #include "image/FieldDifferences.h"
 
@@ -29,19 +31,6 @@ std::string HexByte(Byte b)
     return text;
 }
 
-// Equal shown values with different bits (bytes after a text's end, codes no control
-// shows): the raw bits tell them apart.
-std::string Shown(const CatalogueField& field, const ConfigurationImage& image, bool withRaw)
-{
-    std::string text = ShownValue(field, field.get(image));
-    if (withRaw) {
-        text += " [";
-        for (Byte b : RawBits(image, field))
-            text += HexByte(b);
-        text += "]";
-    }
-    return text;
-}
 
 void PrintDifferences(const ConfigurationImage& a, const ConfigurationImage& b)
 {
@@ -53,9 +42,13 @@ void PrintDifferences(const ConfigurationImage& a, const ConfigurationImage& b)
             continue;
         }
         const CatalogueField& f = *d.field;
-        const bool sameText = FormatValue(f, f.get(a)) == FormatValue(f, f.get(b));
-        std::cout << f.name << "  " << f.node << ": " << f.captionRu << "  " << Shown(f, a, sameText) << " -> "
-                  << Shown(f, b, sameText) << "\n";
+        std::cout << f.name << "  " << ShownNode(f.node) << ": " << ShownCaption(f) << "  "
+                  << ShownValue(f, f.get(a)) << " -> " << ShownValue(f, f.get(b));
+        // Values shown alike (a text's bytes after its end, codes no control shows): say
+        // what differs.
+        if (const UnseenDifference unseen = UnseenDifferenceOf(f, a, b); !unseen.what.empty())
+            std::cout << "  (" << unseen.what << " " << unseen.before << " -> " << unseen.after << ")";
+        std::cout << "\n";
     }
 }
 

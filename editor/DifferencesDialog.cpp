@@ -1,5 +1,6 @@
 #include "editor/DifferencesDialog.h"
 
+#include "image/CatalogueLanguage.h"
 #include "image/FieldCatalogue.h"
 #include "image/FieldDifferences.h"
 
@@ -23,7 +24,7 @@ QString Unit(const std::string& unit)
     return unit.empty() ? QString() : u' ' + QString::fromStdString(unit);
 }
 
-// The value in the panel's terms, in the panel's language.
+// The value in the panel's terms, in the interface's language.
 QString Shown(const CatalogueField& field, const ConfigurationImage& image)
 {
     const FieldValue value = field.get(image);
@@ -31,6 +32,8 @@ QString Shown(const CatalogueField& field, const ConfigurationImage& image)
         return *flag ? DifferencesDialog::tr("да") : DifferencesDialog::tr("нет");
     if (const long* number = std::get_if<long>(&value); number && field.kind == FieldKind::Number)
         return QString::number(*number) + Unit(field.unit);
+    if (const long* code = std::get_if<long>(&value); code && !FindItem(field, *code))
+        return DifferencesDialog::tr("(код %1)").arg(*code);
     const QString text = QString::fromStdString(FormatValue(field, value));
     return text.isEmpty() ? DifferencesDialog::tr("(пусто)") : text;
 }
@@ -39,7 +42,7 @@ QString Shown(const CatalogueField& field, const ConfigurationImage& image)
 // key ("key.5.user" -> "Ключ 5: Имя пользователя").
 QString Caption(const CatalogueField& field)
 {
-    const QString caption = QString::fromStdString(field.captionRu);
+    const QString caption = QString::fromStdString(ShownCaption(field));
     const QString name = QString::fromStdString(field.name);
     if (!name.startsWith(u"key."))
         return caption;
@@ -150,15 +153,23 @@ void DifferencesDialog::refill()
     table_->setRowCount(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const CatalogueField& field = *fieldAt(row);
-        QTableWidgetItem* node = Cell(QString::fromStdString(field.node));
+        QTableWidgetItem* node = Cell(QString::fromStdString(ShownNode(field.node)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(Qt::Unchecked);
         table_->setItem(row, kColumnNode, node);
         QTableWidgetItem* caption = Cell(Caption(field));
         caption->setToolTip(caption->text() + QStringLiteral("\n") + QString::fromStdString(field.name));
         table_->setItem(row, kColumnCaption, caption);
-        table_->setItem(row, kColumnImage, Cell(Shown(field, mine)));
-        table_->setItem(row, kColumnOther, Cell(Shown(field, other_)));
+        QString shownMine = Shown(field, mine);
+        QString shownOther = Shown(field, other_);
+        // Alike on both sides (a text's bytes after its end): each says its part.
+        if (const UnseenDifference unseen = UnseenDifferenceOf(field, mine, other_); !unseen.what.empty()) {
+            const QString what = QString::fromStdString(unseen.what);
+            shownMine += QStringLiteral(" (%1 %2)").arg(what, QString::fromStdString(unseen.before));
+            shownOther += QStringLiteral(" (%1 %2)").arg(what, QString::fromStdString(unseen.after));
+        }
+        table_->setItem(row, kColumnImage, Cell(shownMine));
+        table_->setItem(row, kColumnOther, Cell(shownOther));
     }
     summary_->setText(rowCount() == 0 ? tr("Различий нет")
                                       : tr("Различающихся параметров: %1").arg(rowCount()));

@@ -247,12 +247,12 @@ void PerimeterPanel::fill(int record)
     fillKeys(image(), record);
 }
 
-std::string PerimeterPanel::keyListCsv() const
+std::string PerimeterPanel::keyListCsv(char separator) const
 {
     StringGrid1->finishEditing();
     ConfigurationImage shown = image();
     commitKeys(shown, shown_);
-    return WriteKeyListCsv(shown);
+    return WriteKeyListCsv(shown, separator);
 }
 
 std::vector<KeyListProblem> PerimeterPanel::importKeyList(std::string_view csv)

@@ -42,8 +42,8 @@ public:
     int firstFreeKeyRow() const { return StringGrid1->firstFreeRow(); }
     int rowOfKey(const QString& code) const { return StringGrid1->rowOfKey(code); }
 
-    // The key table as the grid shows it, as a CSV list.
-    std::string keyListCsv() const;
+    // The key table as the grid shows it, as a CSV list separated by `separator`.
+    std::string keyListCsv(char separator = ',') const;
     // Refills the grid from a CSV list; the image takes it with the next commit, like any
     // typed change. When the list has bad lines the grid stays as it was.
     std::vector<KeyListProblem> importKeyList(std::string_view csv);

@@ -1,5 +1,6 @@
 // The catalogue's entries, panel by panel in tree order, built on the field places of
 // image/*Fields.h and the encoders of image/Encoders.h.
+#include "image/CatalogueRefusals.h"
 #include "image/ClockFields.h"
 #include "image/ConnectionFields.h"
 #include "image/Encoders.h"
@@ -198,7 +199,7 @@ void AddGeneral(Builder& b)
         const std::string bytes = Utf8ToWindows1251(Str(v));
         return std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsSmsCodeCharacter(static_cast<unsigned char>(c)); })
                    ? std::string()
-                   : "must be letters and digits only";
+                   : Say(refusal::kSmsCode);
     };
     code.get = [](const ConfigurationImage& image) -> FieldValue {
         return Windows1251ToUtf8(ReadFixedTextField(image, kSmsPassword));
@@ -460,14 +461,14 @@ void AddInput(Builder& b, int k)
         const auto [lower, upper] = barriers(image);
         return BarriersInOrder(lower, upper)
                    ? std::string()
-                   : "must not be below " + input + ".lower_barrier (" + std::to_string(lower) + ")";
+                   : Say(refusal::kNotBelow, {input + ".lower_barrier", std::to_string(lower)});
     };
     b.Number("lower_barrier", LowerBarrier(k), 0, 255, "", "Нижняя граница", "Lower barrier (raw reading)");
     b.Last().crossRule = [barriers, input](const ConfigurationImage& image) {
         const auto [lower, upper] = barriers(image);
         return BarriersInOrder(lower, upper)
                    ? std::string()
-                   : "must not be above " + input + ".upper_barrier (" + std::to_string(upper) + ")";
+                   : Say(refusal::kNotAbove, {input + ".upper_barrier", std::to_string(upper)});
     };
     b.Number("multiplier", Multiplier(k), kMultiplierMin, kMultiplierMax, "", "Множитель приведения",
              "Scale multiplier");

@@ -107,17 +107,45 @@ std::string ShownCaption(const CatalogueField& field)
     return LanguageInUse() == TextLanguage::English ? field.captionEn : field.captionRu;
 }
 
-std::string ShownItem(const std::string& item)
+namespace {
+
+// The text of an item and the number it holds, if any; null for an item that is a
+// number alone ("1" of the group list).
+const OperatorText* ItemText(std::string_view item, std::string_view& number)
 {
     for (const OperatorText& text : kItems)
         if (item == text.russian)
-            return Say(text);
-    const std::string_view view(item);
+            return &text;
     for (const UnitItem& unit : kUnitItems)
-        if (view.size() > unit.suffix.size() && view.ends_with(unit.suffix) &&
-            AllDigits(view.substr(0, view.size() - unit.suffix.size())))
-            return Say(unit.text, {view.substr(0, view.size() - unit.suffix.size())});
-    return item;
+        if (item.size() > unit.suffix.size() && item.ends_with(unit.suffix) &&
+            AllDigits(item.substr(0, item.size() - unit.suffix.size()))) {
+            number = item.substr(0, item.size() - unit.suffix.size());
+            return &unit.text;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+std::string ShownItem(const std::string& item)
+{
+    if (LanguageInUse() == TextLanguage::Russian)
+        return item;
+    std::string_view number;
+    const OperatorText* text = ItemText(item, number);
+    return text ? Say(*text, {number}) : item;
+}
+
+std::string ItemIn(const std::string& item, TextLanguage language)
+{
+    std::string_view number;
+    const OperatorText* text = ItemText(item, number);
+    if (!text || language == TextLanguage::Russian)
+        return item;
+    std::string english = text->english;
+    if (const auto at = english.find("%1"); at != std::string::npos)
+        english.replace(at, 2, number);
+    return english;
 }
 
 std::string ShownNode(const std::string& node)

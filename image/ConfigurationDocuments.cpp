@@ -1,5 +1,8 @@
 #include "image/ConfigurationDocuments.h"
 
+#include "image/CatalogueRefusals.h"
+#include "image/Windows1251.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -47,24 +50,24 @@ std::optional<FieldValue> FromJson(const CatalogueField& field, const JsonScalar
     case FieldKind::Flag:
         if (json.type == Type::Boolean)
             return json.flag;
-        reason = "must be true or false";
+        reason = Say(refusal::kTrueOrFalse);
         return std::nullopt;
     case FieldKind::List:
         if (json.type == Type::Integer)
             return json.integer;
         if (json.type == Type::String)
             return ParseValue(field, json.text, reason);
-        reason = "must be one of the list's items (its text or its code)";
+        reason = ListItemReason(field);
         return std::nullopt;
     case FieldKind::Number:
         if (json.type == Type::Integer)
             return json.integer;
-        reason = "must be a whole number";
+        reason = Say(refusal::kWholeNumber);
         return std::nullopt;
     default:
         if (json.type == Type::String)
             return ParseValue(field, json.text, reason);
-        reason = "must be a text";
+        reason = Say(refusal::kText);
         return std::nullopt;
     }
 }
@@ -97,8 +100,9 @@ std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
 
 namespace {
 
-// Appends text as a JSON string: quotes, backslashes and control characters escaped,
-// UTF-8 kept. Runs of plain characters go in whole.
+// Appends text as a JSON string: quotes, backslashes and control characters escaped
+// (DEL and the C1 controls too, U+0098 among them, so that a document printed on a
+// terminal cannot work it), UTF-8 kept. Runs of plain characters go in whole.
 void AppendQuoted(std::string& out, std::string_view text)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -106,13 +110,17 @@ void AppendQuoted(std::string& out, std::string_view text)
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\')
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && byte != '"' && byte != '\\' && !c1)
             continue;
         out.append(text.substr(plain, i - plain));
-        if (byte < 0x20) {
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            const unsigned code = c1 ? next : byte;
             out += "\\u00";
-            out += kDigits[byte >> 4];
-            out += kDigits[byte & 0xF];
+            out += kDigits[code >> 4];
+            out += kDigits[code & 0xF];
+            i += c1 ? 1 : 0;
         } else {
             out += '\\';
             out += static_cast<char>(byte);
@@ -176,7 +184,12 @@ std::string JsonValueText(const CatalogueField& field, const FieldValue& value)
 
 std::string ShownValue(const CatalogueField& field, const FieldValue& value)
 {
-    return field.kind == FieldKind::Text ? JsonValueText(field, value) : FormatValue(field, value);
+    if (field.kind != FieldKind::Text)
+        return TerminalSafeText(FormatValue(field, value));
+    std::string quoted = "\"";
+    quoted += TerminalSafeText(std::get<std::string>(value));
+    quoted += '"';
+    return quoted;
 }
 
 std::string DumpText(const ConfigurationImage& image, CaptionLanguage captions)
@@ -269,7 +282,8 @@ using KeptMember = std::pair<std::string, nlohmann::json>;
 
 // The document read as a stream, its fields applied to `result` as they come: building
 // the whole tree of a thousand fields costs more than applying them. The raw bits and
-// the reserved bytes are kept to be applied after (raw bits win over fields).
+// the reserved bytes are kept to be applied after; a field's value the raw bits do not
+// give is then set again over them.
 class DocumentReader : public nlohmann::json_sax<nlohmann::json> {
 public:
     explicit DocumentReader(ConfigurationImage& result) : result_(result) {}
@@ -277,7 +291,8 @@ public:
     std::vector<KeptMember> raw, reserved;
     std::optional<DocumentError> error;      // in the document's form
     std::optional<DocumentError> fieldError; // the first field refused
-    std::vector<const CatalogueField*> named; // the fields set, in order
+    // The fields set, in order, with their values.
+    std::vector<std::pair<const CatalogueField*, FieldValue>> named;
 
     bool null() override { return Scalar(nullptr); }
     bool boolean(bool value) override { return Scalar(value); }
@@ -305,9 +320,9 @@ public:
     {
         ++depth_;
         if (depth_ == 1)
-            return Fail("must be a JSON object");
+            return Fail(Say(refusal::kJsonObject));
         if (depth_ == 2)
-            return OpenSection() && Fail("\"" + section_ + "\" must be an object");
+            return OpenSection() && Fail(Say(refusal::kSectionObject, {section_}));
         if (depth_ == 3)
             Take(nlohmann::json::array());
         return true;
@@ -324,9 +339,9 @@ public:
         key_ = std::move(name);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
     {
-        return Fail(std::string("not JSON: ") + e.what());
+        return Fail(Say(refusal::kNotJson, {std::to_string(position)}));
     }
 
 private:
@@ -334,13 +349,13 @@ private:
     bool Scalar(T&& value)
     {
         if (depth_ == 0)
-            return Fail("must be a JSON object");
+            return Fail(Say(refusal::kJsonObject));
         if (depth_ == 1) {
             const nlohmann::json json(std::forward<T>(value));
             if (section_ == "format")
-                return json == kFormat || Fail(std::string("\"format\" must be \"") + kFormat + "\"");
+                return json == kFormat || Fail(Say(refusal::kFormat, {kFormat}));
             if (section_ == "version")
-                return json == kVersion || Fail("\"version\" must be " + std::to_string(kVersion));
+                return json == kVersion || Fail(Say(refusal::kVersion, {std::to_string(kVersion)}));
             return OpenSection();
         }
         if (depth_ == 2)
@@ -381,15 +396,17 @@ private:
         if (fieldError)
             return; // the first refusal is the one told; the rest is still read for its form
         const CatalogueField* field = Lookup(key_);
-        std::string reason = field ? std::string() : "no such field";
+        std::string reason = field ? std::string() : Say(refusal::kNoSuchField);
+        std::optional<FieldValue> value;
         if (field) {
-            if (const auto value = FromJson(*field, json, reason))
+            value = FromJson(*field, json, reason);
+            if (value)
                 reason = SetField(result_, *field, *value);
         }
         if (!reason.empty())
             fieldError = DocumentError{key_, std::move(reason)};
         else
-            named.push_back(field);
+            named.emplace_back(field, std::move(*value));
     }
 
     // An exported document names the fields in the catalogue's order: the one after
@@ -409,16 +426,16 @@ private:
     bool OpenSection()
     {
         if (section_ != "fields" && section_ != "raw" && section_ != "reserved")
-            return Fail("unknown member \"" + section_ + "\"");
+            return Fail(Say(refusal::kUnknownSection, {TerminalSafeText(section_)}));
         if (depth_ != 2)
-            return Fail("\"" + section_ + "\" must be an object");
+            return Fail(Say(refusal::kSectionObject, {section_}));
         return true;
     }
 
     bool Fail(std::string reason)
     {
         if (!error)
-            error = DocumentError{"document", std::move(reason)};
+            error = DocumentError{Say(refusal::kDocument), std::move(reason)};
         return false;
     }
 
@@ -431,113 +448,74 @@ private:
 
 } // namespace
 
-std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
+namespace {
+
+std::optional<DocumentError> Import(const std::string& text, ConfigurationImage& image)
 {
     ConfigurationImage result = image;
     DocumentReader document(result);
     if (!nlohmann::json::sax_parse(text, &document) || document.error)
-        return document.error ? document.error : DocumentError{"document", "not JSON"};
+        return document.error ? document.error : DocumentError{Say(refusal::kDocument), Say(refusal::kNotJson, {"0"})};
 
     // Reserved bits and field bits never share a bit: the order between them is free.
     for (const auto& [key, value] : document.reserved) {
         const auto place = ParseReservedKey(key);
         const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
         if (!place)
-            return DocumentError{"reserved " + key, "must be named AREA+OFFSET (main, modem, touchkey, ext, flash)"};
+            return DocumentError{"reserved " + key, Say(refusal::kReservedKey)};
         if (!bytes)
-            return DocumentError{"reserved " + key, "must be a text of hex digit pairs"};
+            return DocumentError{"reserved " + key, Say(refusal::kHexPairs)};
         auto area = result.area(place->first);
         for (std::size_t i = 0; i < bytes->size(); ++i) {
             const int byte = place->second + static_cast<int>(i);
             const Byte mask = ReservedMask(place->first, byte);
             if (mask == 0)
-                return DocumentError{"reserved " + key, ReservedKey(place->first, byte) + " is not a reserved byte"};
+                return DocumentError{"reserved " + key, Say(refusal::kNotReserved, {ReservedKey(place->first, byte)})};
             Byte& target = area[static_cast<std::size_t>(byte)];
             target = static_cast<Byte>((target & ~mask) | ((*bytes)[i] & mask));
         }
     }
     if (document.fieldError)
         return document.fieldError;
-    for (const CatalogueField* field : document.named)
-        if (std::string reason = CheckFieldsTogether(result, *field); !reason.empty())
-            return DocumentError{field->name, std::move(reason)};
+    // A field's value in the document, by the field's place in the catalogue.
+    std::vector<const FieldValue*> valueOf;
+    if (!document.raw.empty()) {
+        valueOf.assign(FieldCatalogue().size(), nullptr);
+        for (const auto& [field, value] : document.named)
+            valueOf[static_cast<std::size_t>(field - FieldCatalogue().data())] = &value;
+    }
     for (const auto& [name, json] : document.raw) {
         const CatalogueField* field = FindField(name);
         if (!field)
-            return DocumentError{"raw " + name, "no such field"};
+            return DocumentError{"raw " + name, Say(refusal::kNoSuchField)};
         const auto bytes = json.is_string() ? FromHex(json.get<std::string>()) : std::nullopt;
         if (!bytes || bytes->size() != field->place.size())
-            return DocumentError{"raw " + name, "must be " + std::to_string(2 * field->place.size()) + " hex digits"};
+            return DocumentError{"raw " + name, Say(refusal::kHexDigits, {std::to_string(2 * field->place.size())})};
         WriteRawBits(result, *field, *bytes);
+        // Export writes a text's bytes after its end here beside its value: a value the
+        // bytes do not give was edited, and is stored over them (what lies after the
+        // new end is kept where it still fits).
+        const auto index = static_cast<std::size_t>(field - FieldCatalogue().data());
+        const FieldValue* value = valueOf.empty() ? nullptr : valueOf[index];
+        if (value && field->get(result) != *value)
+            field->set(result, *value);
     }
+    for (const auto& [field, value] : document.named)
+        if (std::string reason = CheckFieldsTogether(result, *field); !reason.empty())
+            return DocumentError{field->name, std::move(reason)};
     image = result;
     return std::nullopt;
 }
 
-} // namespace tarnex
-
-namespace tarnex {
-
-namespace {
-
-std::string ValuesText(const CatalogueField& field)
-{
-    switch (field.kind) {
-    case FieldKind::Flag:
-        return "yes / no";
-    case FieldKind::List: {
-        std::string text;
-        for (const auto& item : field.items)
-            text += (text.empty() ? "" : "; ") + std::to_string(item.code) + " " + item.text;
-        return text;
-    }
-    case FieldKind::Number: {
-        std::string text = std::to_string(field.minimum) + "-" + std::to_string(field.maximum);
-        if (!field.unit.empty())
-            text += " " + field.unit;
-        if (field.step != 1)
-            text += ", steps of " + std::to_string(field.step);
-        return text;
-    }
-    case FieldKind::Digits:
-        return (field.exactLength ? "exactly " : "up to ") + std::to_string(field.length) + " digits";
-    case FieldKind::Phone:
-        return "\"+\" and digits, up to " + std::to_string(field.length) + " places";
-    case FieldKind::Text:
-        return "up to " + std::to_string(field.length) + " characters";
-    case FieldKind::KeyCode:
-        return "16 hex digits, empty for no key";
-    case FieldKind::Time:
-        return "hh:mm";
-    }
-    return {};
-}
-
-std::string Cell(std::string text)
-{
-    for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2))
-        text.replace(at, 1, "\\|");
-    return text;
-}
-
 } // namespace
 
-std::string FieldReferenceMarkdown()
+std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image)
 {
-    std::string text =
-        "# Configuration fields\n\n"
-        "Generated by `tarnex-cli fields` from the field catalogue (image/CatalogueEntries.cpp);\n"
-        "a test fails when this file is stale. Names are what `tarnex-cli dump`, `get`, `set`,\n"
-        "`export`, `import` and `diff` use; records are numbered from 1 as in the tree. Places\n"
-        "are byte offsets inside the areas main, modem, touchkey, ext and flash (bits from 0,\n"
-        "the least significant). Bits that no field names are reserved and always carried over.\n\n"
-        "| Name | Node | Caption | English caption | Kind | Values | Place |\n"
-        "|---|---|---|---|---|---|---|\n";
-    for (const auto& field : FieldCatalogue())
-        text += "| `" + field.name + "` | " + Cell(field.node) + " | " + Cell(field.captionRu) + " | " +
-                Cell(field.captionEn) + " | " + std::string(KindName(field.kind)) + " | " + Cell(ValuesText(field)) +
-                " | " + PlaceText(field) + " |\n";
-    return text;
+    std::optional<DocumentError> error = Import(text, image);
+    // `where` names the document's own key, which may hold anything.
+    if (error)
+        error->where = TerminalSafeText(error->where);
+    return error;
 }
 
 } // namespace tarnex

@@ -22,27 +22,24 @@ std::string DumpJson(const ConfigurationImage& image);
 std::string ExportJson(const ConfigurationImage& image);
 
 struct DocumentError {
-    std::string where;  // the field name, "raw NAME", "reserved AREA+OFFSET" or "document"
-    std::string reason;
+    // The field name, "raw NAME", "reserved AREA+OFFSET" or the document itself
+    // ("document" in the interface's language), terminal-safe.
+    std::string where;
+    std::string reason; // in the interface's language
 };
 
 // Applies a document, whole or partial, over `image` (the base). All of it is checked
-// first: on an error `image` is left unchanged.
+// first: on an error `image` is left unchanged. Where a field has both a value and raw
+// bits and the bits do not give that value (the value was edited), the value is set
+// over the bits: a text's bytes after its new end are kept where they still fit.
 std::optional<DocumentError> ImportJson(const std::string& text, ConfigurationImage& image);
 
 // The value as JSON text ("true", "30", "\"Цифровой\"").
 std::string JsonValueText(const CatalogueField& field, const FieldValue& value);
 
-// The value as dump, get and diff print it: FormatValue, with texts in JSON quotes so
-// that blanks stay visible and control characters from a file reach no terminal.
+// The value as dump, get and diff print it: FormatValue made terminal-safe
+// (TerminalSafeText: control characters from a file as \xNN), texts in quotes so that
+// blanks stay visible.
 std::string ShownValue(const CatalogueField& field, const FieldValue& value);
-
-} // namespace tarnex
-
-namespace tarnex {
-
-// The reference table of every field (Markdown): name, tree node, captions, kind,
-// values and place. docs/FIELDS.md is this text (`tarnex-cli fields`).
-std::string FieldReferenceMarkdown();
 
 } // namespace tarnex

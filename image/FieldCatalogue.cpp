@@ -1,11 +1,14 @@
 #include "image/FieldCatalogue.h"
 
+#include "image/CatalogueLanguage.h"
+#include "image/CatalogueRefusals.h"
 #include "image/Windows1251.h"
 #include "image/TextTrim.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -23,6 +26,14 @@ bool AllDigits(std::string_view text)
     return std::all_of(text.begin(), text.end(), IsDigit);
 }
 
+// Equal but for the case of ASCII letters ("analogue", "Analogue").
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 bool IsHexDigit(char c)
 {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -38,14 +49,66 @@ std::optional<long> ParseLong(std::string_view text)
     return value;
 }
 
+// A unit as one language writes it ("s", "с").
+std::string ShownUnitIn(const std::string& unit, TextLanguage language)
+{
+    const auto column = language == TextLanguage::Russian ? &RussianColumn : &EnglishColumn;
+    if (unit == "s")
+        return column(refusal::kSecondsUnit);
+    if (unit == "min")
+        return column(refusal::kMinutesUnit);
+    return unit;
+}
+
+// A unit as the interface writes it ("s" or "с").
+std::string ShownUnit(const std::string& unit)
+{
+    if (unit == "s")
+        return Say(refusal::kSecondsUnit);
+    if (unit == "min")
+        return Say(refusal::kMinutesUnit);
+    return unit;
+}
+
+// "0-60 s", "0-126 s in steps of 2" in the interface's language.
 std::string RangeText(const CatalogueField& field)
 {
     std::string text = std::to_string(field.minimum) + "-" + std::to_string(field.maximum);
     if (!field.unit.empty())
-        text += " " + field.unit;
+        text += " " + ShownUnit(field.unit);
     if (field.step != 1)
-        text += " in steps of " + std::to_string(field.step);
+        text = Say(refusal::kSteps, {text, std::to_string(field.step)});
     return text;
+}
+
+// The first character of a UTF-8 text that no terminal or window shows as a character:
+// C0 controls, DEL and the C1 controls (U+0098 is the one Windows-1251 maps a byte to).
+std::optional<char32_t> UnshowableCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return byte;
+        if (byte == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F)
+                return next;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CodePointText(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+bool IsEmptyRowCode(std::string_view code)
+{
+    return code.size() == 16 && (code.find_first_not_of('0') == std::string_view::npos ||
+                                 code.find_first_not_of("Ff") == std::string_view::npos);
 }
 
 std::string CheckText(const CatalogueField& field, const std::string& text)
@@ -53,38 +116,41 @@ std::string CheckText(const CatalogueField& field, const std::string& text)
     switch (field.kind) {
     case FieldKind::Digits:
         if (!AllDigits(text))
-            return "must be decimal digits";
+            return Say(refusal::kDigits);
         if (field.exactLength && static_cast<int>(text.size()) != field.length)
-            return "must be exactly " + std::to_string(field.length) + " digits";
+            return Say(refusal::kExactDigits, {std::to_string(field.length)});
         if (static_cast<int>(text.size()) > field.length)
-            return "must be at most " + std::to_string(field.length) + " digits";
+            return Say(refusal::kMostDigits, {std::to_string(field.length)});
         return {};
     case FieldKind::Phone: {
         const std::string_view digits = !text.empty() && text[0] == '+' ? std::string_view(text).substr(1) : text;
         if (!AllDigits(digits))
-            return "must be decimal digits, with an optional leading \"+\"";
+            return Say(refusal::kPhoneCharacters);
         if (static_cast<int>(text.size()) > field.length)
-            return "must be at most " + std::to_string(field.length) + " characters, the \"+\" included";
+            return Say(refusal::kPhoneLength, {std::to_string(field.length)});
         return {};
     }
     case FieldKind::Text: {
+        if (const auto c = UnshowableCharacter(text))
+            return Say(refusal::kUnshowable, {CodePointText(*c)});
         const std::string bytes = Utf8ToWindows1251(text);
         if (Windows1251ToUtf8(bytes) != text)
-            return "holds a character that Windows-1251 has not";
-        if (bytes.find('\0') != std::string::npos)
-            return "holds a zero character";
+            return Say(refusal::kNotWindows1251);
         if (static_cast<int>(bytes.size()) > field.length)
-            return "must be at most " + std::to_string(field.length) + " characters";
+            return Say(refusal::kMostCharacters, {std::to_string(field.length)});
         return {};
     }
     case FieldKind::KeyCode:
         if (!text.empty() && (text.size() != 16 || !std::all_of(text.begin(), text.end(), IsHexDigit)))
-            return "must be 16 hex digits, or empty for no key";
+            return Say(refusal::kKeyCode);
+        // The key table stores an empty row so: as a code it would silently become no key.
+        if (IsEmptyRowCode(text))
+            return Say(refusal::kEmptyRowCode);
         return {};
     case FieldKind::Time:
         if (text.size() != 5 || text[2] != ':' || !AllDigits(text.substr(0, 2)) || !AllDigits(text.substr(3)) ||
             std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59)
-            return "must be a time hh:mm, 00:00-23:59";
+            return Say(refusal::kTime);
         return {};
     default:
         return {};
@@ -92,6 +158,14 @@ std::string CheckText(const CatalogueField& field, const std::string& text)
 }
 
 } // namespace
+
+std::string ListItemReason(const CatalogueField& field)
+{
+    std::string items;
+    for (const auto& item : field.items)
+        items += (items.empty() ? "" : ", ") + std::to_string(item.code) + " \"" + ShownItem(item.text) + "\"";
+    return Say(refusal::kListItem, {items});
+}
 
 const ListItem* FindItem(const CatalogueField& field, long code)
 {
@@ -107,23 +181,23 @@ std::string CheckValue(const CatalogueField& field, const FieldValue& value)
     switch (field.kind) {
     case FieldKind::Flag:
         if (!std::holds_alternative<bool>(value))
-            return "must be yes or no";
+            return Say(refusal::kYesOrNo);
         break;
     case FieldKind::List:
         if (!std::holds_alternative<long>(value) || !FindItem(field, std::get<long>(value)))
-            return "must be one of the list's items";
+            return ListItemReason(field);
         break;
     case FieldKind::Number: {
         if (!std::holds_alternative<long>(value))
-            return "must be a whole number";
+            return Say(refusal::kWholeNumber);
         const long n = std::get<long>(value);
         if (n < field.minimum || n > field.maximum || (n - field.minimum) % field.step != 0)
-            return "must be " + RangeText(field);
+            return Say(refusal::kRange, {RangeText(field)});
         break;
     }
     default:
         if (!std::holds_alternative<std::string>(value))
-            return "must be a text";
+            return Say(refusal::kText);
         reason = CheckText(field, std::get<std::string>(value));
         if (!reason.empty())
             return reason;
@@ -138,7 +212,7 @@ std::string FormatValue(const CatalogueField& field, const FieldValue& value)
     if (const long* n = std::get_if<long>(&value)) {
         if (field.kind == FieldKind::List) {
             const ListItem* item = FindItem(field, *n);
-            return item ? item->text : "(code " + std::to_string(*n) + ")";
+            return item ? ShownItem(item->text) : "(code " + std::to_string(*n) + ")";
         }
         return field.unit.empty() ? std::to_string(*n) : std::to_string(*n) + " " + field.unit;
     }
@@ -155,29 +229,37 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
             {"no", false}, {"off", false}, {"false", false}, {"0", false}, {"нет", false}};
         const auto it = kWords.find(Trimmed(text));
         if (it == kWords.end()) {
-            reason = "must be yes or no";
+            reason = Say(refusal::kYesOrNo);
             return std::nullopt;
         }
         return it->second;
     }
     case FieldKind::List: {
         const std::string trimmed = Trimmed(text);
+        // The catalogue's own text first: what an exported document holds.
         for (const auto& item : field.items)
             if (item.text == text || item.text == trimmed)
                 return item.code;
+        for (const auto& item : field.items)
+            if (SameLetters(item.text, trimmed) || SameLetters(ItemIn(item.text, TextLanguage::English), trimmed))
+                return item.code;
         if (const auto code = ParseLong(trimmed); code && FindItem(field, *code))
             return *code;
-        reason = "must be one of the list's items (its text or its code)";
+        reason = ListItemReason(field);
         return std::nullopt;
     }
     case FieldKind::Number: {
+        // The unit may follow, in either language ("30 s", "30 с").
         std::string number = Trimmed(text);
-        if (!field.unit.empty() && number.size() > field.unit.size() &&
-            number.ends_with(field.unit) && !IsDigit(number[number.size() - field.unit.size() - 1]))
-            number = Trimmed(std::string_view(number).substr(0, number.size() - field.unit.size()));
+        for (const std::string& unit : {field.unit, ShownUnitIn(field.unit, TextLanguage::Russian)})
+            if (!unit.empty() && number.size() > unit.size() && number.ends_with(unit) &&
+                !IsDigit(number[number.size() - unit.size() - 1])) {
+                number = Trimmed(std::string_view(number).substr(0, number.size() - unit.size()));
+                break;
+            }
         const auto n = ParseLong(number);
         if (!n) {
-            reason = "must be a whole number, " + RangeText(field);
+            reason = Say(refusal::kWholeNumberIn, {RangeText(field)});
             return std::nullopt;
         }
         return *n;

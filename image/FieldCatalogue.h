@@ -86,7 +86,12 @@ long AllBitsCode(const CatalogueField& field);
 // The list's item with this code, or null.
 const ListItem* FindItem(const CatalogueField& field, long code);
 
-// Empty when the field can hold `value`; otherwise why not ("must be 0-60 s").
+// Why a value is none of the list's items, the items listed with their codes as the
+// interface shows them: `... 0 "нет реакции", 1 "включить", 2 "выключить"`.
+std::string ListItemReason(const CatalogueField& field);
+
+// Empty when the field can hold `value`; otherwise why not ("must be 0-60 s"), in the
+// interface's language.
 std::string CheckValue(const CatalogueField& field, const FieldValue& value);
 
 // The value in the panel's terms: list item text, "+79161234567", "07:30", "30 s",

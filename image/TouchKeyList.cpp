@@ -1,8 +1,10 @@
 #include "image/TouchKeyList.h"
 
+#include "image/CatalogueRefusals.h"
 #include "image/FieldCatalogue.h"
 #include "image/PerimeterFields.h"
 #include "image/TextTrim.h"
+#include "image/Windows1251.h"
 
 #include <algorithm>
 #include <array>
@@ -155,9 +157,9 @@ public:
         line_ = record.line;
         const auto& f = record.fields;
         if (record.unclosedQuote)
-            return problem("a quoted field is not closed");
+            return problem(Say(refusal::kUnclosedQuote));
         if (f.size() > 4)
-            return problem("holds " + std::to_string(f.size()) + " fields; a line holds row, code, name, perimeters");
+            return problem(Say(refusal::kFieldCount, {std::to_string(f.size())}));
         auto text = [&](std::size_t i) { return i < f.size() ? (f[i].quoted ? f[i].text : Trimmed(f[i].text)) : ""; };
 
         KeyRow key;
@@ -167,10 +169,10 @@ public:
             const bool digits = row.size() <= 2 && std::all_of(row.begin(), row.end(), [](char c) { return c >= '0' && c <= '9'; });
             key.row = digits ? std::stoi(row) : 0;
             if (key.row < 1 || key.row > kRows) {
-                problem("row \"" + row + "\" must be a number 1-" + std::to_string(kRows));
+                problem(Say(refusal::kRow, {TerminalSafeText(row), std::to_string(kRows)}));
                 key.row = -1;
             } else if (const auto other = lineOfRow_.find(key.row); other != lineOfRow_.end()) {
-                problem("row " + row + " is also on line " + std::to_string(other->second));
+                problem(Say(refusal::kRowTwice, {row, std::to_string(other->second)}));
             } else {
                 lineOfRow_[key.row] = line_;
             }
@@ -178,27 +180,25 @@ public:
 
         key.code = Upper(text(1));
         if (const std::string reason = CheckValue(KeyField(0, "code"), key.code); !reason.empty())
-            problem("key code \"" + key.code + "\" " + reason);
-        else if (key.code == std::string(16, '0') || key.code == std::string(16, 'F'))
-            problem("key code " + key.code + " is how an empty row is stored; leave the code empty for no key");
+            problem(Say(refusal::kBadCode, {TerminalSafeText(key.code), reason}));
         else if (!key.code.empty()) {
             if (const auto other = lineOfCode_.find(key.code); other != lineOfCode_.end())
-                problem("key code " + key.code + " is also on line " + std::to_string(other->second));
+                problem(Say(refusal::kCodeTwice, {key.code, std::to_string(other->second)}));
             else
                 lineOfCode_[key.code] = line_;
         }
 
         key.name = text(2);
         if (!IsUtf8(key.name))
-            problem("the name is not UTF-8 text (save the list as CSV in UTF-8)");
+            problem(Say(refusal::kNotUtf8));
         else if (const std::string reason = CheckValue(KeyField(0, "user"), key.name); !reason.empty())
-            problem("name \"" + key.name + "\" " + reason);
+            problem(Say(refusal::kBadName, {TerminalSafeText(key.name), reason}));
 
         const std::string perimeters = text(3);
         if (const auto parsed = ParsePerimeters(perimeters))
             key.perimeters = *parsed;
         else
-            problem("perimeters \"" + perimeters + "\" must be numbers 1-" + std::to_string(perimeter::kCount));
+            problem(Say(refusal::kBadPerimeters, {TerminalSafeText(perimeters), std::to_string(perimeter::kCount)}));
 
         rows_.push_back(std::move(key));
     }
@@ -214,7 +214,7 @@ public:
                 ++next;
             if (next > kRows) {
                 line_ = key.line;
-                problem("no free row is left: the table holds " + std::to_string(kRows) + " keys");
+                problem(Say(refusal::kNoFreeRow, {std::to_string(kRows)}));
                 continue;
             }
             key.row = next++;
@@ -265,16 +265,19 @@ bool IsBlank(const CsvRecord& record)
 
 } // namespace
 
-std::string WriteKeyListCsv(const ConfigurationImage& image)
+std::string WriteKeyListCsv(const ConfigurationImage& image, char separator)
 {
-    std::string csv = std::string(kKeyListHeader) + "\n";
+    std::string header(kKeyListHeader);
+    std::replace(header.begin(), header.end(), ',', separator);
+    std::string csv = header + "\n";
     for (int k = 0; k < kRows; ++k) {
         const std::string code = std::get<std::string>(KeyField(k, "code").get(image));
         const std::string name = std::get<std::string>(KeyField(k, "user").get(image));
         const perimeter::KeyPerimeters perimeters = perimeter::ReadKeyPerimeters(image, k);
         if (code.empty() && name.empty() && perimeters.bits() == 0)
             continue;
-        csv += std::to_string(k + 1) + "," + code + "," + Quoted(name) + "," + PerimetersText(perimeters) + "\n";
+        csv += std::to_string(k + 1) + separator + code + separator + Quoted(name) + separator +
+               PerimetersText(perimeters) + "\n";
     }
     return csv;
 }
@@ -307,11 +310,16 @@ std::vector<KeyListProblem> ReadKeyListCsv(std::string_view text, ConfigurationI
     return problems;
 }
 
+std::string KeyListProblemText(const KeyListProblem& problem)
+{
+    return Say(refusal::kLine, {std::to_string(problem.line), problem.reason});
+}
+
 std::string KeyListProblemsText(const std::vector<KeyListProblem>& problems)
 {
     std::string text;
     for (const auto& p : problems)
-        text += "line " + std::to_string(p.line) + ": " + p.reason + "\n";
+        text += KeyListProblemText(p) + "\n";
     return text;
 }
 

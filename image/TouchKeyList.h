@@ -17,8 +17,9 @@
 
 namespace tarnex {
 
-// A line of a key list that cannot be taken, and why. `line` is the 1-based line of the
-// file the row starts on.
+// A line of a key list that cannot be taken, and why (in the interface's language, with
+// the cells it echoes terminal-safe). `line` is the 1-based line of the file the row
+// starts on.
 struct KeyListProblem {
     int line;
     std::string reason;
@@ -26,7 +27,9 @@ struct KeyListProblem {
 
 inline constexpr std::string_view kKeyListHeader = "row,code,name,perimeters";
 
-std::string WriteKeyListCsv(const ConfigurationImage& image);
+// The list with `separator` between fields: ',' or ';' (what a spreadsheet set to a
+// language with a decimal comma reads).
+std::string WriteKeyListCsv(const ConfigurationImage& image, char separator = ',');
 
 // Replaces the key table with the list: a row the list does not name is left empty (no
 // code, no name, no perimeter; bits 4-7 of its perimeter byte keep their value). A
@@ -36,7 +39,9 @@ std::string WriteKeyListCsv(const ConfigurationImage& image);
 // returned in line order; `image` changes only when there is none.
 std::vector<KeyListProblem> ReadKeyListCsv(std::string_view text, ConfigurationImage& image);
 
-// "line 3: ..." lines, one per problem.
+// "line 3: ..." in the interface's language.
+std::string KeyListProblemText(const KeyListProblem& problem);
+// The same, a line each.
 std::string KeyListProblemsText(const std::vector<KeyListProblem>& problems);
 
 } // namespace tarnex

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 
 namespace tarnex {
 
@@ -70,7 +72,63 @@ int SequenceLength(unsigned char lead)
     return 0;
 }
 
+// The character a well-formed UTF-8 sequence at `at` holds and its length, or a length
+// of 0 when no well-formed sequence starts there.
+std::pair<char32_t, int> CharacterAt(std::string_view utf8, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const int length = SequenceLength(lead);
+    if (length == 0 || at + static_cast<std::size_t>(length) > utf8.size())
+        return {0, 0};
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    return {c, length};
+}
+
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 } // namespace
+
+std::string TerminalSafeText(std::string_view utf8)
+{
+    std::string shown;
+    shown.reserve(utf8.size());
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            ++i; // plain ASCII, the most of what is shown
+            continue;
+        }
+        const auto [c, length] = CharacterAt(utf8, i);
+        if (length > 0 && !IsControl(c) && c != '\\') {
+            i += static_cast<std::size_t>(length);
+            continue;
+        }
+        shown.append(utf8.substr(plainFrom, i - plainFrom));
+        if (length > 0 && c == '\\') {
+            shown += "\\\\";
+        } else {
+            // A control character by its code (below 0x100), a stray byte by its value.
+            const unsigned code = length > 0 ? static_cast<unsigned>(c) : static_cast<unsigned char>(utf8[i]);
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+            shown += escaped;
+        }
+        i += length > 0 ? static_cast<std::size_t>(length) : 1;
+        plainFrom = i;
+    }
+    shown.append(utf8.substr(plainFrom));
+    return shown;
+}
 
 char32_t Windows1251CodePoint(unsigned char byte)
 {

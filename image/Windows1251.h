@@ -1,7 +1,8 @@
 #pragma once
 // The controller and the image speak Windows-1251; the window, the terminal and JSON
 // speak Unicode (UTF-8 in std::string). Every conversion between the two goes through
-// here, so the window, the command-line tool and the catalogue agree on every byte.
+// here, so the window, the command-line tool and the catalogue agree on every byte; so
+// does the one way text is made safe for a terminal.
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,12 @@ std::string Utf8ToWindows1251(std::string_view utf8);
 
 // The Unicode code point of one Windows-1251 byte.
 char32_t Windows1251CodePoint(unsigned char byte);
+
+// A UTF-8 text as it may reach a terminal: control characters (C0, DEL and the C1
+// controls, among them U+0098 of byte 0x98) as \xNN, a backslash as \\, and a byte that
+// starts no well-formed character as \xNN. So text from a file, a document or the line
+// can neither move the cursor, retitle or clear the operator's terminal nor pass for an
+// escape. Every other character stays as it is.
+std::string TerminalSafeText(std::string_view utf8);
 
 } // namespace tarnex

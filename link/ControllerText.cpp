@@ -2,8 +2,6 @@
 
 #include "image/Windows1251.h"
 
-#include <cstdio>
-
 namespace tarnex {
 
 namespace {
@@ -29,23 +27,7 @@ std::string DecodeControllerText(std::string_view bytes)
 
 std::string TerminalSafeControllerText(std::string_view bytes)
 {
-    std::string shown;
-    std::size_t plainFrom = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x20 && byte != 0x7F && byte != kUnassigned && byte != '\\')
-            continue;
-        shown += DecodeControllerText(bytes.substr(plainFrom, i - plainFrom));
-        if (byte == '\\') {
-            shown += "\\\\";
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        }
-        plainFrom = i + 1;
-    }
-    return shown + DecodeControllerText(bytes.substr(plainFrom));
+    return TerminalSafeText(Windows1251ToUtf8(bytes));
 }
 
 } // namespace tarnex

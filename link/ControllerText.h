@@ -11,9 +11,8 @@ namespace tarnex {
 // shows as U+FFFD.
 std::string DecodeControllerText(std::string_view bytes);
 
-// The same for a terminal: control bytes (0x00-0x1F, 0x7F and 0x98, which has no
-// character) shown as \xNN and a backslash as \\, so bytes from the line can neither
-// move the cursor, retitle or clear the operator's terminal nor pass for an escape.
+// The same for a terminal (TerminalSafeText): control bytes (0x00-0x1F, 0x7F and 0x98,
+// which has no character) shown as \xNN and a backslash as \\.
 std::string TerminalSafeControllerText(std::string_view bytes);
 
 } // namespace tarnex

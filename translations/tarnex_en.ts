@@ -224,6 +224,197 @@
     </message>
 </context>
 <context>
+    <name>CatalogueRefusal</name>
+    <message>
+        <source>нужно yes или no (да или нет)</source>
+        <translation>must be yes or no</translation>
+    </message>
+    <message>
+        <source>нужен пункт списка, его текст или код: %1</source>
+        <translation>must be one of the list&apos;s items, its text or its code: %1</translation>
+    </message>
+    <message>
+        <source>нужно целое число</source>
+        <translation>must be a whole number</translation>
+    </message>
+    <message>
+        <source>допустимо %1</source>
+        <translation>must be %1</translation>
+    </message>
+    <message>
+        <source>нужно целое число, %1</source>
+        <translation>must be a whole number, %1</translation>
+    </message>
+    <message>
+        <source>%1 с шагом %2</source>
+        <translation>%1 in steps of %2</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>нужен текст</source>
+        <translation>must be a text</translation>
+    </message>
+    <message>
+        <source>допустимы только десятичные цифры</source>
+        <translation>must be decimal digits</translation>
+    </message>
+    <message>
+        <source>нужно ровно %1 цифры</source>
+        <translation>must be exactly %1 digits</translation>
+    </message>
+    <message>
+        <source>не более %1 цифр</source>
+        <translation>must be at most %1 digits</translation>
+    </message>
+    <message>
+        <source>допустимы десятичные цифры и «+» в начале</source>
+        <translation>must be decimal digits, with an optional leading &quot;+&quot;</translation>
+    </message>
+    <message>
+        <source>не более %1 знаков, считая «+»</source>
+        <translation>must be at most %1 characters, the &quot;+&quot; included</translation>
+    </message>
+    <message>
+        <source>содержит символ, который нельзя показать (%1)</source>
+        <translation>holds a character that cannot be shown (%1)</translation>
+    </message>
+    <message>
+        <source>содержит символ, которого нет в Windows-1251</source>
+        <translation>holds a character that Windows-1251 has not</translation>
+    </message>
+    <message>
+        <source>не более %1 символов</source>
+        <translation>must be at most %1 characters</translation>
+    </message>
+    <message>
+        <source>нужно 16 шестнадцатеричных цифр или пусто, если ключа нет</source>
+        <translation>must be 16 hex digits, or empty for no key</translation>
+    </message>
+    <message>
+        <source>так хранится пустая строка таблицы (все нули или все F): для строки без ключа оставьте код пустым</source>
+        <translation>marks an empty row (all zeros or all F): leave the code empty for no key</translation>
+    </message>
+    <message>
+        <source>нужно время чч:мм, 00:00-23:59</source>
+        <translation>must be a time hh:mm, 00:00-23:59</translation>
+    </message>
+    <message>
+        <source>допустимы только буквы и цифры</source>
+        <translation>must be letters and digits only</translation>
+    </message>
+    <message>
+        <source>не может быть ниже %1 (%2)</source>
+        <translation>must not be below %1 (%2)</translation>
+    </message>
+    <message>
+        <source>не может быть выше %1 (%2)</source>
+        <translation>must not be above %1 (%2)</translation>
+    </message>
+    <message>
+        <source>документ</source>
+        <translation>document</translation>
+    </message>
+    <message>
+        <source>нужно true или false</source>
+        <translation>must be true or false</translation>
+    </message>
+    <message>
+        <source>такого поля нет</source>
+        <translation>no such field</translation>
+    </message>
+    <message>
+        <source>нужно %1 шестнадцатеричных цифр</source>
+        <translation>must be %1 hex digits</translation>
+    </message>
+    <message>
+        <source>ключ должен иметь вид ОБЛАСТЬ+СМЕЩЕНИЕ (main, modem, touchkey, ext, flash)</source>
+        <translation>must be named AREA+OFFSET (main, modem, touchkey, ext, flash)</translation>
+    </message>
+    <message>
+        <source>нужен текст из пар шестнадцатеричных цифр</source>
+        <translation>must be a text of hex digit pairs</translation>
+    </message>
+    <message>
+        <source>%1 — не резервный байт</source>
+        <translation>%1 is not a reserved byte</translation>
+    </message>
+    <message>
+        <source>документ должен быть объектом JSON</source>
+        <translation>must be a JSON object</translation>
+    </message>
+    <message>
+        <source>«%1» должен быть объектом</source>
+        <translation>&quot;%1&quot; must be an object</translation>
+    </message>
+    <message>
+        <source>не JSON: ошибка в байте %1</source>
+        <translation>not JSON: an error at byte %1</translation>
+    </message>
+    <message>
+        <source>«format» должен быть «%1»</source>
+        <translation>&quot;format&quot; must be &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>«version» должен быть %1</source>
+        <translation>&quot;version&quot; must be %1</translation>
+    </message>
+    <message>
+        <source>неизвестный раздел «%1»</source>
+        <translation>unknown member &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>поле в кавычках не закрыто</source>
+        <translation>a quoted field is not closed</translation>
+    </message>
+    <message>
+        <source>полей: %1; в строке должны быть номер, код, имя, периметры</source>
+        <translation>holds %1 fields; a line holds row, code, name, perimeters</translation>
+    </message>
+    <message>
+        <source>номер в таблице «%1» должен быть числом 1-%2</source>
+        <translation>row &quot;%1&quot; must be a number 1-%2</translation>
+    </message>
+    <message>
+        <source>номер в таблице %1 указан и в строке %2</source>
+        <translation>row %1 is also on line %2</translation>
+    </message>
+    <message>
+        <source>код ключа «%1»: %2</source>
+        <translation>key code &quot;%1&quot; %2</translation>
+    </message>
+    <message>
+        <source>код ключа %1 есть и в строке %2</source>
+        <translation>key code %1 is also on line %2</translation>
+    </message>
+    <message>
+        <source>имя не в кодировке UTF-8 (сохраните список как CSV в UTF-8)</source>
+        <translation>the name is not UTF-8 text (save the list as CSV in UTF-8)</translation>
+    </message>
+    <message>
+        <source>имя «%1»: %2</source>
+        <translation>name &quot;%1&quot; %2</translation>
+    </message>
+    <message>
+        <source>периметры «%1»: допустимы номера 1-%2</source>
+        <translation>perimeters &quot;%1&quot; must be numbers 1-%2</translation>
+    </message>
+    <message>
+        <source>свободных мест в таблице нет: в ней %1 ключей</source>
+        <translation>no free row is left: the table holds %1 keys</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Differences</name>
     <message>
         <source>Сравнение с файлом конфигурации</source>
@@ -295,6 +486,21 @@
     <message>
         <source>:/pictures/outputs.svg</source>
         <translation>:/pictures/en/outputs.svg</translation>
+    </message>
+</context>
+<context>
+    <name>FieldDifferences</name>
+    <message>
+        <source>знак конца</source>
+        <translation>end mark</translation>
+    </message>
+    <message>
+        <source>байты после конца текста</source>
+        <translation>bytes after the text&apos;s end</translation>
+    </message>
+    <message>
+        <source>биты в памяти</source>
+        <translation>stored bits</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1689,10 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Различающихся параметров: %1</source>
         <translation>Settings that differ: %1</translation>
+    </message>
+    <message>
+        <source>(код %1)</source>
+        <translation>(code %1)</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -152,11 +153,38 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     Q_EMIT table->table()->cellDoubleClicked(1, editor::DifferencesDialog::kColumnNode);
     EXPECT_EQ(w.form->TreeView1->currentItem()->text(0), QStringLiteral("Периметр 1"));
     table->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A value shown alike on both sides says what differs (the key word's end mark).
+    file = w.working;
+    file.MainEeprom[151] = 0x00;
+    ASSERT_EQ(SaveConfigFile(file, path.string()), 0);
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(path.string()));
+    w.actions.withFile->trigger();
+    table = w.Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->table()->item(0, editor::DifferencesDialog::kColumnImage)->text(),
+              QStringLiteral("Баланс: (знак конца FF)"));
+    EXPECT_EQ(table->table()->item(0, editor::DifferencesDialog::kColumnOther)->text(),
+              QStringLiteral("Баланс: (знак конца 00)"));
+    table->close();
 
     // A file that does not load: the warning, no table.
     w.dialogs->fileAnswers.push_back(QString::fromStdString(w.folder.file("missing.cnt").string()));
     w.actions.withFile->trigger();
     EXPECT_TRUE(w.dialogs->calls.back().startsWith(QStringLiteral("warning|")));
+}
+
+// A stored code no item of the list has is shown by its code, in the window's language.
+TEST(DifferencesWindow, CodeWithoutAnItemIsShownByItsCode)
+{
+    ConfigurationImage image = Working();
+    ConfigurationImage other = image;
+    WriteBits(other, input::Type(0), 3); // inputs 1-2 have no temperature sensor
+    editor::DifferencesDialog dialog(image, other, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("take"));
+    ASSERT_EQ(dialog.rowCount(), 1);
+    EXPECT_EQ(dialog.table()->item(0, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("(код 3)"));
 }
 
 } // namespace

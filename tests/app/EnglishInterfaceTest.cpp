@@ -2,7 +2,12 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PicturePanel.h"
+#include "editor/DifferencesDialog.h"
+#include "image/FieldCatalogue.h"
+#include "image/InputFields.h"
+#include "image/ConfigurationDocuments.h"
 #include "image/SiteReport.h"
+#include "image/TouchKeyList.h"
 #include "link/BackupStore.h"
 #include "link/Identification.h"
 #include "link/Journal.h"
@@ -39,6 +44,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QToolBar>
@@ -264,6 +270,22 @@ std::vector<std::string> CoreTexts(const ConfigurationImage& image)
     for (const char* action : {JournalAction::Program, JournalAction::SafeProgram, JournalAction::Read,
                                JournalAction::Compare, JournalAction::Imei})
         texts.push_back(JournalActionTitle(action));
+    // The refusals of values, documents and key lists (the window shows a key list's).
+    ConfigurationImage keys;
+    texts.push_back(KeyListProblemsText(ReadKeyListCsv("1,,a,1 5\n1,,b,\nx,12,,\n2,0123456789ABCDEF,ABCDEFGHI,\n"
+                                                       "3,0123456789ABCDEF,\"\x1B\",\n4,FFFFFFFFFFFFFFFF,,\n",
+                                                       keys)));
+    for (const auto& [name, typed] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"input.1.type", "9"}, {"perimeter.2.entry_delay", "61"}, {"input.1.alarm_delay", "x"},
+             {"general.sim_pin", "1a"}, {"connection.1.phone", "1-2"}, {"perimeter.1.name", "\xE2\x82\xBF"}}) {
+        std::string reason;
+        if (const auto value = ParseValue(*FindField(name), typed, reason))
+            reason = CheckValue(*FindField(name), *value);
+        texts.push_back(reason);
+    }
+    ConfigurationImage over = image;
+    if (const auto error = ImportJson("{\"raw\": {\"input.1.type\": 1}}", over))
+        texts.push_back(error->where + ": " + error->reason);
     const SiteReport report = BuildSiteReport(image, {"site.cnt", "12.12.2026", "352099001761481", "QK.05.06"});
     texts.insert(texts.end(), {report.title, ReportFileCaption()});
     texts.insert(texts.end(), report.signatures.begin(), report.signatures.end());
@@ -331,6 +353,44 @@ TEST_F(EnglishInterface, StatusBarOfAPortThatIsNotThere)
     RussianLeftovers status;
     status.walk(form->statusBar());
     EXPECT_TRUE(status.found.isEmpty()) << status.found.join(u'\n').toStdString();
+}
+
+// The differences table: nodes, captions and every value a control shows (list items,
+// yes/no, units) are English; only what was typed (texts) is data.
+TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    ConfigurationImage other = image;
+    for (const char* assignment : {"input.5.type=2", "perimeter.1.arm.relay.1=1", "clock.point.1.days=1",
+                                   "key.5.perimeter.1=yes", "power.external.averaging_time=4",
+                                   "perimeter.2.entry_delay=30", "input.3.recovery_time=7",
+                                   "general.always_acknowledge=no", "connection.2.call.duration=61"}) {
+        const std::string word(assignment);
+        const CatalogueField& field = *FindField(word.substr(0, word.find('=')));
+        std::string reason;
+        const auto value = ParseValue(field, word.substr(word.find('=') + 1), reason);
+        ASSERT_TRUE(value) << assignment << ": " << reason;
+        ASSERT_EQ(SetField(other, field, *value), "") << assignment;
+    }
+    // A key word shown alike on both sides, its end mark differing.
+    const CatalogueField& word = *FindField("general.balance.key_word");
+    ASSERT_EQ(SetField(image, word, std::string("BAL")), "");
+    ASSERT_EQ(SetField(other, word, std::string("BAL")), "");
+    image.MainEeprom[151] = 0xFF;
+    WriteBits(other, input::Type(0), 3); // a code the list of input 1 has no item for
+    editor::DifferencesDialog dialog(image, other, QStringLiteral("Differences"), QStringLiteral("In the file"),
+                                     QStringLiteral("Take"));
+    ASSERT_EQ(dialog.rowCount(), 11);
+    ASSERT_EQ(dialog.fieldAt(1), &word);
+    EXPECT_EQ(dialog.table()->item(1, editor::DifferencesDialog::kColumnImage)->text(),
+              QStringLiteral("BAL (end mark FF)"));
+    QStringList russian;
+    for (int row = 0; row < dialog.rowCount(); ++row)
+        for (int column = 0; column < dialog.table()->columnCount(); ++column)
+            if (const QString text = dialog.table()->item(row, column)->text(); HasCyrillic(text))
+                russian << text;
+    EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
 }
 
 TEST_F(EnglishInterface, InputChartHasNoRussianLeft)

@@ -9,6 +9,7 @@
 #include "image/Encoders.h"
 #include "image/PerimeterFields.h"
 
+#include <QLocale>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,20 @@ TEST(KeyListActions, ExportWritesTheGridAsShownAndImportRefillsIt)
     EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 0), perimeter::KeyPerimeters{});
 }
 
+// Where numbers take a decimal comma, the list is written with ";" (as a spreadsheet of
+// that language reads it).
+TEST(KeyListActions, ExportSeparatesWithSemicolonsWhereTheDecimalSeparatorIsAComma)
+{
+    Window w;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const std::string exported = w.folder.file("keys.csv").string();
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(exported));
+    w.press("ExportKeysButton");
+    QLocale::setDefault(before);
+    EXPECT_EQ(test::ReadWhole(exported), "row;code;name;perimeters\n1;0123456789ABCDEF;;1 2\n");
+}
+
 TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)
 {
     Window w;
@@ -81,7 +96,8 @@ TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)
 
     ASSERT_EQ(w.dialogs->calls.size(), 2);
     EXPECT_TRUE(w.dialogs->calls[1].startsWith(QStringLiteral("warning|Импорт ключей|")));
-    EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 3: key code 0123456789ABCDEF is also on line 2")));
+    EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 3: код ключа 0123456789ABCDEF есть и в строке 2")))
+        << w.dialogs->calls[1].toStdString();
     EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 4:")));
     EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
     EXPECT_TRUE(w.panel->keyGrid()->markedAt(1));

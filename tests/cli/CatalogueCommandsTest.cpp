@@ -76,10 +76,43 @@ TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
     EXPECT_EQ(dumped["general.always_acknowledge"], true);
     EXPECT_EQ(RunCli({"get", mine, "no.such"}).exitCode, 65);
 
-    // A name holding an escape byte (from a file) is printed escaped.
-    WriteTextField(defaults, InputNameField(0), "\x1b]0;X");
-    const auto odd = Save(defaults, "odd.cnt");
-    EXPECT_EQ(RunCli({"get", odd, "input.1.name"}).out, "\"\\u001B]0;X\"\n");
+}
+
+// Bytes from a file reach no terminal as controls: dump, get and diff show them as
+// \xNN; JSON escapes them (DEL and the C1 controls too); an import refusal that echoes
+// the document's key or a key list's cell shows it the same way.
+TEST_F(CliCatalogueTest, ControlBytesFromFilesAndDocumentsAreShownEscaped)
+{
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    const auto plain = Save(image, "plain.cnt");
+    WriteTextField(image, InputNameField(0), "\x1b]0;X");
+    WriteTextField(image, PerimeterNameField(0), "A\x98" "B\x7F");
+    image.MainEeprom[152] = 0x1B; // the balance request code "\x1Bc1": ESC c resets a terminal
+    image.MainEeprom[153] = 'c';
+    image.MainEeprom[154] = '1';
+    const auto odd = Save(image, "odd.cnt");
+
+    EXPECT_EQ(RunCli({"get", odd, "input.1.name", "perimeter.1.name", "general.balance.request_code"}).out,
+              "input.1.name = \"\\x1B]0;X\"\nperimeter.1.name = \"A\\x98B\\x7F\"\n"
+              "general.balance.request_code = \\x1Bc1\n");
+    EXPECT_EQ(RunCli({"get", odd, "perimeter.1.name", "general.balance.request_code", "--json"}).out,
+              "\"A\\u0098B\\u007F\"\n\"\\u001Bc1\"\n");
+    const ProcessRun dump = RunCli({"dump", odd});
+    EXPECT_TRUE(Contains(dump.out, "general.balance.request_code = \\x1Bc1\n")) << dump.out;
+    const ProcessRun diff = RunCli({"diff", plain, odd});
+    EXPECT_TRUE(Contains(diff.out, "100 -> \\x1Bc1\n")) << diff.out;
+    for (const ProcessRun& run : {dump, diff, RunCli({"dump", odd, "--json"}), RunCli({"export", odd, "-"})}) {
+        EXPECT_EQ(run.out.find_first_of("\x1B\x7F"), std::string::npos);
+        EXPECT_FALSE(Contains(run.out, "\xC2\x98")) << "U+0098 unescaped";
+    }
+
+    const auto in = dir.file("in.json").string();
+    std::ofstream(in) << "{\"fields\": {\"\\u001b[2Jx\": 1}}";
+    const ProcessRun refused = RunCli({"import", in, dir.file("out.cnt").string(), "--lang", "en"});
+    EXPECT_EQ(refused.exitCode, 65);
+    EXPECT_TRUE(Contains(refused.err, ": \\x1B[2Jx: no such field")) << refused.err;
+    EXPECT_EQ(refused.err.find('\x1B'), std::string::npos);
 }
 
 TEST_F(CliCatalogueTest, DiffNamesTheChangedPhoneAndTheReservedByte)
@@ -98,6 +131,12 @@ TEST_F(CliCatalogueTest, DiffNamesTheChangedPhoneAndTheReservedByte)
     run = RunCli({"diff", first, first});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
+    // The same shown value with other bits: what differs is said.
+    ConfigurationImage committed = a;
+    committed.MainEeprom[151] = 0x00; // the key word's end mark, as the panel's commit writes it
+    run = RunCli({"diff", first, Save(committed, "committed.cnt")});
+    EXPECT_EQ(run.out, "general.balance.key_word  Общие параметры соединений: Ключевое слово для идентификации "
+                       "сообщения о балансе  \"Баланс:\" -> \"Баланс:\"  (знак конца FF -> 00)\n");
     EXPECT_EQ(RunCli({"diff", first, dir.file("none.cnt").string()}).exitCode, 66);
 }
 
@@ -116,15 +155,21 @@ TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
         {{"connection.3.phone=+7916abc"}, "connection.3.phone: must be decimal digits"},
         {{"no.such=1"}, "no.such: no such field"},
         {{"input.1.type"}, "NAME=VALUE"},
+        {{"key.1.code=FFFFFFFFFFFFFFFF"}, "key.1.code: marks an empty row"},
+        {{"perimeter.1.name=A\u0098B"}, "perimeter.1.name: holds a character that cannot be shown (U+0098)"},
     };
     for (const auto& c : refused) {
-        std::vector<std::string> words{"set", file};
+        std::vector<std::string> words{"set", file, "--lang", "en"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         const ProcessRun run = RunCli(words);
         EXPECT_EQ(run.exitCode, 65);
         EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
         EXPECT_EQ(Whole(file), before);
     }
+    // In Russian (the locale's language here), the whole refusal is Russian.
+    const ProcessRun russian = RunCli({"set", file, "perimeter.2.entry_delay=61"});
+    EXPECT_EQ(russian.exitCode, 65);
+    EXPECT_EQ(russian.err, "tarnex-cli: perimeter.2.entry_delay: допустимо 0-60 с; " + file + " не изменён\n");
 
     const ProcessRun run = RunCli({"set", file, "perimeter.2.entry_delay=30 s", "input.5.type=Аналоговый",
                                    "connection.3.phone=+79161234567", "general.always_acknowledge=no"});
@@ -134,6 +179,36 @@ TEST_F(CliCatalogueTest, SetChangesTheFieldsOrNothing)
                   .out,
               "perimeter.2.entry_delay = 30 s\ninput.5.type = Аналоговый\nconnection.3.phone = +79161234567\n"
               "general.always_acknowledge = no\n");
+}
+
+// List values follow the language (--lang, else the locale); set takes an item in
+// either language or its code, and a refusal lists them; JSON keeps the catalogue's
+// item texts whatever the language, and import takes either.
+TEST_F(CliCatalogueTest, ListValuesInTheChosenLanguage)
+{
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    const auto file = Save(defaults, "site.cnt");
+    ASSERT_EQ(RunCli({"set", file, "input.5.type=Analogue", "perimeter.1.arm.relay.1=switch on"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"get", file, "input.5.type", "perimeter.1.arm.relay.1"}).out,
+              "input.5.type = Аналоговый\nperimeter.1.arm.relay.1 = включить\n");
+    EXPECT_EQ(RunCli({"get", file, "input.5.type", "perimeter.1.arm.relay.1", "--lang", "en"}).out,
+              "input.5.type = Analogue\nperimeter.1.arm.relay.1 = switch on\n");
+    EXPECT_EQ(RunCli({"get", file, "input.5.type", "--json", "--lang", "en"}).out, "\"Аналоговый\"\n");
+    const ProcessRun dump = RunCli({"dump", file, "--lang", "en"});
+    EXPECT_TRUE(Contains(dump.out, "\ninput.5.type = Analogue  # Input type\n")) << dump.out;
+
+    const ProcessRun refused = RunCli({"set", file, "input.5.type=Analog", "--lang", "en"});
+    EXPECT_EQ(refused.exitCode, 65);
+    EXPECT_TRUE(Contains(refused.err, "0 \"Input disabled\", 1 \"Digital\", 2 \"Analogue\"")) << refused.err;
+
+    const auto other = dir.file("other.cnt").string();
+    const auto in = dir.file("in.json").string();
+    std::ofstream(in) << R"({"fields": {"input.5.type": "Digital", "perimeter.1.arm.relay.1": "выключить"}})";
+    ASSERT_EQ(RunCli({"import", in, other, "--base", file}).exitCode, 0);
+    const ProcessRun diff = RunCli({"diff", file, other, "--lang", "en"});
+    EXPECT_EQ(diff.out, "perimeter.1.arm.relay.1  Perimeter 1: On arming: Relay 1  switch on -> switch off\n"
+                        "input.5.type  Input 5: Input type  Analogue -> Digital\n");
 }
 
 // The panels' rules between fields and on the SMS code's characters: a refused value
@@ -161,7 +236,7 @@ TEST_F(CliCatalogueTest, SetAndImportApplyThePanelsRulesBetweenFields)
         {{"general.sms_code=Пароль123"}, "general.sms_code: must be at most 8 characters"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> words{"set", file};
+        std::vector<std::string> words{"set", file, "--lang", "en"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         const std::string before = Whole(file);
         const ProcessRun run = RunCli(words);
@@ -180,7 +255,7 @@ TEST_F(CliCatalogueTest, SetAndImportApplyThePanelsRulesBetweenFields)
     const auto in = dir.file("in.json").string();
     const auto out = dir.file("out.cnt").string();
     std::ofstream(in) << R"({"fields": {"input.2.upper_barrier": 10}})";
-    ProcessRun run = RunCli({"import", in, out, "--base", file});
+    ProcessRun run = RunCli({"import", in, out, "--base", file, "--lang", "en"});
     EXPECT_EQ(run.exitCode, 65);
     EXPECT_TRUE(Contains(run.err, "input.2.upper_barrier: must not be below input.2.lower_barrier (20)")) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -200,11 +275,13 @@ TEST_F(CliCatalogueTest, ImportRefusalsWriteNothing)
         {R"({"fields": {"input.1.multiplier": "5"}})", "input.1.multiplier: must be a whole number"},
         {R"({"fields": {"input.1.multiplier": 1001}})", "input.1.multiplier: must be 1-1000"},
         {R"({"fields": )", "document: not JSON"},
+        {R"({"fields": {"key.2.code": "0000000000000000"}})", "key.2.code: marks an empty row"},
+        {R"({"fields": {"input.1.name": "A\u0098B"}})", "input.1.name: holds a character that cannot be shown"},
     };
     for (const auto& c : cases) {
         const auto in = dir.file("in.json").string();
         std::ofstream(in) << c.document;
-        const ProcessRun run = RunCli({"import", in, out});
+        const ProcessRun run = RunCli({"import", in, out, "--lang", "en"});
         EXPECT_EQ(run.exitCode, 65);
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out));

@@ -1,6 +1,7 @@
 // Touch-key lists as CSV: the text written, the round trip through a file, what a
 // spreadsheet may hand back, and the refusal of a list with any bad line.
 #include "image/Encoders.h"
+#include "image/OperatorText.h"
 #include "image/PerimeterFields.h"
 #include "image/TouchKeyList.h"
 
@@ -39,20 +40,39 @@ TEST(TouchKeyList, WritesTheRowsThatHoldAnythingWithNamesInUtf8AndQuotedWhenNeed
                                       "1,0123456789ABCDEF,Иванов,1 3\n"
                                       "5,,\"A,\"\"b\"\"\",\n"
                                       "48,,,4\n");
+    // As a spreadsheet set to a language with a decimal comma writes it.
+    EXPECT_EQ(WriteKeyListCsv(image, ';'), "row;code;name;perimeters\n"
+                                           "1;0123456789ABCDEF;Иванов;1 3\n"
+                                           "5;;\"A,\"\"b\"\"\";\n"
+                                           "48;;;4\n");
+}
+
+// Random names without the bytes no name may hold (control characters and 0x98, which
+// an import refuses as characters that cannot be shown).
+ConfigurationImage RandomShowableKeys(unsigned seed)
+{
+    ConfigurationImage image = RandomImage(seed);
+    for (int k = 0; k < TouchKeyRecord::kCount; ++k)
+        for (int i = 8; i < 16; ++i) {
+            Byte& b = image.TouchKeyEeprom[static_cast<std::size_t>(TouchKeyRecord::Offset(k) + i)];
+            if ((b > 0 && b < 0x20) || b == 0x7F || b == 0x98)
+                b = 'x';
+        }
+    return image;
 }
 
 TEST(TouchKeyList, RoundTripGivesBackEveryCodeNameAndMarkAndTouchesNothingElse)
 {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
-        const ConfigurationImage source = RandomImage(seed);
-        const std::string csv = WriteKeyListCsv(source);
+        const ConfigurationImage source = RandomShowableKeys(seed);
+        const std::string csv = WriteKeyListCsv(source, seed % 2 == 0 ? ',' : ';');
         ConfigurationImage target = RandomImage(seed + 1000);
         const ConfigurationImage before = target;
 
         ASSERT_EQ(KeyListProblemsText(ReadKeyListCsv(csv, target)), "");
 
-        EXPECT_EQ(WriteKeyListCsv(target), csv);
+        EXPECT_EQ(WriteKeyListCsv(target, seed % 2 == 0 ? ',' : ';'), csv);
         for (int k = 0; k < TouchKeyRecord::kCount; ++k) {
             EXPECT_EQ(DecodeKeyCode(target, k), DecodeKeyCode(source, k));
             EXPECT_EQ(Name(target, k), Name(source, k));
@@ -69,18 +89,18 @@ TEST(TouchKeyList, ReadsWhatSpreadsheetsAndPeopleWrite)
 {
     // Semicolons, a byte-order mark, CRLF, no header, blanks around unquoted fields,
     // lower-case codes, rows left for the reader to place, perimeters written together,
-    // a quoted name running over two lines of the file.
+    // a quoted name holding the separator.
     const std::string csv = "\xEF\xBB\xBF"
                             "3; 00000000000000aa ;\"Ж;\"\"К\"\"\";13\r\n"
                             "\r\n"
                             ";1111111111111111;Пётр;\r\n"
-                            "1;;\"a\r\nb\";2 4\r\n"
+                            "1;;\"a;b\";2 4\r\n"
                             ";2222222222222222;;1\r\n";
     ConfigurationImage image = RandomImage(7);
     ASSERT_EQ(KeyListProblemsText(ReadKeyListCsv(csv, image)), "");
 
     EXPECT_EQ(WriteKeyListCsv(image), "row,code,name,perimeters\n"
-                                      "1,,\"a\r\nb\",2 4\n"
+                                      "1,,\"a;b\",2 4\n"
                                       "2,1111111111111111,Пётр,\n"
                                       "3,00000000000000AA,\"Ж;\"\"К\"\"\",1 3\n"
                                       "4,2222222222222222,,1\n");
@@ -99,12 +119,14 @@ class TouchKeyListRefusal : public ::testing::TestWithParam<BadList> {};
 
 TEST_P(TouchKeyListRefusal, NamesTheLineAndChangesNothing)
 {
+    UseTextColumn(TextLanguage::English); // the cases name the reasons' English words
     const BadList& bad = GetParam();
     ConfigurationImage image = RandomImage(3);
     const ConfigurationImage before = image;
 
     const auto problems = ReadKeyListCsv(bad.csv, image);
 
+    UseTextColumn(TextLanguage::Russian);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front().line, bad.line) << KeyListProblemsText(problems);
     EXPECT_NE(problems.front().reason.find(bad.reason), std::string::npos) << KeyListProblemsText(problems);
@@ -128,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadList{"short code", "1,12345,,\n", 1, "16 hex digits"},
         BadList{"code not hex", "1,0123456789ABCDEG,,\n", 1, "16 hex digits"},
         BadList{"code of an empty row", "1,FFFFFFFFFFFFFFFF,,\n", 1, "empty row"},
+        BadList{"all-zero code", "1,0000000000000000,,\n", 1, "empty row"},
+        BadList{"name with a control character", "1,,\"A\x1B\",\n", 1, "cannot be shown"},
         BadList{"row out of range", "1,,a,\n49,,b,\n", 2, "1-48"},
         BadList{"row not a number", "x,,a,\n", 1, "1-48"},
         BadList{"name too long", "1,,ABCDEFGHI,\n", 1, "at most 8"},
@@ -148,11 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TouchKeyList, ReportsEveryBadLineInLineOrder)
 {
     ConfigurationImage image;
-    const auto problems = ReadKeyListCsv("1,,a,9\n2,0123456789ABCDEF,,\n1,0123456789ABCDEF,ABCDEFGHIJ,\n", image);
+    // A quoted name running over two lines of the file (a line break cannot be shown in
+    // a name): the lines after it keep their numbers.
+    const auto problems = ReadKeyListCsv(
+        "1,,a,9\n4,,\"a\r\nb\",\n2,0123456789ABCDEF,,\n1,0123456789ABCDEF,ABCDEFGHIJ,\n", image);
     std::vector<int> lines;
     for (const auto& p : problems)
         lines.push_back(p.line);
-    EXPECT_EQ(lines, (std::vector<int>{1, 3, 3, 3}));
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 5, 5, 5}));
 }
 
 } // namespace

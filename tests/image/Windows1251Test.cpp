@@ -38,5 +38,25 @@ TEST(Windows1251, CharactersWithoutAByteAndBrokenUtf8BecomeQuestionMarks)
     EXPECT_EQ(Utf8ToWindows1251("\xD0z"), "?z");                   // lead without its byte
 }
 
+// What a terminal is given of a text from a file or a document: its characters, its
+// controls and stray bytes as \xNN, a backslash doubled.
+TEST(Windows1251, TerminalSafeTextEscapesControlsStrayBytesAndBackslashes)
+{
+    const struct {
+        std::string utf8;
+        std::string shown;
+    } cases[] = {
+        {"Охрана № 1 ₿", "Охрана № 1 ₿"},
+        {"\x1B" "c\x1B]0;X\x07", "\\x1Bc\\x1B]0;X\\x07"},
+        {"A\xC2\x98" "B\x7F\t", "A\\x98B\\x7F\\x09"},
+        {"\xC2\x9B" "2J", "\\x9B2J"},         // CSI as a C1 control
+        {"\x9B" "2J\xD0", "\\x9B2J\\xD0"},   // stray bytes
+        {"a\\x1B", "a\\\\x1B"},             // a backslash cannot fake an escape
+        {std::string("\0", 1), "\\x00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TerminalSafeText(c.utf8), c.shown) << c.shown;
+}
+
 } // namespace
 } // namespace tarnex
