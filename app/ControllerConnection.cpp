@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "editor/ClockPanel.h"
+#include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "image/Field.h"
@@ -78,6 +79,16 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     hooks.showVersion = [this](const QString& text) { ShowVersion(text); };
     hooks.learnedImei = [this](const QString& text) { imei_ = ImeiOf(text); };
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
+
+    // The PIN button asks and warns through the window's dialogs.
+    if (auto* general = PanelOf<editor::GeneralPanel>(form, editor::GeneralPanel::kPanelNumber)) {
+        general->setAskSink([&form](const QString& caption, const QString& text) {
+            return form.Dialogs().askYesNo(&form, caption, text);
+        });
+        general->setWarningSink([&form](const QString& caption, const QString& text) {
+            form.Dialogs().warning(&form, caption, text);
+        });
+    }
 
     const std::pair<QAction*, TransferAction> actions[] = {
         {form.Programm, TransferAction::Program},
@@ -168,6 +179,12 @@ void ControllerConnection::SetStatusText(int field, const std::string& text)
         return;
     }
     form_.SetStatusText(field, Text(text));
+}
+
+void ControllerConnection::ShowNetworkState(std::optional<int> state)
+{
+    if (auto* general = PanelOf<editor::GeneralPanel>(form_, editor::GeneralPanel::kPanelNumber))
+        general->showNetworkState(state);
 }
 
 void ControllerConnection::SetComputerClockText(const std::string& text)

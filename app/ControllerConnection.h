@@ -63,6 +63,7 @@ private:
 
     int SelectedNode() override;
     void SetStatusText(int field, const std::string& text) override;
+    void ShowNetworkState(std::optional<int> state) override;
     void SetComputerClockText(const std::string& text) override;
     void SetControllerClockText(const std::string& text) override;
     std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override;

@@ -225,11 +225,13 @@ bool TMainPanelControl::Effect(std::function<void()> task)
     return ran;
 }
 
-bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional<std::string>& version)
+bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional<std::string>& version,
+                                   std::optional<int> network)
 {
     MonitorView* view = &view_;
-    return Effect([view, state, version] {
+    return Effect([view, state, version, network] {
         view->SetStatusText(3, state);
+        view->ShowNetworkState(network);
         if (version)
             view->SetStatusText(2, *version);
     });
@@ -243,6 +245,7 @@ bool TMainPanelControl::ShowPortChanged(const std::string& state)
         view->PortChanged();
         if (closed) {
             view->SetStatusText(3, state);
+            view->ShowNetworkState(std::nullopt);
             view->SetStatusText(2, std::string());
         }
     });
@@ -282,7 +285,7 @@ std::optional<int> TMainPanelControl::PollIdentity()
         return std::nullopt;
     }
     const int state = reply.frame[1];
-    if (!ShowStatus(NetworkStateText(state), version))
+    if (!ShowStatus(NetworkStateText(state), version, state))
         return std::nullopt;
     if (state == 0xFF)
         return std::nullopt;

@@ -116,7 +116,9 @@ private:
     // Hands a task to the window and waits, letting go of the port meanwhile. False
     // when a stop request ended the wait.
     bool Effect(std::function<void()> task);
-    bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt);
+    // The state line (with the NetworkState it shows, if it shows one) and the version.
+    bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt,
+                    std::optional<int> network = std::nullopt);
     // The port opened (state empty), or it is closed and `state` says why: the window
     // shows it, with no version while closed.
     bool ShowPortChanged(const std::string& state);

@@ -1587,6 +1587,20 @@ Please verify the correct directory name was given.</translation>
         <source>Команда запроса</source>
         <translation>Request command</translation>
     </message>
+    <message>
+        <source>Установка PIN-кода</source>
+        <translation>Setting the PIN</translation>
+    </message>
+    <message>
+        <source>PIN-код SIM карты состоит из 4-8 цифр. Введите его в поле «PIN код» и нажмите «Установить».</source>
+        <translation>A SIM card&apos;s PIN has 4 to 8 digits. Type it into the “PIN code” field and press “Set”.</translation>
+    </message>
+    <message>
+        <source>Осталась 1 попытка: неверный PIN заблокирует карту.
+Отправить PIN-код в контроллер?</source>
+        <translation>1 attempt left: a wrong PIN will block the card.
+Send the PIN to the controller?</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::InputPanel</name>

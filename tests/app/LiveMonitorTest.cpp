@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/MainWindow.h"
 #include "editor/ClockPanel.h"
+#include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
 #include "editor/MaskEdit.h"
 #include "editor/PerimeterPanel.h"
@@ -14,6 +15,7 @@
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
 #include "support/Waiting.h"
+#include "support/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -135,6 +137,38 @@ TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableThenWarnsAsDuplicate)
     ASSERT_TRUE(ProcessUntil([&] { return !dialogs->calls.isEmpty(); }));
     EXPECT_EQ(dialogs->calls.front(),
               QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу"));
+}
+
+// "Неверный PIN, ..." on the status line: "Установить" beside the PIN sends it, after a
+// question when one attempt is left, and goes again once the SIM has taken it.
+TEST_F(LiveWindow, PinButtonShowsWhileTheSimWaitsForItsPinAndSendsIt)
+{
+    form->SelectNode(1);
+    auto* general = panel<editor::GeneralPanel>(1);
+    ASSERT_NE(general, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
+    EXPECT_FALSE(general->Button1->isVisibleTo(general));
+
+    sim.control("set network 1");
+    ASSERT_TRUE(ProcessUntil([&] { return general->Button1->isVisibleTo(general); }));
+    EXPECT_EQ(status(3), QStringLiteral("Неверный PIN, осталась 1 попытка"));
+    test::RetypeFromStart(general->MaskEditPIN, QStringLiteral("9876"));
+    dialogs->yesNoAnswers = {false, true};
+    general->Button1->click();
+    ASSERT_EQ(dialogs->calls.size(), 1);
+    EXPECT_TRUE(dialogs->calls.back().startsWith(u"ask|Установка PIN-кода|Осталась 1 попытка"_qs));
+    general->Button1->click(); // "Yes" this time
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("register") == 1; }));
+    EXPECT_EQ(sim.count("eeprom"), 1);
+    EXPECT_EQ(sim.peek(0x108 + 121, 2), "9876");
+    ASSERT_TRUE(ProcessUntil([&] { return !general->Button1->isVisibleTo(general); }));
+    EXPECT_EQ(status(3), QStringLiteral("Регистрация в сети..."));
+
+    // Another node or no controller: no state the button could act on.
+    sim.control("set network 2");
+    ASSERT_TRUE(ProcessUntil([&] { return general->Button1->isVisibleTo(general); }));
+    sim.control("set version QK.05.07");
+    ASSERT_TRUE(ProcessUntil([&] { return !general->Button1->isVisibleTo(general); }));
 }
 
 TEST_F(LiveWindow, InputReadingMovesTheBarAndTheLabel)

@@ -63,6 +63,41 @@ TEST_F(MonitorFixture, StatusLineShowsEachNetworkState)
     }
 }
 
+// The window shows the PIN button while the SIM waits for its PIN: it learns the state
+// with every status line, and that no state is known whenever the line says something else.
+TEST_F(MonitorFixture, WindowLearnsTheNetworkStateOrThatNoneIsKnown)
+{
+    const auto lastState = [this] { return view.networkStates.empty() ? std::optional<int>(-1) : view.networkStates.back(); };
+    for (const int state : {0, 1, 2, 3, 4, 5, 255}) {
+        line.replies[LinkCommand::Identify] = IdentifyReply(state);
+        cycleAt(state % 2 == 0 ? 1 : 12);
+        EXPECT_EQ(lastState(), state);
+    }
+    line.replies[LinkCommand::Identify] = IdentifyReply(2, "QK.05.07");
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "unsupported version";
+
+    line.replies[LinkCommand::Identify] = IdentifyReply(2);
+    cycleAt(1);
+    line.replies.clear();
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "no answer";
+
+    line.replies[LinkCommand::Identify] = IdentifyReply(2);
+    cycleAt(1);
+    requests.PortDialogOpen = true;
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "port dialog open";
+    requests.PortDialogOpen = false;
+
+    cycleAt(1);
+    line.failNextRead = EIO;
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "device gone";
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "port closed";
+}
+
 TEST_F(MonitorFixture, NetworkState255EndsTheCycleBeforeTheNodeExchange)
 {
     line.replies[LinkCommand::Identify] = IdentifyReply(255);
