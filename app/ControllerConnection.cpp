@@ -11,7 +11,11 @@
 #include "monitor/ui/LiveMonitor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace tarnex::app {
 
@@ -229,7 +233,44 @@ void ControllerConnection::SetKey(int row, const std::string& code, const std::s
 
 void ControllerConnection::ShowWarning(const std::string& caption, const std::string& text)
 {
+    // Another modal window (a file dialog, a question) has the keyboard: a box now would
+    // take it, and what the operator types there would land in the box. The warning
+    // waits until that window has closed; the monitor goes on meanwhile.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        waitingWarning_.emplace(Text(caption), Text(text));
+        if (blockingModal_ != modal) {
+            if (blockingModal_)
+                blockingModal_->removeEventFilter(this);
+            blockingModal_ = modal;
+            modal->installEventFilter(this);
+            // A window deleted while shown may go without a Hide event.
+            connect(modal, &QObject::destroyed, this, &ControllerConnection::ShowWaitingWarning,
+                    static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+        }
+        return;
+    }
     form_.Dialogs().warning(&form_, Text(caption), Text(text));
+}
+
+bool ControllerConnection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == blockingModal_ && event->type() == QEvent::Hide) {
+        blockingModal_->removeEventFilter(this);
+        blockingModal_ = nullptr;
+        // After the closing window has let go of the keyboard.
+        QMetaObject::invokeMethod(this, &ControllerConnection::ShowWaitingWarning, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ControllerConnection::ShowWaitingWarning()
+{
+    // Also called for windows closed long ago: the warning is shown only when no other
+    // modal window is open now, else it waits again.
+    if (!waitingWarning_)
+        return;
+    const auto [caption, text] = *std::exchange(waitingWarning_, std::nullopt);
+    ShowWarning(caption.toStdString(), text.toStdString());
 }
 
 void ControllerConnection::ShowInputReading(int raw)

@@ -10,6 +10,8 @@
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <optional>
 
@@ -60,6 +62,10 @@ public:
 private:
     void NodeChanged();
     void ShowVersion(const QString& text);
+    // Shows the warning that waited for another modal window to close, unless yet
+    // another one is open now.
+    void ShowWaitingWarning();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     int SelectedNode() override;
     void SetStatusText(int field, const std::string& text) override;
@@ -80,6 +86,10 @@ private:
     linkui::TransferLauncher* launcher_;
     InputSeriesStore inputReadings_;
     QString imei_;
+    // A monitor warning that came while another modal window was open: it waits for
+    // that window to close (a later warning replaces it).
+    std::optional<std::pair<QString, QString>> waitingWarning_;
+    QPointer<QWidget> blockingModal_;
 };
 
 } // namespace tarnex::app

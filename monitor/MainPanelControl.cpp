@@ -62,13 +62,14 @@ std::string DuplicateKeyText(const std::string& key)
     return Say(kDuplicateKey, {key});
 }
 
-void EnterTouchKey(MonitorView& view, const std::string& key)
+void EnterTouchKey(MonitorView& view, const std::string& key, bool newTouch)
 {
     const int node = view.SelectedNode();
     if (node < MonitorNode::FirstPerimeter || node > MonitorNode::LastPerimeter)
         return;
     if (view.RowOfKey(key) > 0) {
-        view.ShowWarning(KeyCaption(), DuplicateKeyText(key));
+        if (newTouch)
+            view.ShowWarning(KeyCaption(), DuplicateKeyText(key));
         return;
     }
     if (const int row = view.FirstFreeKeyRow(); row > 0)
@@ -348,11 +349,18 @@ TMainPanelControl::Cycle TMainPanelControl::TouchKeyExchange()
     if (!PollIdentity())
         return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
     LinkReply reply;
-    if (!ExchangeOnce(MakeReadTouchKey(), reply).ok() || reply.frame[1] == 0)
+    // A lost or damaged reply says nothing of the key: the touch goes on.
+    if (!ExchangeOnce(MakeReadTouchKey(), reply).ok())
         return Cycle::Done;
+    if (reply.frame[1] == 0) {
+        keyAtReader_.reset();
+        return Cycle::Done;
+    }
     const std::string key = KeyCodeText(&reply.frame[2]);
+    const bool newTouch = keyAtReader_ != key;
+    keyAtReader_ = key;
     MonitorView* view = &view_;
-    return Effect([view, key] { EnterTouchKey(*view, key); }) ? Cycle::Done : Cycle::Stopped;
+    return Effect([view, key, newTouch] { EnterTouchKey(*view, key, newTouch); }) ? Cycle::Done : Cycle::Stopped;
 }
 
 TMainPanelControl::Cycle TMainPanelControl::InputExchange()
