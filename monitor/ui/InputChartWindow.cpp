@@ -94,9 +94,10 @@ InputChartWindow::InputChartWindow(const InputSeriesStore& store, DisplayOf disp
     timer_ = new QTimer(this);
     timer_->setInterval(kRefreshMs);
     connect(timer_, &QTimer::timeout, this, &InputChartWindow::Refresh);
-    connect(inputs_, &QComboBox::activated, this, [this] {
+    connect(inputs_, &QComboBox::activated, this, [this](int input) {
         UpdateTitle();
         Refresh();
+        Q_EMIT inputChosen(input);
     });
     connect(span_, &QComboBox::activated, this, &InputChartWindow::Refresh);
     connect(save_, &QPushButton::clicked, this, [this] { Q_EMIT saveCsvRequested(Input()); });

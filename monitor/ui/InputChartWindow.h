@@ -55,6 +55,9 @@ public:
 Q_SIGNALS:
     // "Сохранить CSV…": the whole series of `input` is to be saved.
     void saveCsvRequested(int input);
+    // The operator chose `input` in the window's list: only the input on screen is read,
+    // so its panel is to be shown.
+    void inputChosen(int input);
 
 protected:
     void showEvent(QShowEvent* event) override;

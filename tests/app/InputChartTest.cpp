@@ -14,7 +14,9 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
+#include "support/WindowTestSupport.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 
@@ -126,6 +128,25 @@ TEST_F(InputChart, ShowsTheReadingsOfTheSelectedInputWithGapsBarriersAndAlarmZon
     panel()->TrackBarHiBarrier()->setValue(255);
     chart()->Refresh();
     EXPECT_DOUBLE_EQ(chart()->UpperValue(), 10.0);
+}
+
+// The chart's own list: an input chosen there is selected in the tree, so that the
+// monitor reads it and the chart is not left empty.
+TEST_F(InputChart, InputChosenInTheChartsListIsSelectedAndRead)
+{
+    sim.control("set input 6 42");
+    form->SelectNode(kNode);
+    panel()->ChartButton()->click();
+    ASSERT_NE(chart(), nullptr);
+    auto* list = chart()->findChild<QComboBox*>(QStringLiteral("ChartInput"));
+    ASSERT_NE(list, nullptr);
+    SelectAsOperator(list, 5);
+    EXPECT_EQ(form->SelectedIndex(), editor::InputPanel::kFirstPanel + 5);
+    EXPECT_EQ(chart()->Input(), 5);
+    ASSERT_TRUE(ProcessUntil([&] { return trailing(5, 42) >= 2; }));
+    chart()->Refresh();
+    ASSERT_FALSE(chart()->Runs().empty());
+    EXPECT_DOUBLE_EQ(chart()->Runs().back().back().y(), 42 * 5 / 255.0) << "input 6 as its panel shows it";
 }
 
 TEST_F(InputChart, SavesTheWholeSeriesAsCsv)
