@@ -529,6 +529,7 @@ input::InputDisplay InputPanel::DisplaySettings() const
 {
     input::InputDisplay display;
     display.temperature = type_->currentIndex() == kTypeItemTemperature;
+    display.analogue = type_->currentIndex() == kTypeItemAnalogue;
     display.midPoint = midPoint_->isChecked();
     display.multiplier = multiplier_->position();
     display.lower = loBarrier_->value();

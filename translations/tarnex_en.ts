@@ -2282,6 +2282,22 @@ averaging time</translation>
         <source>График: %1</source>
         <translation>Chart: %1</translation>
     </message>
+    <message>
+        <source>Температура, %1</source>
+        <translation>Temperature, %1</translation>
+    </message>
+    <message>
+        <source>Значение (шкала ±%1)</source>
+        <translation>Value (scale ±%1)</translation>
+    </message>
+    <message>
+        <source>Значение (полная шкала %1)</source>
+        <translation>Value (full scale %1)</translation>
+    </message>
+    <message>
+        <source>Напряжение, В</source>
+        <translation>Voltage, V</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::serialui::TFormCOMPortConfig</name>

@@ -149,6 +149,35 @@ TEST_F(InputChart, InputChosenInTheChartsListIsSelectedAndRead)
     EXPECT_DOUBLE_EQ(chart()->Runs().back().back().y(), 42 * 5 / 255.0) << "input 6 as its panel shows it";
 }
 
+// The two barriers are told apart in the legend, and the value axis says what its
+// numbers are: degrees for a temperature sensor, the multiplier's scale for an analogue
+// input, volts at the terminal for the others.
+TEST_F(InputChart, BarriersHaveColoursOfTheirOwnAndTheAxisNamesItsUnit)
+{
+    WriteBits(form->Image, input::Type(kInput + 1), input::kTypeTemperature);
+    WriteBits(form->Image, input::Type(kInput + 2), input::kTypeAnalogue);
+    WriteWord(form->Image, input::Multiplier(kInput + 2), 250);
+    WriteBits(form->Image, input::MidPoint(kInput + 2), 1);
+    WriteBits(form->Image, input::Type(kInput + 3), input::kTypeDigital);
+    form->SelectNode(kNode);
+    panel()->ChartButton()->click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_NE(chart()->UpperPen().color(), chart()->LowerPen().color());
+    EXPECT_NE(chart()->UpperPen().style(), chart()->LowerPen().style());
+
+    const std::pair<int, const char*> cases[] = {
+        {kNode, "Значение (полная шкала 10)"},
+        {kNode + 1, "Температура, °C"},
+        {kNode + 2, "Значение (шкала ±250)"},
+        {kNode + 3, "Напряжение, В"},
+    };
+    for (const auto& [node, title] : cases) {
+        form->SelectNode(node);
+        chart()->Refresh();
+        EXPECT_EQ(chart()->ValueAxisTitle().toStdString(), title);
+    }
+}
+
 TEST_F(InputChart, SavesTheWholeSeriesAsCsv)
 {
     sim.control("set input 3 100");
