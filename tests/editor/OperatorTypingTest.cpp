@@ -3,6 +3,7 @@
 // text while typing and the range limit comes when the edit is left or the panel
 // committed, so a typed "05" stores 5, never 15.
 #include "editor/ClockPanel.h"
+#include "editor/ConnectionPanel.h"
 #include "editor/Cp1251.h"
 #include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
@@ -43,6 +44,7 @@ struct Panels {
 
     GeneralPanel general{image};
     ClockPanel clock{image};
+    ConnectionPanel connection{image};
 
     Panels()
     {
@@ -56,6 +58,7 @@ struct Panels {
         perimeter.fill(0);
         general.fill(0);
         clock.fill(0);
+        connection.fill(0);
     }
 
     void commitAll()
@@ -66,12 +69,13 @@ struct Panels {
         perimeter.commit(0);
         general.commit(0);
         clock.commit(0);
+        connection.commit(0);
     }
 
     // The edit of control `name` on whichever panel holds it (a spinner's own edit).
     QLineEdit* edit(const QString& name)
     {
-        for (QWidget* panel : std::initializer_list<QWidget*>{&output, &power, &input, &perimeter, &general, &clock})
+        for (QWidget* panel : std::initializer_list<QWidget*>{&output, &power, &input, &perimeter, &general, &clock, &connection})
             if (auto* control = panel->findChild<QWidget*>(name))
                 return qobject_cast<QLineEdit*>(control) ? qobject_cast<QLineEdit*>(control)
                                                          : control->findChild<QLineEdit*>();
@@ -218,6 +222,10 @@ TEST(EditTyping, TypingAfterEmptyingOrOverASelectionStoresWhatWasTyped)
         {"MaskEditDTMFPass", "general.dtmf_code", "4321", "4321"},
         {"MaskEditSMSCA", "general.sms_centre", "+79161234567", "+79161234567"},
         {"MaskEditTestTime1", "clock.point.1.time", "0730", "07:30"},
+        {"MaskEditTestTime1", "clock.point.1.time", "07:30", "07:30"},
+        {"MaskEditPhone", "connection.1.phone", "+79161234567", "+79161234567"},
+        {"MaskEditBalansReqCMD", "general.balance.request_code", "102", "102"},
+        {"MaskEditBalansReqCMD", "general.balance.request_code", "*102#", "102"},
     };
     for (const Way way : {Way::SelectAllBackSpace, Way::BackSpaceEachCharacter, Way::SelectAllDelete,
                           Way::TypeOverSelection}) {
