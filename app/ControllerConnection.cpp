@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "editor/ClockPanel.h"
+#include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "image/Field.h"
@@ -10,7 +11,11 @@
 #include "monitor/ui/LiveMonitor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace tarnex::app {
 
@@ -84,6 +89,16 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     hooks.showVersion = [this](const QString& text) { TransferShowedVersion(text); };
     hooks.learnedImei = [this](const QString& text) { LearnedImei(text); };
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
+
+    // The PIN button asks and warns through the window's dialogs.
+    if (auto* general = PanelOf<editor::GeneralPanel>(form, editor::GeneralPanel::kPanelNumber)) {
+        general->setAskSink([&form](const QString& caption, const QString& text) {
+            return form.Dialogs().askYesNo(&form, caption, text);
+        });
+        general->setWarningSink([&form](const QString& caption, const QString& text) {
+            form.Dialogs().warning(&form, caption, text);
+        });
+    }
 
     const std::pair<QAction*, TransferAction> actions[] = {
         {form.Programm, TransferAction::Program},
@@ -200,6 +215,12 @@ void ControllerConnection::SetStatusText(int field, const std::string& text)
     form_.SetStatusText(field, Text(text));
 }
 
+void ControllerConnection::ShowNetworkState(std::optional<int> state)
+{
+    if (auto* general = PanelOf<editor::GeneralPanel>(form_, editor::GeneralPanel::kPanelNumber))
+        general->showNetworkState(state);
+}
+
 void ControllerConnection::SetComputerClockText(const std::string& text)
 {
     if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
@@ -242,7 +263,44 @@ void ControllerConnection::SetKey(int row, const std::string& code, const std::s
 
 void ControllerConnection::ShowWarning(const std::string& caption, const std::string& text)
 {
+    // Another modal window (a file dialog, a question) has the keyboard: a box now would
+    // take it, and what the operator types there would land in the box. The warning
+    // waits until that window has closed; the monitor goes on meanwhile.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        waitingWarning_.emplace(Text(caption), Text(text));
+        if (blockingModal_ != modal) {
+            if (blockingModal_)
+                blockingModal_->removeEventFilter(this);
+            blockingModal_ = modal;
+            modal->installEventFilter(this);
+            // A window deleted while shown may go without a Hide event.
+            connect(modal, &QObject::destroyed, this, &ControllerConnection::ShowWaitingWarning,
+                    static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+        }
+        return;
+    }
     form_.Dialogs().warning(&form_, Text(caption), Text(text));
+}
+
+bool ControllerConnection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == blockingModal_ && event->type() == QEvent::Hide) {
+        blockingModal_->removeEventFilter(this);
+        blockingModal_ = nullptr;
+        // After the closing window has let go of the keyboard.
+        QMetaObject::invokeMethod(this, &ControllerConnection::ShowWaitingWarning, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ControllerConnection::ShowWaitingWarning()
+{
+    // Also called for windows closed long ago: the warning is shown only when no other
+    // modal window is open now, else it waits again.
+    if (!waitingWarning_)
+        return;
+    const auto [caption, text] = *std::exchange(waitingWarning_, std::nullopt);
+    ShowWarning(caption.toStdString(), text.toStdString());
 }
 
 void ControllerConnection::ShowInputReading(int raw)

@@ -10,6 +10,8 @@
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <optional>
 
@@ -65,9 +67,14 @@ private:
     void TransferShowedVersion(const QString& text);
     void LearnedImei(const QString& reply);
     void ForgetImeiUnlessSameVersion(const QString& version);
+    // Shows the warning that waited for another modal window to close, unless yet
+    // another one is open now.
+    void ShowWaitingWarning();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     int SelectedNode() override;
     void SetStatusText(int field, const std::string& text) override;
+    void ShowNetworkState(std::optional<int> state) override;
     void SetComputerClockText(const std::string& text) override;
     void SetControllerClockText(const std::string& text) override;
     std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override;
@@ -86,6 +93,10 @@ private:
     QString imei_;
     QString imeiVersion_; // the version the controller with imei_ gave
     bool transferIdentifying_ = false; // a transfer cleared the version and none came yet
+    // A monitor warning that came while another modal window was open: it waits for
+    // that window to close (a later warning replaces it).
+    std::optional<std::pair<QString, QString>> waitingWarning_;
+    QPointer<QWidget> blockingModal_;
 };
 
 } // namespace tarnex::app

@@ -5,6 +5,8 @@
 #include "editor/DifferencesDialog.h"
 #include "image/AsProgrammed.h"
 #include "image/ConfigFile.h"
+#include "image/FieldCatalogue.h"
+#include "image/FieldDifferences.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -47,6 +49,20 @@ QTreeWidgetItem* NodeItem(QTreeWidget* tree, const QString& node)
         }
     }
     return best;
+}
+
+// The tree node of the first field (in tree order) that differs between the two images;
+// `fallback` when no field's node is in the tree.
+int FirstChangedNode(const TForm1& form, const ConfigurationImage& before, const ConfigurationImage& after,
+                     int fallback)
+{
+    for (const FieldDifference& difference : FieldDifferences(before, after)) {
+        if (difference.field == nullptr)
+            continue;
+        if (const QTreeWidgetItem* item = NodeItem(form.TreeView1, QString::fromStdString(difference.field->node)))
+            return item->data(0, Qt::UserRole).toInt();
+    }
+    return fallback;
 }
 
 void CompareWithController(TForm1& form, ControllerConnection& connection, QAction* action)
@@ -95,7 +111,8 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QObject::destroyed, [kept] {});
     QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form, takeText] {
-        form.RecordChange(takeText, form.SelectedIndex());
+        // Undo shows where the values came in, not the panel that happens to be open.
+        form.RecordChange(takeText, FirstChangedNode(form, form.History().Current(), form.Image, form.SelectedIndex()));
         form.FillPanel(form.SelectedIndex());
     });
     QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form, [&form](const QString& node) {

@@ -8,10 +8,43 @@
 #include "image/CommitTidying.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace tarnex::app {
+
+namespace {
+
+// Sees every key, click and wheel turn that reaches a widget inside `area`.
+class TouchWatch : public QObject {
+public:
+    TouchWatch(std::function<QWidget*()> area, std::function<void()> touched, QObject* parent)
+        : QObject(parent), area_(std::move(area)), touched_(std::move(touched))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel) {
+            QWidget* area = area_();
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && area && area->isAncestorOf(widget))
+                touched_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<QWidget*()> area_;
+    std::function<void()> touched_;
+};
+
+} // namespace
 
 void TForm1::buildEditMenu(QMenu* edit)
 {
@@ -29,20 +62,30 @@ void TForm1::buildEditMenu(QMenu* edit)
     edit->addAction(EditRedo);
     // What is typed on the panel becomes a step when the menu opens, so the menu names it.
     connect(edit, &QMenu::aboutToShow, this, [this] { CommitPanel(SelectedIndex()); });
+    // Until then "Отменить" stays enabled once the operator has worked on the panel: undo
+    // commits the typing first and takes it back.
+    qApp->installEventFilter(new TouchWatch([this] { return static_cast<QWidget*>(Panels); },
+                                            [this] {
+                                                if (!panelTouched_) {
+                                                    panelTouched_ = true;
+                                                    UpdateEditActions();
+                                                }
+                                            },
+                                            this));
 }
 
 void TForm1::CommitPanel(int index)
 {
     editor_.CommitPanel(index);
+    panelTouched_ = false;
     // Leaving a panel the operator did not change is no step, though its commit may tidy
     // a byte no control shows.
-    if (!(Image == history_.Current()) && DiffersOnlyInTidiedBytes(history_.Current(), Image)) {
+    if (!(Image == history_.Current()) && DiffersOnlyInTidiedBytes(history_.Current(), Image))
         history_.Amend(Image);
-        return;
-    }
-    if (index >= 0 && index < kNodeCount)
+    else if (index >= 0 && index < kNodeCount)
         RecordChange(tr("Изменения на панели «%1»").arg(nodes_[static_cast<std::size_t>(index)]->text(0)),
                      index);
+    UpdateEditActions();
 }
 
 void TForm1::RecordChange(const QString& name, int node)
@@ -84,13 +127,15 @@ void TForm1::ShowHistoryStep(int node)
         SelectNode(node);
     }
     ImageReplaced();
+    panelTouched_ = false;
     UpdateEditActions();
 }
 
-// "Отменить" stays enabled: what is typed on the panel is not a step until it is
-// committed, and undo commits it first.
+// What is typed on the panel is not a step until it is committed, and undo commits it
+// first: "Отменить" is enabled for a step, and for a panel the operator has worked on.
 void TForm1::UpdateEditActions()
 {
+    EditUndo->setEnabled(history_.CanUndo() || panelTouched_);
     const QString undo = tr("&Отменить");
     const QString redo = tr("&Повторить");
     const auto named = [](const QString& verb, const std::string& step) {

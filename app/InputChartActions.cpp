@@ -71,6 +71,10 @@ monitorui::InputChartWindow* MakeWindow(TForm1& form, ControllerConnection& conn
     QObject::connect(form.TreeView1, &QTreeWidget::currentItemChanged, window, [&form, window] {
         window->ShowInput(SelectedInput(form));
     });
+    // The monitor reads the input on screen only: an input chosen in the chart's list
+    // is shown in the tree, so that its readings come.
+    QObject::connect(window, &monitorui::InputChartWindow::inputChosen, &form,
+                     [&form](int input) { form.SelectNode(InputPanel::kFirstPanel + input); });
     return window;
 }
 

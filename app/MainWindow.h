@@ -206,6 +206,9 @@ private:
     ShortcutTips* shortcutTips_ = nullptr;
     bool panelEdited_ = false;
     ImageHistory history_;
+    // A key or the mouse went to the visible panel since its last commit or fill: there
+    // may be typing that undo would first make a step.
+    bool panelTouched_ = false;
     LiveMonitorHooks monitorHooks_;
     std::function<void()> liveDisplayRefresh_;
 };

@@ -9,9 +9,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -37,6 +39,12 @@ GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
 {
     setObjectName(QStringLiteral("Panel1"));
+    ask_ = [this](const QString& caption, const QString& text) {
+        return QMessageBox::warning(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    warn_ = [this](const QString& caption, const QString& text) {
+        QMessageBox::warning(this, caption, text, QMessageBox::Ok);
+    };
     buildControls();
     buildLayout();
     bindFields();
@@ -96,10 +104,7 @@ void GeneralPanel::buildControls()
     Button1 = Named(new QPushButton(tr("Установить"), this), "Button1");
     Button1->setToolTip(tr("Установить PIN-код и попытаться зарегистрироваться в сети"));
     Button1->setVisible(false);
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        commit(0);
-        Q_EMIT pinSetRequested();
-    });
+    connect(Button1, &QPushButton::clicked, this, &GeneralPanel::Button1Click);
 }
 
 void GeneralPanel::buildLayout()
@@ -125,7 +130,12 @@ void GeneralPanel::buildLayout()
     auto* accessForm = new QFormLayout(access);
     accessForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
     accessForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    accessForm->addRow(tr("PIN код"), MaskEditPIN);
+    // "Установить" beside the PIN it sends, shown only while the SIM waits for it.
+    auto* pinRow = new QHBoxLayout;
+    pinRow->addWidget(MaskEditPIN);
+    pinRow->addWidget(Button1);
+    pinRow->addStretch();
+    accessForm->addRow(tr("PIN код"), pinRow);
     accessForm->addRow(tr("Номер телефона SMS центра"), MaskEditSMSCA);
     accessForm->addRow(tr("Пароль доступа для SMS управления"), MaskEditPassword);
     accessForm->addRow(tr("Пароль доступа для DTMF управления"), MaskEditDTMFPass);
@@ -186,7 +196,6 @@ void GeneralPanel::buildLayout()
     page->addSpacing(2);
     page->addLayout(top);
     page->addWidget(balance);
-    page->addWidget(Button1, 0, Qt::AlignRight);
     page->addStretch();
 }
 
@@ -262,6 +271,27 @@ void GeneralPanel::commit(int record)
 void GeneralPanel::fill(int record)
 {
     bindings_.fill(image(), record);
+}
+
+void GeneralPanel::showNetworkState(std::optional<int> state)
+{
+    networkState_ = state;
+    Button1->setVisible(state && *state >= 0 && *state <= kLastPinState);
+}
+
+void GeneralPanel::Button1Click()
+{
+    const QString caption = tr("Установка PIN-кода");
+    // A SIM PIN has 4 to 8 digits; anything shorter only spends one of the card's attempts.
+    if (MaskEditPIN->text().trimmed().size() < 4) {
+        warn_(caption, tr("PIN-код SIM карты состоит из 4-8 цифр. Введите его в поле «PIN код» и нажмите «Установить»."));
+        return;
+    }
+    if (networkState_ == kPinOneAttemptLeft
+        && !ask_(caption, tr("Осталась 1 попытка: неверный PIN заблокирует карту.\nОтправить PIN-код в контроллер?")))
+        return;
+    commit(0);
+    Q_EMIT pinSetRequested();
 }
 
 void GeneralPanel::applyPreset(const QString& requestCode, const QString& keyWord)

@@ -5,6 +5,8 @@
 #include "editor/Bindings.h"
 #include "editor/PanelFamily.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -23,12 +25,28 @@ class GeneralPanel : public PanelFamily {
 public:
     static constexpr int kPanelNumber = 1;
 
+    // The controller's states in which its SIM waits for the PIN: 0 blocked, 1 one
+    // attempt left, 2 enter again.
+    static constexpr int kLastPinState = 2;
+    static constexpr int kPinOneAttemptLeft = 1;
+
+    // A question with Yes and No (true for Yes), and a warning with OK; the program
+    // shows message boxes, tests answer at once.
+    using AskSink = std::function<bool(const QString& caption, const QString& text)>;
+    using WarningSink = std::function<void(const QString& caption, const QString& text)>;
+
     explicit GeneralPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
     // Clears the preset radio buttons: none shows selected for loaded or typed values.
     void prepare(int panelNumber) override;
     void commit(int record) override;
     void fill(int record) override;
+
+    // The controller's network state as the status line shows it, or nothing when no
+    // controller answers. "Установить" is shown while the SIM waits for its PIN.
+    void showNetworkState(std::optional<int> state);
+    void setAskSink(AskSink sink) { ask_ = std::move(sink); }
+    void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
 
     // Controls, named as on the form.
     QCheckBox* CheckBoxACK = nullptr;
@@ -45,7 +63,8 @@ public:
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
     QRadioButton* RadioButton3 = nullptr;
-    // Hidden "Установить": commits the panel, then asks the live monitor to send the PIN.
+    // "Установить", shown while the SIM waits for its PIN: commits the panel, then asks
+    // the live monitor to send the PIN.
     QPushButton* Button1 = nullptr;
 
 Q_SIGNALS:
@@ -56,11 +75,15 @@ private:
     void buildLayout();
     void bindFields();
     void applyPreset(const QString& requestCode, const QString& keyWord);
+    void Button1Click();
 
     QLabel* heading_ = nullptr;
     FieldBindings bindings_;
     // The SMS access code as the last fill read it, whole (UTF-8, as the catalogue gives it).
     std::string filledPassword_;
+    std::optional<int> networkState_;
+    AskSink ask_;
+    WarningSink warn_;
 };
 
 } // namespace tarnex::editor

@@ -1,5 +1,6 @@
 #include "editor/InputPanel.h"
 
+#include "editor/MultiplierEdit.h"
 #include "editor/SpinnerEdit.h"
 #include "image/InputFields.h"
 #include "image/InputReading.h"
@@ -115,27 +116,6 @@ class DelayEdit : public SpinnerEdit {
 public:
     using SpinnerEdit::SpinnerEdit;
     void stepBy(int steps) override { SpinnerEdit::stepBy(2 * steps); }
-};
-
-// The multiplier edit rewrites what is typed before the spinner takes it: a value
-// above 1000 or below 0 becomes "1000", anything else its plain decimal text
-// (leading zeros and trailing characters go); the spinner then keeps 1-1000.
-class MultiplierEdit : public SpinnerEdit {
-public:
-    using SpinnerEdit::SpinnerEdit;
-
-protected:
-    QValidator::State validate(QString& input, int& pos) const override
-    {
-        const long long v = LeadingInteger(input);
-        const QString rewritten = (v > input::kMultiplierMax || v < 0) ? QString::number(input::kMultiplierMax)
-                                                                        : QString::number(v);
-        if (rewritten != input) {
-            input = rewritten;
-            pos = static_cast<int>(std::min<qsizetype>(pos, input.size()));
-        }
-        return QValidator::Acceptable;
-    }
 };
 
 QComboBox* FixedList(const QString& name, const QStringList& items, QWidget* parent)
@@ -549,6 +529,7 @@ input::InputDisplay InputPanel::DisplaySettings() const
 {
     input::InputDisplay display;
     display.temperature = type_->currentIndex() == kTypeItemTemperature;
+    display.analogue = type_->currentIndex() == kTypeItemAnalogue;
     display.midPoint = midPoint_->isChecked();
     display.multiplier = multiplier_->position();
     display.lower = loBarrier_->value();

@@ -1,5 +1,6 @@
 #include "editor/MaskEdit.h"
 
+#include <QKeyEvent>
 #include <QProxyStyle>
 
 namespace tarnex::editor {
@@ -15,30 +16,34 @@ MaskSpec TranslateMask(const QString& mask)
         spec.blank = parts.value(2).back();
 
     QString qt;
+    const auto input = [&](char16_t qtMaskCharacter) {
+        qt += qtMaskCharacter;
+        spec.literals += QChar();
+        ++spec.length;
+    };
+    const auto literal = [&](QChar c) {
+        // Qt treats its own mask letters as meta characters: escape them.
+        if (QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\").contains(c))
+            qt += u'\\';
+        qt += c;
+        spec.literals += c;
+        ++spec.length;
+    };
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
         switch (c.unicode()) {
-        case u'9': qt += u'0'; ++spec.length; break;   // Qt: 0 = digit permitted
-        case u'0': qt += u'9'; ++spec.length; break;   // Qt: 9 = digit required
-        case u'a': qt += u'n'; ++spec.length; break;   // Qt: n = letter or digit permitted
-        case u'#': qt += u'#'; ++spec.length; break;   // Qt: # = digit or sign permitted
+        case u'9': input(u'0'); break;   // Qt: 0 = digit permitted
+        case u'0': input(u'9'); break;   // Qt: 9 = digit required
+        case u'a': input(u'n'); break;   // Qt: n = letter or digit permitted
+        case u'#': input(u'#'); break;   // Qt: # = digit or sign permitted
         case u'>': qt += u'>'; break;
         case u'<': qt += u'<'; break;
-        case u'!': break;                              // leading blanks: no Qt equivalent needed
+        case u'!': break;                // leading blanks: no Qt equivalent needed
         case u'\\':
-            if (i + 1 < body.size()) {
-                qt += u'\\';
-                qt += body[++i];
-                ++spec.length;
-            }
+            if (i + 1 < body.size())
+                literal(body[++i]);
             break;
-        default:
-            // Qt treats its own mask letters as meta characters: escape them.
-            if (QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\").contains(c))
-                qt += u'\\';
-            qt += c;
-            ++spec.length;
-            break;
+        default: literal(c); break;
         }
     }
     spec.qtInputMask = qt + u';' + spec.blank;
@@ -94,7 +99,48 @@ QString MaskEdit::maskedText() const
 
 void MaskEdit::setMaskedText(const QString& text)
 {
+    forgetSteppedOver();
     setText(text);
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool oneCharacter = typed.size() == 1 && typed[0].isPrint() && !hasSelectedText();
+    if (oneCharacter && cursorPosition() == steppedTo_ && !steppedOver_.isEmpty() && typed[0] == steppedOver_[0]) {
+        steppedOver_.remove(0, 1);
+        event->accept();
+        return;
+    }
+    const int before = cursorPosition();
+    QLineEdit::keyPressEvent(event);
+    forgetSteppedOver();
+    if (!oneCharacter)
+        return;
+    const int after = cursorPosition();
+    for (int i = before + 1; i < after && i < spec_.literals.size(); ++i)
+        if (!spec_.literals[i].isNull())
+            steppedOver_ += spec_.literals[i];
+    if (!steppedOver_.isEmpty())
+        steppedTo_ = after;
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    forgetSteppedOver();
+    QLineEdit::mousePressEvent(event);
+}
+
+void MaskEdit::focusOutEvent(QFocusEvent* event)
+{
+    forgetSteppedOver();
+    QLineEdit::focusOutEvent(event);
+}
+
+void MaskEdit::forgetSteppedOver()
+{
+    steppedOver_.clear();
+    steppedTo_ = -1;
 }
 
 void MaskEdit::setPasswordCharacter(QChar c)

@@ -19,6 +19,7 @@ struct MaskSpec {
     QChar blank = u' ';
     bool literalsInText = true;
     int length = 0;       // positions, literals included
+    QString literals;     // per position: its literal, or a null character for an input position
 };
 
 // Translates a mask of the forms' notation ("#99999999999999999;1; ") to Qt's syntax.
@@ -39,9 +40,21 @@ public:
     // Shows every character as `c` (the PIN is shown as '#').
     void setPasswordCharacter(QChar c);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
+    void forgetSteppedOver();
+
     MaskSpec spec_;
     std::unique_ptr<QProxyStyle> passwordStyle_;
+    // The literals the edit stepped over by itself after the last typed character, and
+    // where that left the cursor: the same characters typed next step over them once
+    // more instead of landing in the following field ("25" then " " in a date).
+    QString steppedOver_;
+    int steppedTo_ = -1;
 };
 
 } // namespace tarnex::editor

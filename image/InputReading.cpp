@@ -113,6 +113,7 @@ InputDisplay InputDisplayOf(const ConfigurationImage& image, int input)
     const unsigned type = ReadBits(image, Type(input));
     const bool analogue = type == kTypeAnalogue;
     display.temperature = type == kTypeTemperature && HasTemperatureType(input);
+    display.analogue = analogue;
     display.midPoint = analogue && ReadBits(image, MidPoint(input)) != 0;
     display.multiplier = analogue ? std::clamp(static_cast<int>(ReadWord(image, Multiplier(input))), kMultiplierMin,
                                                kMultiplierMax)

@@ -49,6 +49,7 @@ struct InputDisplay {
     int lower = 0; // the barriers, raw
     int upper = 255;
     int rule = -1; // active-level item 0-5, -1 for none
+    bool analogue = false; // scaled by its own multiplier; the others by their input's default
     bool operator==(const InputDisplay&) const = default;
 
     double Value(int raw) const;

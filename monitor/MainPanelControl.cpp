@@ -62,13 +62,14 @@ std::string DuplicateKeyText(const std::string& key)
     return Say(kDuplicateKey, {key});
 }
 
-void EnterTouchKey(MonitorView& view, const std::string& key)
+void EnterTouchKey(MonitorView& view, const std::string& key, bool newTouch)
 {
     const int node = view.SelectedNode();
     if (node < MonitorNode::FirstPerimeter || node > MonitorNode::LastPerimeter)
         return;
     if (view.RowOfKey(key) > 0) {
-        view.ShowWarning(KeyCaption(), DuplicateKeyText(key));
+        if (newTouch)
+            view.ShowWarning(KeyCaption(), DuplicateKeyText(key));
         return;
     }
     if (const int row = view.FirstFreeKeyRow(); row > 0)
@@ -225,11 +226,13 @@ bool TMainPanelControl::Effect(std::function<void()> task)
     return ran;
 }
 
-bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional<std::string>& version)
+bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional<std::string>& version,
+                                   std::optional<int> network)
 {
     MonitorView* view = &view_;
-    return Effect([view, state, version] {
+    return Effect([view, state, version, network] {
         view->SetStatusText(3, state);
+        view->ShowNetworkState(network);
         if (version)
             view->SetStatusText(2, *version);
     });
@@ -243,6 +246,7 @@ bool TMainPanelControl::ShowPortChanged(const std::string& state)
         view->PortChanged();
         if (closed) {
             view->SetStatusText(3, state);
+            view->ShowNetworkState(std::nullopt);
             view->SetStatusText(2, std::string());
         }
     });
@@ -282,7 +286,7 @@ std::optional<int> TMainPanelControl::PollIdentity()
         return std::nullopt;
     }
     const int state = reply.frame[1];
-    if (!ShowStatus(NetworkStateText(state), version))
+    if (!ShowStatus(NetworkStateText(state), version, state))
         return std::nullopt;
     if (state == 0xFF)
         return std::nullopt;
@@ -345,11 +349,18 @@ TMainPanelControl::Cycle TMainPanelControl::TouchKeyExchange()
     if (!PollIdentity())
         return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
     LinkReply reply;
-    if (!ExchangeOnce(MakeReadTouchKey(), reply).ok() || reply.frame[1] == 0)
+    // A lost or damaged reply says nothing of the key: the touch goes on.
+    if (!ExchangeOnce(MakeReadTouchKey(), reply).ok())
         return Cycle::Done;
+    if (reply.frame[1] == 0) {
+        keyAtReader_.reset();
+        return Cycle::Done;
+    }
     const std::string key = KeyCodeText(&reply.frame[2]);
+    const bool newTouch = keyAtReader_ != key;
+    keyAtReader_ = key;
     MonitorView* view = &view_;
-    return Effect([view, key] { EnterTouchKey(*view, key); }) ? Cycle::Done : Cycle::Stopped;
+    return Effect([view, key, newTouch] { EnterTouchKey(*view, key, newTouch); }) ? Cycle::Done : Cycle::Stopped;
 }
 
 TMainPanelControl::Cycle TMainPanelControl::InputExchange()

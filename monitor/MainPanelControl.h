@@ -44,12 +44,13 @@ std::string DuplicateKeyText(const std::string& key);
 
 
 // Enters a key read at the reader into the key table (runs on the window's thread):
-// a key already in the table gets the duplicate warning (returns when it is closed);
+// a key already in the table gets the duplicate warning (returns when it is closed)
+// when `newTouch` (the key was just put on the reader, not read again while it stays);
 // a new one goes into the first empty row with the name "KEY" + row. Nothing happens
 // when the table is full or no perimeter node is selected any more (the panel has been
 // committed and left, so the key would be lost there; it is read again on a later
 // cycle at a perimeter node).
-void EnterTouchKey(MonitorView& view, const std::string& key);
+void EnterTouchKey(MonitorView& view, const std::string& key, bool newTouch);
 
 struct MonitorOptions {
     // The pause after a port failure that is not the device going away, before a port
@@ -116,7 +117,9 @@ private:
     // Hands a task to the window and waits, letting go of the port meanwhile. False
     // when a stop request ended the wait.
     bool Effect(std::function<void()> task);
-    bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt);
+    // The state line (with the NetworkState it shows, if it shows one) and the version.
+    bool ShowStatus(const std::string& state, const std::optional<std::string>& version = std::nullopt,
+                    std::optional<int> network = std::nullopt);
     // The port opened (state empty), or it is closed and `state` says why: the window
     // shows it, with no version while closed.
     bool ShowPortChanged(const std::string& state);
@@ -129,6 +132,10 @@ private:
     std::shared_ptr<MonitorStop> stop_ = std::make_shared<MonitorStop>();
     std::unique_lock<std::mutex>* portLock_ = nullptr;
     std::atomic<int> polledNode_{-1};
+    // The key the reader held at the last read that got an answer (monitor thread only):
+    // reading it again is the same touch, warned about no more. A read that finds no
+    // key ends the touch.
+    std::optional<std::string> keyAtReader_;
     std::atomic<std::uint64_t> cycles_{0};
     std::thread thread_;
 };

@@ -23,6 +23,11 @@ public:
     virtual int SelectedNode() = 0;
     // Status bar field 2 (the controller's version) or 3 (the monitor's state line).
     virtual void SetStatusText(int field, const std::string& text) = 0;
+    // With every state line: the controller's NetworkState (the second byte of its
+    // identification reply) that the line shows, or nothing when the line says
+    // something else (no controller, an unsupported one, the port closed or its dialog
+    // open).
+    virtual void ShowNetworkState(std::optional<int> /*state*/) {}
     // The clock panel's edits, 17 characters "DD.MM.YY HH:MM:SS".
     virtual void SetComputerClockText(const std::string& text) = 0;
     virtual void SetControllerClockText(const std::string& text) = 0;

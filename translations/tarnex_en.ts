@@ -1797,6 +1797,20 @@ Please verify the correct directory name was given.</translation>
         <source>Команда запроса</source>
         <translation>Request command</translation>
     </message>
+    <message>
+        <source>Установка PIN-кода</source>
+        <translation>Setting the PIN</translation>
+    </message>
+    <message>
+        <source>PIN-код SIM карты состоит из 4-8 цифр. Введите его в поле «PIN код» и нажмите «Установить».</source>
+        <translation>A SIM card&apos;s PIN has 4 to 8 digits. Type it into the “PIN code” field and press “Set”.</translation>
+    </message>
+    <message>
+        <source>Осталась 1 попытка: неверный PIN заблокирует карту.
+Отправить PIN-код в контроллер?</source>
+        <translation>1 attempt left: a wrong PIN will block the card.
+Send the PIN to the controller?</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::InputPanel</name>
@@ -2477,6 +2491,22 @@ averaging time</translation>
     <message>
         <source>График: %1</source>
         <translation>Chart: %1</translation>
+    </message>
+    <message>
+        <source>Температура, %1</source>
+        <translation>Temperature, %1</translation>
+    </message>
+    <message>
+        <source>Значение (шкала ±%1)</source>
+        <translation>Value (scale ±%1)</translation>
+    </message>
+    <message>
+        <source>Значение (полная шкала %1)</source>
+        <translation>Value (full scale %1)</translation>
+    </message>
+    <message>
+        <source>Напряжение, В</source>
+        <translation>Voltage, V</translation>
     </message>
 </context>
 <context>

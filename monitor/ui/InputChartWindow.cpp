@@ -94,9 +94,10 @@ InputChartWindow::InputChartWindow(const InputSeriesStore& store, DisplayOf disp
     timer_ = new QTimer(this);
     timer_->setInterval(kRefreshMs);
     connect(timer_, &QTimer::timeout, this, &InputChartWindow::Refresh);
-    connect(inputs_, &QComboBox::activated, this, [this] {
+    connect(inputs_, &QComboBox::activated, this, [this](int input) {
         UpdateTitle();
         Refresh();
+        Q_EMIT inputChosen(input);
     });
     connect(span_, &QComboBox::activated, this, &InputChartWindow::Refresh);
     connect(save_, &QPushButton::clicked, this, [this] { Q_EMIT saveCsvRequested(Input()); });
@@ -138,16 +139,19 @@ void InputChartWindow::buildChart()
     }
     HideLegendMarker(chart_, bands_[1]);
 
-    const auto barrier = [&](const QString& name, const QString& objectName) {
+    // Each barrier a colour and a dash of its own, so the legend tells them apart also
+    // to an eye that mixes up colours.
+    const auto barrier = [&](const QString& name, const QString& objectName, const QPen& pen) {
         auto* line = new QLineSeries;
         line->setObjectName(objectName);
         line->setName(name);
-        line->setPen(QPen(QColor(170, 0, 0), 1.5, Qt::DashLine));
+        line->setPen(pen);
         attach(line);
         return line;
     };
-    upper_ = barrier(tr("Верхняя граница"), QStringLiteral("ChartUpperBarrier"));
-    lower_ = barrier(tr("Нижняя граница"), QStringLiteral("ChartLowerBarrier"));
+    upper_ = barrier(tr("Верхняя граница"), QStringLiteral("ChartUpperBarrier"), QPen(QColor(170, 0, 0), 1.5, Qt::DashLine));
+    lower_ = barrier(tr("Нижняя граница"), QStringLiteral("ChartLowerBarrier"),
+                     QPen(QColor(110, 40, 170), 1.5, Qt::DashDotLine));
     RunSeries(0)->setName(tr("Показания"));
 }
 
@@ -168,6 +172,19 @@ QLineSeries* InputChartWindow::RunSeries(std::size_t index)
         runs_.push_back(run);
     }
     return runs_[index];
+}
+
+QString InputChartWindow::ValueTitle(const input::InputDisplay& display)
+{
+    // The panel shows degrees for a temperature sensor; an analogue input's values are in
+    // whatever its multiplier makes of the full scale; the others are the terminal's volts
+    // (their multiplier is the input's voltage range).
+    if (display.temperature)
+        return tr("Температура, %1").arg(QString::fromStdString(display.Unit()));
+    if (display.analogue)
+        return display.midPoint ? tr("Значение (шкала ±%1)").arg(display.multiplier)
+                                : tr("Значение (полная шкала %1)").arg(display.multiplier);
+    return tr("Напряжение, В");
 }
 
 void InputChartWindow::ShowInput(int input)
@@ -261,7 +278,7 @@ void InputChartWindow::Refresh()
 
     timeAxis_->setRange(DateTimeOf(from), DateTimeOf(now));
     valueAxis_->setRange(display.Value(0), display.Value(255));
-    valueAxis_->setTitleText(QString::fromStdString(display.Unit()));
+    valueAxis_->setTitleText(ValueTitle(display));
     save_->setEnabled(!series.Empty());
     note_->setVisible(runs.empty());
 }
@@ -283,6 +300,21 @@ qreal InputChartWindow::UpperValue() const
 qreal InputChartWindow::LowerValue() const
 {
     return lower_->count() > 0 ? lower_->at(0).y() : 0;
+}
+
+QPen InputChartWindow::UpperPen() const
+{
+    return upper_->pen();
+}
+
+QPen InputChartWindow::LowerPen() const
+{
+    return lower_->pen();
+}
+
+QString InputChartWindow::ValueAxisTitle() const
+{
+    return valueAxis_->titleText();
 }
 
 std::vector<std::pair<qreal, qreal>> InputChartWindow::AlarmBands() const

@@ -7,6 +7,7 @@
 #include "monitor/InputSeries.h"
 
 #include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QWidget>
 
@@ -51,16 +52,25 @@ public:
     std::vector<std::pair<qreal, qreal>> AlarmBands() const;
     // The length of the time axis.
     std::chrono::minutes Span() const;
+    // How the barriers are drawn, and the title of the value axis.
+    QPen UpperPen() const;
+    QPen LowerPen() const;
+    QString ValueAxisTitle() const;
 
 Q_SIGNALS:
     // "Сохранить CSV…": the whole series of `input` is to be saved.
     void saveCsvRequested(int input);
+    // The operator chose `input` in the window's list: only the input on screen is read,
+    // so its panel is to be shown.
+    void inputChosen(int input);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The value axis's title: what the numbers are, in the panel's terms.
+    static QString ValueTitle(const input::InputDisplay& display);
     void buildChart();
     QLineSeries* RunSeries(std::size_t index);
     void UpdateTitle();

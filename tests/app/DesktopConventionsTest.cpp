@@ -297,6 +297,36 @@ TEST(DesktopConventions, UndoAfterSaveAsStaysWithTheFileSaved)
     EXPECT_EQ(w.title(), Titled("b.cnt* — "));
 }
 
+// Saved as another file while a redo step of the file is still there: the redo belongs
+// to the file saved, in the title and for Ctrl+S, never to the file opened.
+TEST(DesktopConventions, RedoAfterSaveAsStaysWithTheFileSaved)
+{
+    Window w;
+    w.saveDefaults("a.cnt", 0xA1);
+    w.form->OpenConfigFile(w.file("a.cnt"));
+    const ConfigurationImage opened = w.form->Image;
+    w.editPanel();
+    const ConfigurationImage edited = w.form->Image;
+    ASSERT_FALSE(edited == opened);
+    w.form->EditUndo->trigger();
+    ASSERT_TRUE(w.form->Image == opened);
+
+    w.dialogs->fileAnswers.push_back(w.file("c.cnt"));
+    w.form->FileSave1->trigger();
+    EXPECT_EQ(w.title(), Titled("c.cnt — "));
+    w.form->EditRedo->trigger();
+    EXPECT_TRUE(w.form->Image == edited);
+    EXPECT_EQ(w.title(), Titled("c.cnt* — "));
+    EXPECT_EQ(w.form->StatusText(0), w.file("c.cnt")) << w.form->StatusText(0).toStdString();
+
+    w.dialogs->calls.clear();
+    w.form->FileSaveCurrent->trigger();
+    EXPECT_TRUE(w.dialogs->calls.isEmpty()) << w.dialogs->calls.join(u'\n').toStdString();
+    EXPECT_EQ(w.title(), Titled("c.cnt — "));
+    EXPECT_TRUE(w.load("c.cnt") == edited);
+    EXPECT_TRUE(w.load("a.cnt") == opened) << "the file opened keeps what it held";
+}
+
 // Alt+letter for every item of every menu and submenu, no letter twice in a menu, in
 // Russian and in English; a file name or a step's name with an "&" in it takes none, and
 // where an action's text shows outside a menu it shows without the "&".

@@ -125,7 +125,37 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
 
     // A double click shows the field's node, which then shows the controller's value.
     Q_EMIT table->table()->cellDoubleClicked(0, editor::DifferencesDialog::kColumnCaption);
-    EXPECT_EQ(w.form->TreeView1->currentItem()->text(0), QStringLiteral("Периметр 2"));
+    EXPECT_EQ(w.form->TreeView1->currentItem()->text(0).toStdString(), "Периметр 2");
+}
+
+// Undo of a take shows the node of the first field taken (in tree order), whatever panel
+// was open when the table was started or is open when undo comes.
+TEST(DifferencesWindow, UndoOfATakeShowsTheNodeOfTheFirstFieldTaken)
+{
+    Window w;
+    w.form->SelectNode(11); // "Питание, индикация": none of the differences is here
+    linkui::Snapshot shot;
+    linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
+    w.actions.withController->trigger();
+    editor::DifferencesDialog* table = w.Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    table->setTicked(w.RowOf("input.5.recovery_time"), true);
+    table->setTicked(w.RowOf("perimeter.2.entry_delay"), true);
+    table->takeButton()->click();
+    const ConfigurationImage taken = w.form->Image;
+    table->close();
+
+    w.form->SelectNode(0);
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить: Взять из контроллера"));
+    w.form->EditUndo->trigger();
+    EXPECT_EQ(w.form->TreeView1->currentItem()->text(0).toStdString(), "Периметр 2");
+    EXPECT_TRUE(w.form->Image == w.working) << test::Differences(w.working, w.form->Image);
+
+    w.form->SelectNode(0);
+    w.form->EditRedo->trigger();
+    EXPECT_EQ(w.form->TreeView1->currentItem()->text(0).toStdString(), "Периметр 2");
+    EXPECT_TRUE(w.form->Image == taken);
 }
 
 TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)

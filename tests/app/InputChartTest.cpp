@@ -14,7 +14,9 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
+#include "support/WindowTestSupport.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 
@@ -126,6 +128,54 @@ TEST_F(InputChart, ShowsTheReadingsOfTheSelectedInputWithGapsBarriersAndAlarmZon
     panel()->TrackBarHiBarrier()->setValue(255);
     chart()->Refresh();
     EXPECT_DOUBLE_EQ(chart()->UpperValue(), 10.0);
+}
+
+// The chart's own list: an input chosen there is selected in the tree, so that the
+// monitor reads it and the chart is not left empty.
+TEST_F(InputChart, InputChosenInTheChartsListIsSelectedAndRead)
+{
+    sim.control("set input 6 42");
+    form->SelectNode(kNode);
+    panel()->ChartButton()->click();
+    ASSERT_NE(chart(), nullptr);
+    auto* list = chart()->findChild<QComboBox*>(QStringLiteral("ChartInput"));
+    ASSERT_NE(list, nullptr);
+    SelectAsOperator(list, 5);
+    EXPECT_EQ(form->SelectedIndex(), editor::InputPanel::kFirstPanel + 5);
+    EXPECT_EQ(chart()->Input(), 5);
+    ASSERT_TRUE(ProcessUntil([&] { return trailing(5, 42) >= 2; }));
+    chart()->Refresh();
+    ASSERT_FALSE(chart()->Runs().empty());
+    EXPECT_DOUBLE_EQ(chart()->Runs().back().back().y(), 42 * 5 / 255.0) << "input 6 as its panel shows it";
+}
+
+// The two barriers are told apart in the legend, and the value axis says what its
+// numbers are: degrees for a temperature sensor, the multiplier's scale for an analogue
+// input, volts at the terminal for the others.
+TEST_F(InputChart, BarriersHaveColoursOfTheirOwnAndTheAxisNamesItsUnit)
+{
+    WriteBits(form->Image, input::Type(kInput + 1), input::kTypeTemperature);
+    WriteBits(form->Image, input::Type(kInput + 2), input::kTypeAnalogue);
+    WriteWord(form->Image, input::Multiplier(kInput + 2), 250);
+    WriteBits(form->Image, input::MidPoint(kInput + 2), 1);
+    WriteBits(form->Image, input::Type(kInput + 3), input::kTypeDigital);
+    form->SelectNode(kNode);
+    panel()->ChartButton()->click();
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_NE(chart()->UpperPen().color(), chart()->LowerPen().color());
+    EXPECT_NE(chart()->UpperPen().style(), chart()->LowerPen().style());
+
+    const std::pair<int, const char*> cases[] = {
+        {kNode, "Значение (полная шкала 10)"},
+        {kNode + 1, "Температура, °C"},
+        {kNode + 2, "Значение (шкала ±250)"},
+        {kNode + 3, "Напряжение, В"},
+    };
+    for (const auto& [node, title] : cases) {
+        form->SelectNode(node);
+        chart()->Refresh();
+        EXPECT_EQ(chart()->ValueAxisTitle().toStdString(), title);
+    }
 }
 
 TEST_F(InputChart, SavesTheWholeSeriesAsCsv)

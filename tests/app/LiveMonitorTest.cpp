@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/MainWindow.h"
 #include "editor/ClockPanel.h"
+#include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
 #include "editor/MaskEdit.h"
 #include "editor/PerimeterPanel.h"
@@ -14,8 +15,12 @@
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
 #include "support/Waiting.h"
+#include "support/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -122,19 +127,119 @@ TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
     ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText().startsWith(u"31.12.23 23:5"); }));
 }
 
-TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableThenWarnsAsDuplicate)
+TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
 {
     form->SelectNode(12);
     auto* perimeter = panel<editor::PerimeterPanel>(12);
     ASSERT_NE(perimeter, nullptr);
     const int row = perimeter->firstFreeKeyRow();
     ASSERT_GE(row, 1);
+    const QString duplicate =
+        QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу");
     sim.control("key 0123456789ABCDEF");
     ASSERT_TRUE(ProcessUntil([&] { return perimeter->keyCodeAt(row) == QStringLiteral("0123456789ABCDEF"); }));
     EXPECT_EQ(perimeter->keyGrid()->userNameAt(row), QStringLiteral("KEY%1").arg(row));
+    const int reads = sim.count("key");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= reads + 2; }));
+    EXPECT_TRUE(dialogs->calls.isEmpty()) << "the same touch: " << dialogs->calls.join(u'\n').toStdString();
+
+    sim.control("key none");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= reads + 4; }));
+    sim.control("key 0123456789ABCDEF");
     ASSERT_TRUE(ProcessUntil([&] { return !dialogs->calls.isEmpty(); }));
-    EXPECT_EQ(dialogs->calls.front(),
-              QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу"));
+    const int warnedAt = sim.count("key");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= warnedAt + 2; }));
+    EXPECT_EQ(dialogs->calls, QStringList{duplicate});
+    EXPECT_EQ(perimeter->firstFreeKeyRow(), row + 1) << "entered once";
+}
+
+// The warning comes while the operator types a file name into a file dialog (or works
+// in any other modal window): a box now would take the keyboard and the typing would
+// land there. The warning waits until that window has closed, once for the touches
+// meanwhile, and the monitor goes on.
+TEST_F(LiveWindow, DuplicateKeyWarningNeverTakesTheFocusFromAnotherModalWindow)
+{
+    form->show();
+    form->SelectNode(12);
+    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    ASSERT_NE(perimeter, nullptr);
+    perimeter->setKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
+    const QString duplicate =
+        QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 00000000000000AA, уже внесен в таблицу");
+
+    auto fileDialog = std::make_unique<QDialog>(form.get());
+    fileDialog->setWindowModality(Qt::ApplicationModal);
+    auto* name = new QLineEdit(fileDialog.get());
+    fileDialog->show();
+    QApplication::setActiveWindow(fileDialog.get());
+    name->setFocus();
+    test::TypeInto(name, QStringLiteral("site"));
+
+    const int before = sim.count("key");
+    sim.control("key 00000000000000AA");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= before + 2; }));
+    test::TypeInto(name, QStringLiteral(".cnt"));
+    sim.control("key none");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= before + 4; })) << "the monitor goes on";
+    sim.control("key 00000000000000AA");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= before + 6; }));
+
+    EXPECT_TRUE(dialogs->calls.isEmpty()) << dialogs->calls.join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), fileDialog.get());
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->text(), QStringLiteral("site.cnt"));
+
+    fileDialog->close();
+    ASSERT_TRUE(ProcessUntil([&] { return !dialogs->calls.isEmpty(); }));
+    sim.control("key none");
+    const int closedAt = sim.count("key");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= closedAt + 2; }));
+    EXPECT_EQ(dialogs->calls, QStringList{duplicate}) << "one warning for the touches meanwhile";
+
+    // A modal window deleted while shown lets the warning out as well.
+    dialogs->calls.clear();
+    fileDialog = std::make_unique<QDialog>(form.get());
+    fileDialog->setWindowModality(Qt::ApplicationModal);
+    fileDialog->show();
+    sim.control("key 00000000000000AA");
+    const int heldAt = sim.count("key");
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= heldAt + 2; }));
+    EXPECT_TRUE(dialogs->calls.isEmpty());
+    fileDialog.reset();
+    ASSERT_TRUE(ProcessUntil([&] { return !dialogs->calls.isEmpty(); }));
+    EXPECT_EQ(dialogs->calls, QStringList{duplicate});
+}
+
+// "Неверный PIN, ..." on the status line: "Установить" beside the PIN sends it, after a
+// question when one attempt is left, and goes again once the SIM has taken it.
+TEST_F(LiveWindow, PinButtonShowsWhileTheSimWaitsForItsPinAndSendsIt)
+{
+    form->SelectNode(1);
+    auto* general = panel<editor::GeneralPanel>(1);
+    ASSERT_NE(general, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
+    EXPECT_FALSE(general->Button1->isVisibleTo(general));
+
+    sim.control("set network 1");
+    ASSERT_TRUE(ProcessUntil([&] { return general->Button1->isVisibleTo(general); }));
+    EXPECT_EQ(status(3), QStringLiteral("Неверный PIN, осталась 1 попытка"));
+    test::RetypeFromStart(general->MaskEditPIN, QStringLiteral("9876"));
+    dialogs->yesNoAnswers = {false, true};
+    general->Button1->click();
+    ASSERT_EQ(dialogs->calls.size(), 1);
+    EXPECT_TRUE(dialogs->calls.back().startsWith(u"ask|Установка PIN-кода|Осталась 1 попытка"_qs));
+    general->Button1->click(); // "Yes" this time
+    ASSERT_TRUE(ProcessUntil([&] { return sim.count("register") == 1; }));
+    EXPECT_EQ(sim.count("eeprom"), 1);
+    EXPECT_EQ(sim.peek(0x108 + 121, 2), "9876");
+    ASSERT_TRUE(ProcessUntil([&] { return !general->Button1->isVisibleTo(general); }));
+    EXPECT_EQ(status(3), QStringLiteral("Регистрация в сети..."));
+
+    // Another node or no controller: no state the button could act on.
+    sim.control("set network 2");
+    ASSERT_TRUE(ProcessUntil([&] { return general->Button1->isVisibleTo(general); }));
+    sim.control("set version QK.05.07");
+    ASSERT_TRUE(ProcessUntil([&] { return !general->Button1->isVisibleTo(general); }));
 }
 
 TEST_F(LiveWindow, InputReadingMovesTheBarAndTheLabel)

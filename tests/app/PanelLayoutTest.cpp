@@ -5,6 +5,7 @@
 
 #include "app/AppTestSupport.h"
 #include "editor/Cp1251.h"
+#include "editor/GeneralPanel.h"
 #include "image/Encoders.h"
 
 #include <QAbstractButton>
@@ -78,6 +79,9 @@ TEST(PanelLayout, EveryPanelFitsItsAreaWithNothingCut)
     options.dialogs = std::make_shared<ScriptedDialogs>();
     TForm1 window(options);
     FillWithLongestTexts(window.Image);
+    // "Установить" beside the PIN too, as while the SIM waits for its PIN.
+    if (auto* general = qobject_cast<editor::GeneralPanel*>(window.PanelFor(editor::GeneralPanel::kPanelNumber)))
+        general->showNetworkState(2);
     window.show();
 
     for (int n = 0; n < TForm1::kNodeCount; ++n) {

@@ -13,6 +13,7 @@
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,39 @@ TEST(UndoRedoTest, TypingStillOnThePanelIsUndoneFirstAndANewChangeDropsRedo)
     w.TypePhone(QStringLiteral("777"));
     w.form->SelectNode(kPerimeter1);
     EXPECT_FALSE(w.form->EditRedo->isEnabled());
+}
+
+// "Отменить" is enabled when there is a step to undo, or typing on the panel that undo
+// would first make a step; the menu, opened, shows exactly whether there is a step.
+TEST(UndoRedoTest, UndoIsEnabledOnlyWithSomethingToUndo)
+{
+    Window w;
+    QMenu* edit = nullptr;
+    for (QMenu* menu : w.form->findChildren<QMenu*>())
+        if (menu->actions().contains(w.form->EditUndo))
+            edit = menu;
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(w.form->EditUndo->isEnabled()) << "a fresh start";
+    w.form->SelectNode(kConnection3);
+    Q_EMIT edit->aboutToShow();
+    EXPECT_FALSE(w.form->EditUndo->isEnabled()) << "a panel shown, nothing typed";
+
+    w.TypePhone(QStringLiteral("5551234"));
+    EXPECT_TRUE(w.form->EditUndo->isEnabled()) << "typing on the panel";
+    w.form->EditUndo->trigger();
+    EXPECT_FALSE(w.form->EditUndo->isEnabled()) << "the typing undone: nothing left";
+    EXPECT_TRUE(w.form->EditRedo->isEnabled());
+
+    // Keys that change nothing: the menu, opened, says there is nothing to undo.
+    w.Phone()->setFocus();
+    test::StrikeKey(w.Phone(), Qt::Key_Right);
+    Q_EMIT edit->aboutToShow();
+    EXPECT_FALSE(w.form->EditUndo->isEnabled());
+
+    w.TypePhone(QStringLiteral("777"));
+    w.form->SelectNode(kPerimeter1);
+    EXPECT_TRUE(w.form->EditUndo->isEnabled());
+    EXPECT_EQ(w.form->EditUndo->text(), QStringLiteral("&Отменить: Изменения на панели «Соединение 3»"));
 }
 
 TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)

@@ -252,6 +252,40 @@ TEST_F(ClockPanelTest, TypedControllerClockHasFixedSeconds)
     EXPECT_EQ(panel.controllerClockText(), "05.03.09 07:04:00");
 }
 
+// The edit steps over its literals by itself after a field's last digit; a separator
+// typed there as well (as people type a date) must not land in the next field. The
+// blank between date and time is the mask's blank character too, the trap here.
+TEST_F(ClockPanelTest, TypedSeparatorsStepOverTheEditsOwn)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"01.01.25 10:00:00", "01.01.25 10:00:00"},
+        {"01.01.25 10:00", "01.01.25 10:00:00"},
+        {"31.12.99 23:59:00", "31.12.99 23:59:00"},
+        {"010125 1000", "01.01.25 10:00:00"},
+        {"01.01.251000", "01.01.25 10:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeIntoBlankMask(panel.controllerClock(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(panel.controllerClockText().toStdString(), c.shown);
+        pressSetButton();
+        EXPECT_EQ(clockText(), c.shown);
+    }
+    // A separator typed where the edit has not stepped over one is no digit: it is
+    // ignored or fills up its field, as the edit always did.
+    TypeIntoBlankMask(time(1), QStringLiteral("07:30"));
+    EXPECT_EQ(time(1)->maskedText().toStdString(), "07:30");
+    // A blank typed into a field on purpose (the cursor put there by the operator) still
+    // blanks that position.
+    panel.setControllerClockText(QStringLiteral("01.01.25 10:00"));
+    panel.controllerClock()->setCursorPosition(9);
+    test::TypeInto(panel.controllerClock(), QStringLiteral(" "));
+    EXPECT_EQ(panel.controllerClockText().toStdString(), "01.01.25  0:00:00");
+}
+
 TEST_F(ClockPanelTest, SyncButtonSendsTheComputerClockWithoutChecks)
 {
     panel.setComputerClockText(QStringLiteral("99.99.99 99:99:42"));

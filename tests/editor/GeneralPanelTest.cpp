@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace tarnex;
@@ -223,6 +224,70 @@ TEST(GeneralPanel, PinButtonCommitsThenRaisesTheRequest)
     EXPECT_EQ(raised, 1);
     EXPECT_FALSE(p.panel.Button1->isVisibleTo(&p.panel));
     EXPECT_EQ(p.panel.Button1->text(), QStringLiteral("Установить"));
+}
+
+// The SIM waits for its PIN in states 0-2 ("Неверный PIN, ..."): only then can the
+// operator send it.
+TEST(GeneralPanel, PinButtonShowsOnlyWhileTheSimWaitsForItsPin)
+{
+    Panel p;
+    const std::pair<std::optional<int>, bool> cases[] = {
+        {0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {255, false}, {std::nullopt, false},
+        {2, true}, {-1, false},
+    };
+    for (const auto& [state, shown] : cases) {
+        p.panel.showNetworkState(state);
+        EXPECT_EQ(p.panel.Button1->isVisibleTo(&p.panel), shown) << state.value_or(-99);
+    }
+}
+
+TEST(GeneralPanel, PinButtonAsksFirstWhenOneAttemptIsLeftAndRefusesAShortPin)
+{
+    struct Case {
+        int state;
+        const char* pin;
+        bool answer;      // to the question, when asked
+        const char* asked;  // the question's caption and text, "" for none
+        const char* warned; // the warning's caption and text, "" for none
+        bool sent;
+    };
+    const char* oneLeft = "Установка PIN-кода|Осталась 1 попытка: неверный PIN заблокирует карту.\n"
+                          "Отправить PIN-код в контроллер?";
+    const char* tooShort = "Установка PIN-кода|PIN-код SIM карты состоит из 4-8 цифр. Введите его в поле "
+                           "«PIN код» и нажмите «Установить».";
+    const Case cases[] = {
+        {2, "9876", false, "", "", true},
+        {0, "12345678", false, "", "", true},
+        {1, "9876", true, oneLeft, "", true},
+        {1, "9876", false, oneLeft, "", false},
+        {2, "", true, "", tooShort, false},
+        {1, "123", true, "", tooShort, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pin) + " in state " + std::to_string(c.state));
+        Panel p;
+        std::string asked;
+        std::string warned;
+        int sent = 0;
+        p.panel.setAskSink([&](const QString& caption, const QString& text) {
+            asked = (caption + u'|' + text).toStdString();
+            return c.answer;
+        });
+        p.panel.setWarningSink([&](const QString& caption, const QString& text) {
+            warned = (caption + u'|' + text).toStdString();
+        });
+        QObject::connect(&p.panel, &GeneralPanel::pinSetRequested, [&] { ++sent; });
+        const Byte before = p.image.MainEeprom[121];
+        p.panel.showNetworkState(c.state);
+        RetypeFromStart(p.panel.MaskEditPIN, QString::fromLatin1(c.pin));
+        p.panel.Button1->click();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(warned, c.warned);
+        EXPECT_EQ(sent, c.sent ? 1 : 0);
+        if (!c.sent) {
+            EXPECT_EQ(p.image.MainEeprom[121], before) << "nothing committed for a PIN not sent";
+        }
+    }
 }
 
 // The edit's mask takes letters and digits only, so a code loaded from a file or read

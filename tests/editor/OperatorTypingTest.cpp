@@ -2,13 +2,17 @@
 // as typed (no completion toward a preset, no re-casing). A spinner edit keeps the typed
 // text while typing and the range limit comes when the edit is left or the panel
 // committed, so a typed "05" stores 5, never 15.
+#include "editor/ClockPanel.h"
+#include "editor/ConnectionPanel.h"
 #include "editor/Cp1251.h"
+#include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
 #include "editor/OutputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "editor/PowerPanel.h"
 #include "editor/SpinnerEdit.h"
 #include "image/Encoders.h"
+#include "image/FieldCatalogue.h"
 #include "image/InputFields.h"
 #include "image/OutputFields.h"
 #include "image/PerimeterFields.h"
@@ -38,6 +42,10 @@ struct Panels {
     InputPanel input{image};
     PerimeterPanel perimeter{image};
 
+    GeneralPanel general{image};
+    ClockPanel clock{image};
+    ConnectionPanel connection{image};
+
     Panels()
     {
         ApplyDefaults(image);
@@ -48,8 +56,46 @@ struct Panels {
         input.fill(kInput);
         perimeter.prepare(PerimeterPanel::kFirstPanel);
         perimeter.fill(0);
+        general.fill(0);
+        clock.fill(0);
+        connection.fill(0);
+    }
+
+    void commitAll()
+    {
+        output.commit(kOutput);
+        power.commit(0);
+        input.commit(kInput);
+        perimeter.commit(0);
+        general.commit(0);
+        clock.commit(0);
+        connection.commit(0);
+    }
+
+    // The edit of control `name` on whichever panel holds it (a spinner's own edit).
+    QLineEdit* edit(const QString& name)
+    {
+        for (QWidget* panel : std::initializer_list<QWidget*>{&output, &power, &input, &perimeter, &general, &clock, &connection})
+            if (auto* control = panel->findChild<QWidget*>(name))
+                return qobject_cast<QLineEdit*>(control) ? qobject_cast<QLineEdit*>(control)
+                                                         : control->findChild<QLineEdit*>();
+        ADD_FAILURE() << "no control " << name.toStdString();
+        return nullptr;
     }
 };
+
+std::string StoredValue(const ConfigurationImage& image, const char* field)
+{
+    const CatalogueField* f = FindField(field);
+    if (f == nullptr)
+        return std::string("<no field ") + field + ">";
+    const FieldValue v = f->get(image);
+    if (const long* number = std::get_if<long>(&v))
+        return std::to_string(*number);
+    if (const std::string* text = std::get_if<std::string>(&v))
+        return *text;
+    return std::get<bool>(v) ? "yes" : "no";
+}
 
 TEST(NameListTyping, TheTypedNameIsStoredAndShownUnchanged)
 {
@@ -148,6 +194,64 @@ TEST(SpinnerTyping, TypedNumberIsStoredAndTheLimitComesOnlyOnCommitOrLeave)
         target.commit();
         EXPECT_EQ(target.stored(), c.stored);
         EXPECT_EQ(edit->text(), QString::number(c.stored)) << "the edit shows what was stored";
+    }
+}
+
+// However the operator empties an edit or types over what it holds, what is then
+// typed is what it shows and stores: the multiplier once put "0" back with the caret
+// in front of it, so a typed 42 became 420.
+TEST(EditTyping, TypingAfterEmptyingOrOverASelectionStoresWhatWasTyped)
+{
+    enum class Way { SelectAllBackSpace, BackSpaceEachCharacter, SelectAllDelete, TypeOverSelection };
+    const struct {
+        const char* control;
+        const char* field;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"EditCorMult", "input.3.multiplier", "42", "42"},
+        {"EditCorMult", "input.3.multiplier", "779", "779"},
+        {"EditCorMult", "input.3.multiplier", "12", "12"},
+        {"EditCorMult", "input.3.multiplier", "1000", "1000"},
+        {"EditRelePulseTime", "output.1.pulse_length", "42", "42"},
+        {"EditAccDischargeVal", "power.battery.discharge_level", "42", "42"},
+        {"EditDelayARM", "perimeter.1.entry_delay", "42", "42"},
+        {"EditAlarmDelay", "input.3.alarm_delay", "42", "42"},
+        {"EditRecoveryTime", "input.3.recovery_time", "42", "42"},
+        {"MaskEditPIN", "general.sim_pin", "1234", "1234"},
+        {"MaskEditDTMFPass", "general.dtmf_code", "4321", "4321"},
+        {"MaskEditSMSCA", "general.sms_centre", "+79161234567", "+79161234567"},
+        {"MaskEditTestTime1", "clock.point.1.time", "0730", "07:30"},
+        {"MaskEditTestTime1", "clock.point.1.time", "07:30", "07:30"},
+        {"MaskEditPhone", "connection.1.phone", "+79161234567", "+79161234567"},
+        {"MaskEditBalansReqCMD", "general.balance.request_code", "102", "102"},
+        {"MaskEditBalansReqCMD", "general.balance.request_code", "*102#", "102"},
+    };
+    for (const Way way : {Way::SelectAllBackSpace, Way::BackSpaceEachCharacter, Way::SelectAllDelete,
+                          Way::TypeOverSelection}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.control) + " typed " + c.typed + " way " + std::to_string(static_cast<int>(way)));
+            Panels p;
+            QLineEdit* edit = p.edit(QString::fromLatin1(c.control));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(edit->isEnabled());
+            edit->setFocus();
+            if (way == Way::BackSpaceEachCharacter) {
+                edit->end(false);
+                for (qsizetype n = edit->displayText().size(); n > 0; --n)
+                    test::PressKey(edit, Qt::Key_Backspace);
+            } else {
+                edit->selectAll();
+                if (way != Way::TypeOverSelection)
+                    test::PressKey(edit, way == Way::SelectAllDelete ? Qt::Key_Delete : Qt::Key_Backspace);
+            }
+            test::TypeInto(edit, QString::fromLatin1(c.typed));
+            p.commitAll();
+            EXPECT_EQ(StoredValue(p.image, c.field), c.stored);
+            if (qobject_cast<MaskEdit*>(edit) == nullptr) {
+                EXPECT_EQ(edit->text().toStdString(), c.stored) << "the edit shows what was stored";
+            }
+        }
     }
 }
 

@@ -105,14 +105,14 @@ TEST(InputDisplayOf, ShowsTheInputAsItsPanelWouldAfterAFill)
         InputDisplay expected;
     };
     const Case cases[] = {
-        {"analogue with mid point", 0, kTypeAnalogue, 1, 700, 20, 200, 3, {false, true, 700, 20, 200, 3}},
-        {"analogue, multiplier beyond 1000", 1, kTypeAnalogue, 0, 5000, 0, 255, 0, {false, false, 1000, 0, 255, 0}},
-        {"analogue, multiplier 0", 1, kTypeAnalogue, 0, 0, 0, 255, 0, {false, false, 1, 0, 255, 0}},
+        {"analogue with mid point", 0, kTypeAnalogue, 1, 700, 20, 200, 3, {false, true, 700, 20, 200, 3, true}},
+        {"analogue, multiplier beyond 1000", 1, kTypeAnalogue, 0, 5000, 0, 255, 0, {false, false, 1000, 0, 255, 0, true}},
+        {"analogue, multiplier 0", 1, kTypeAnalogue, 0, 0, 0, 255, 0, {false, false, 1, 0, 255, 0, true}},
         {"digital: default multiplier, no mid point", 0, kTypeDigital, 1, 700, 10, 20, 1, {false, false, 15, 10, 20, 1}},
         {"temperature", 4, kTypeTemperature, 1, 700, 10, 20, 2, {true, false, 5, 10, 20, 2}},
         {"type 3 on input 1 is no type", 0, kTypeTemperature, 0, 9, 10, 20, 2, {false, false, 15, 10, 20, 2}},
         {"lower above upper: both at the lower", 3, kTypeOff, 0, 1, 90, 40, 4, {false, false, 5, 90, 90, 4}},
-        {"rule without an item", 7, kTypeAnalogue, 0, 10, 0, 0, 7, {false, false, 10, 0, 0, -1}},
+        {"rule without an item", 7, kTypeAnalogue, 0, 10, 0, 0, 7, {false, false, 10, 0, 0, -1, true}},
     };
     for (const Case& c : cases) {
         ConfigurationImage image;

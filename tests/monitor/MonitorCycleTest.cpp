@@ -63,6 +63,41 @@ TEST_F(MonitorFixture, StatusLineShowsEachNetworkState)
     }
 }
 
+// The window shows the PIN button while the SIM waits for its PIN: it learns the state
+// with every status line, and that no state is known whenever the line says something else.
+TEST_F(MonitorFixture, WindowLearnsTheNetworkStateOrThatNoneIsKnown)
+{
+    const auto lastState = [this] { return view.networkStates.empty() ? std::optional<int>(-1) : view.networkStates.back(); };
+    for (const int state : {0, 1, 2, 3, 4, 5, 255}) {
+        line.replies[LinkCommand::Identify] = IdentifyReply(state);
+        cycleAt(state % 2 == 0 ? 1 : 12);
+        EXPECT_EQ(lastState(), state);
+    }
+    line.replies[LinkCommand::Identify] = IdentifyReply(2, "QK.05.07");
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "unsupported version";
+
+    line.replies[LinkCommand::Identify] = IdentifyReply(2);
+    cycleAt(1);
+    line.replies.clear();
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "no answer";
+
+    line.replies[LinkCommand::Identify] = IdentifyReply(2);
+    cycleAt(1);
+    requests.PortDialogOpen = true;
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "port dialog open";
+    requests.PortDialogOpen = false;
+
+    cycleAt(1);
+    line.failNextRead = EIO;
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "device gone";
+    cycleAt(1);
+    EXPECT_EQ(lastState(), std::nullopt) << "port closed";
+}
+
 TEST_F(MonitorFixture, NetworkState255EndsTheCycleBeforeTheNodeExchange)
 {
     line.replies[LinkCommand::Identify] = IdentifyReply(255);
@@ -316,12 +351,38 @@ TEST_F(MonitorFixture, NewKeyGoesIntoTheFirstEmptyRowWithItsName)
     EXPECT_EQ(view.names[4], "KEY4");
     EXPECT_EQ(view.keys[6], std::string(16, ' '));
 
-    // Still held to the reader on the next cycle: now it is a duplicate.
+    // Still held to the reader on the next cycles: the same touch, entered once and
+    // never warned about.
     cycleAt(14);
-    ASSERT_EQ(view.warnings.size(), 1u);
-    EXPECT_EQ(view.warnings[0],
-              "Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу");
+    cycleAt(14);
+    EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.keys[6], std::string(16, ' '));
+}
+
+// Only a reply that says no key is at the reader ends a touch: a reply lost or damaged
+// says nothing about the key, and a cycle at another node does not read it.
+TEST_F(MonitorFixture, OnlyAReadWithoutAKeyEndsATouch)
+{
+    const std::string held = FrameLine({0x35, 1, 0xA0, 0, 0, 0, 0, 0, 0, 0x0B});
+    view.keys[7] = "A00000000000000B";
+    line.replies[LinkCommand::ReadTouchKey] = held;
+    cycleAt(12);
+    ASSERT_EQ(view.warnings.size(), 1u);
+
+    line.replies.erase(LinkCommand::ReadTouchKey); // no reply
+    cycleAt(12);
+    line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 0, 0xA0, 0, 0, 0, 0, 0, 0, 0x0B}).substr(1); // damaged
+    cycleAt(12);
+    cycleAt(17); // another node
+    line.replies[LinkCommand::ReadTouchKey] = held;
+    cycleAt(13);
+    EXPECT_EQ(view.warnings.size(), 1u);
+
+    line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    cycleAt(13);
+    line.replies[LinkCommand::ReadTouchKey] = held;
+    cycleAt(13);
+    EXPECT_EQ(view.warnings.size(), 2u);
 }
 
 TEST_F(MonitorFixture, KeyAlreadyInTheTableGetsTheDuplicateMessage)

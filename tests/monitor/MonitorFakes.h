@@ -133,6 +133,7 @@ public:
     std::vector<std::string> warnings; // caption + "|" + text
     std::vector<int> readings;
     std::vector<std::string> inputReads; // "input:raw", "input:-" for no answer
+    std::vector<std::optional<int>> networkStates; // each one the status line showed
     int effects = 0;
 
     int SelectedNode() override { return selectedNode; }
@@ -170,6 +171,7 @@ public:
         ++effects;
         readings.push_back(raw);
     }
+    void ShowNetworkState(std::optional<int> state) override { networkStates.push_back(state); }
     void InputRead(int input, std::optional<int> raw) override
     {
         inputReads.push_back(std::to_string(input) + ":" + (raw ? std::to_string(*raw) : std::string("-")));

@@ -118,19 +118,39 @@ TEST_F(SimMonitor, ClockIsSetThenReadBack)
     EXPECT_EQ(view.controllerClock.substr(0, 9), "24.12.31 ");
 }
 
-TEST_F(SimMonitor, KeyAtTheReaderIsEnteredThenReportedAsDuplicate)
+// A key stays on the reader for several cycles: it is entered once and warned about
+// once per touch. Taken away (a cycle that reads no key) and held again, it is a new
+// touch; so is another key put on in its place.
+TEST_F(SimMonitor, KeyHeldToTheReaderIsEnteredOnceAndWarnedOncePerTouch)
 {
+    const std::string duplicate = "Регистрация ключей Touch Memory|Ключ с кодом: 0A1B2C3D4E5F6071, уже внесен в таблицу";
     view.keys[1] = "1111111111111111";
     cycleAt(12);
     EXPECT_EQ(view.keys[2], std::string(16, ' '));
 
     sim.control("key 0A1B2C3D4E5F6071");
-    cycleAt(13);
+    for (int cycle = 0; cycle < 3; ++cycle)
+        cycleAt(13);
     EXPECT_EQ(view.keys[2], "0A1B2C3D4E5F6071");
     EXPECT_EQ(view.names[2], "KEY2");
+    EXPECT_EQ(view.keys[3], std::string(16, ' '));
+    EXPECT_TRUE(view.warnings.empty()) << "the key just entered, still on the reader";
+
+    sim.control("key none");
     cycleAt(13);
-    ASSERT_EQ(view.warnings.size(), 1u);
-    EXPECT_EQ(view.warnings[0], "Регистрация ключей Touch Memory|Ключ с кодом: 0A1B2C3D4E5F6071, уже внесен в таблицу");
+    sim.control("key 0A1B2C3D4E5F6071");
+    for (int cycle = 0; cycle < 3; ++cycle)
+        cycleAt(12);
+    EXPECT_EQ(view.warnings, std::vector<std::string>{duplicate}) << "touched again: one warning";
+
+    sim.control("key 1111111111111111");
+    cycleAt(12);
+    sim.control("key 0A1B2C3D4E5F6071");
+    cycleAt(12);
+    cycleAt(12);
+    ASSERT_EQ(view.warnings.size(), 3u) << "each key put on in turn is a touch of its own";
+    EXPECT_EQ(view.warnings[2], duplicate);
+    EXPECT_EQ(sim.count("key"), 11);
 }
 
 TEST_F(SimMonitor, InputReadingsWithDroppedAndMissingReplies)
