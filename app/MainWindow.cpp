@@ -235,14 +235,14 @@ void TForm1::buildActions()
     // Ctrl+O reaches "Открыть" through the window, so the action keeps its own key list.
     auto* ctrlO = new QShortcut(QKeySequence::Open, this);
     connect(ctrlO, &QShortcut::activated, FileOpen1, &QAction::trigger);
-    connect(FileClose, &QAction::triggered, this, &QWidget::close);
+    connect(FileClose, &QAction::triggered, this, &TForm1::OperatorClose);
     connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
     connect(FileBackups, &QAction::triggered, this, &TForm1::FileBackupsExecute);
     connect(FileJournal, &QAction::triggered, this, &TForm1::FileJournalExecute);
     connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
     // Window managers usually close on Alt+F4 themselves; this covers those that don't.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+    connect(altF4, &QShortcut::activated, this, &TForm1::OperatorClose);
 }
 
 void TForm1::buildMenu()
@@ -801,6 +801,12 @@ void TForm1::RunExitSequence()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The window manager's close button (a spontaneous close) asks as "Закрыть" does; a
+    // close by the program itself (a signal, the end of the session) never asks.
+    if (!exitDone_ && event->spontaneous() && !AskToSaveFileInUse()) {
+        event->ignore();
+        return;
+    }
     RunExitSequence();
     event->accept();
 }

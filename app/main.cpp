@@ -13,7 +13,6 @@
 #include "app/Version.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -76,24 +75,6 @@ bool HeadlessPlatform()
     return platform == u"offscreen" || platform == u"minimal";
 }
 
-// Ends the program the same way closing the window does, also while a modal dialog is up.
-void CloseFromOutside(TForm1& form)
-{
-    for (int guard = 0; guard < 16; ++guard) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == &form)
-            break;
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        if (QApplication::activeModalWidget() == modal)
-            modal->hide();
-    }
-    form.close();
-    QCoreApplication::quit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,7 +119,7 @@ int main(int argc, char** argv)
     new ExitSignals(
         [&window] {
             if (window)
-                CloseFromOutside(*window);
+                window->CloseFromOutside();
             else
                 QCoreApplication::quit();
         },
