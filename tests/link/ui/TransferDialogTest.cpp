@@ -240,9 +240,9 @@ TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTh
                                       QStringLiteral(" пропало")))
         << shot.label.toStdString();
     EXPECT_EQ(shot.colour, kRed);
-    // The line stays where the transfer stopped.
+    // The line stays where the transfer stopped, with no time left to wait for.
     EXPECT_TRUE(shot.transferTime.startsWith(QStringLiteral("Блок 4 из 5 · "))) << shot.transferTime.toStdString();
-    EXPECT_TRUE(shot.transferTime.contains(QStringLiteral("осталось ≈ "))) << shot.transferTime.toStdString();
+    EXPECT_TRUE(shot.transferTime.endsWith(QStringLiteral(" %"))) << shot.transferTime.toStdString();
     EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
     EXPECT_TRUE(dialogGoneAtFill);
     EXPECT_NE(atFill.MainEeprom, before.MainEeprom);
