@@ -22,9 +22,24 @@ constexpr int kHeight = 115;
 constexpr int kLeft = 16;
 constexpr int kLabelTop = 20;
 constexpr int kLabelWidth = 345;
-constexpr int kLabelGap = 6;
+constexpr int kTimeTop = 36;
+constexpr int kTimeHeight = 15;
 constexpr int kBarTop = 52;
 constexpr int kButtonTop = 80;
+
+// `label` at `top`, one line if it fits the bar's width, else wrapped to it; returns the
+// first free row below it.
+int PlaceLabel(QLabel* label, int top)
+{
+    label->setWordWrap(false);
+    label->adjustSize();
+    if (label->width() > kLabelWidth) {
+        label->setWordWrap(true);
+        label->resize(kLabelWidth, label->heightForWidth(kLabelWidth));
+    }
+    label->move(kLeft, top);
+    return top + label->height();
+}
 
 } // namespace
 
@@ -46,12 +61,14 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ActionName->setFont(bold);
     // Texts come from the controller too; never let them be taken for markup.
     ActionName->setTextFormat(Qt::PlainText);
-    ActionName->move(kLeft, kLabelTop);
-    ActionName->adjustSize();
 
     TransferTime = new QLabel(this);
     TransferTime->setTextFormat(Qt::PlainText);
-    TransferTime->setGeometry(16, 36, 345, 15);
+    TransferTime->setGeometry(kLeft, kTimeTop, kLabelWidth, kTimeHeight);
+
+    ResultNote = new QLabel(this);
+    ResultNote->setTextFormat(Qt::PlainText);
+    ResultNote->hide();
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setGeometry(kLeft, kBarTop, kLabelWidth, 16);
@@ -72,6 +89,7 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
 
     connect(Button1, &QPushButton::clicked, this, [this] { RequestClose(CloseRequested); });
     connect(Button2, &QPushButton::clicked, this, &TFormReadWriteAtion::CopyLabelAndClose);
+    FitLabel();
 }
 
 void TFormReadWriteAtion::SetLabel(const QString& text, LabelColour colour)
@@ -87,15 +105,19 @@ void TFormReadWriteAtion::SetLabel(const QString& text, LabelColour colour)
 
 void TFormReadWriteAtion::FitLabel()
 {
-    // A text wider than the bar (a port failure with its remedy) wraps, and the dialog
-    // grows downwards so that nothing of it is cut; short texts keep the designed size.
-    ActionName->setWordWrap(false);
-    ActionName->adjustSize();
-    if (ActionName->width() > kLabelWidth) {
-        ActionName->setWordWrap(true);
-        ActionName->resize(kLabelWidth, ActionName->heightForWidth(kLabelWidth));
-    }
-    const int extra = std::max(0, kLabelTop + ActionName->height() + kLabelGap - kBarTop);
+    // Top to bottom: the step or result, its note, the time line, the bar, the buttons.
+    // A text wider than the bar (a port failure with its remedy, an English result)
+    // wraps, and everything below moves down, the dialog growing with it, so nothing is
+    // cut or overlaps; short texts keep the designed places and size.
+    int row = PlaceLabel(ActionName, kLabelTop);
+    if (!ResultNote->isHidden())
+        row = PlaceLabel(ResultNote, row + 2);
+    // The time line is one short line; its room is kept even while it is empty.
+    TransferTime->setWordWrap(true);
+    const int timeHeight = std::max(kTimeHeight, TransferTime->heightForWidth(kLabelWidth));
+    const int timeTop = std::max(kTimeTop, row + 1);
+    TransferTime->setGeometry(kLeft, timeTop, kLabelWidth, timeHeight);
+    const int extra = std::max(0, timeTop + timeHeight + 1 - kBarTop);
     ProgressBar->move(kLeft, kBarTop + extra);
     Button1->move(Button1->x(), kButtonTop + extra);
     Button2->move(Button2->x(), kButtonTop + extra);
@@ -112,6 +134,14 @@ void TFormReadWriteAtion::SetProgress(int position, int maximum)
 void TFormReadWriteAtion::SetTransferTime(const QString& text)
 {
     TransferTime->setText(text);
+    FitLabel();
+}
+
+void TFormReadWriteAtion::SetNote(const QString& text)
+{
+    ResultNote->setText(text);
+    ResultNote->setVisible(!text.isEmpty());
+    FitLabel();
 }
 
 void TFormReadWriteAtion::EnableClose()
