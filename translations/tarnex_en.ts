@@ -224,6 +224,21 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Differences</name>
     <message>
         <source>Сравнение с файлом конфигурации</source>
@@ -752,6 +767,14 @@ Please verify the correct directory name was given.</translation>
         <source>, блок %1</source>
         <translation>, block %1</translation>
     </message>
+    <message>
+        <source>Код 0: контроллер принял запись, но в его ответе другой адрес или длина. Повторите программирование.</source>
+        <translation>Code 0: the controller accepted a write, but its reply names another address or length. Program it again.</translation>
+    </message>
+    <message>
+        <source>Код %1 неизвестен: контроллер не принял запись. Повторите программирование.</source>
+        <translation>Unknown code %1: the controller did not accept the write. Program it again.</translation>
+    </message>
 </context>
 <context>
     <name>TransferStep</name>
@@ -1182,6 +1205,10 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>&amp;Язык / Language</source>
         <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в %1?</source>
+        <translation>Save the changes to %1?</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace tarnex::linkui {
 
@@ -26,6 +27,20 @@ constexpr int kTimeTop = 36;
 constexpr int kTimeHeight = 15;
 constexpr int kBarTop = 52;
 constexpr int kButtonTop = 80;
+
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 13; // between "Скопировать в буфер" and "Закрыть"
+
+// At least `designed` pixels wide, more where the font needs it for the whole caption
+// with the style's margins and frame; its right edge at `right`.
+void PlaceButton(QPushButton* button, int right, int designed)
+{
+    const QStyle* style = button->style();
+    const int sides = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                           style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    const int width = std::max(designed, button->fontMetrics().horizontalAdvance(button->text()) + sides);
+    button->setGeometry(right - width + 1, kButtonTop, width, kButtonHeight);
+}
 
 // `label` at `top`, one line if it fits the bar's width, else wrapped to it; returns the
 // first free row below it.
@@ -77,13 +92,13 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ProgressBar->setTextVisible(false);
 
     Button1 = new QPushButton(tr("Закрыть"), this);
-    Button1->setGeometry(288, kButtonTop, 75, 25);
+    PlaceButton(Button1, 362, 75);
     Button1->setEnabled(false);
     // Return and Enter press the focused button; a disabled or hidden one takes no keys.
     Button1->setAutoDefault(true);
 
     Button2 = new QPushButton(tr("Скопировать в буфер"), this);
-    Button2->setGeometry(144, kButtonTop, 131, 25);
+    PlaceButton(Button2, std::min(274, Button1->x() - kButtonGap - 1), 131);
     Button2->setAutoDefault(true);
     Button2->hide();
 
@@ -111,7 +126,7 @@ void TFormReadWriteAtion::FitLabel()
     // cut or overlaps; short texts keep the designed places and size.
     int row = PlaceLabel(ActionName, kLabelTop);
     if (!ResultNote->isHidden())
-        row = PlaceLabel(ResultNote, row + 2);
+        row = PlaceLabel(ResultNote, row + 2) + 3; // set off from the time line
     // The time line is one short line; its room is kept even while it is empty.
     TransferTime->setWordWrap(true);
     const int timeHeight = std::max(kTimeHeight, TransferTime->heightForWidth(kLabelWidth));

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -101,7 +102,10 @@ TEST(TransferDialogTest, LayoutAndInitialState)
     EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
     EXPECT_FALSE(dialog.Button1->isEnabled());
     EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Скопировать в буфер"));
-    EXPECT_EQ(dialog.Button2->geometry(), QRect(144, 80, 131, 25));
+    // Its right edge where designed (144 + 131); wider than 131 where the font needs it.
+    EXPECT_EQ(dialog.Button2->geometry().topRight(), QPoint(274, 80));
+    EXPECT_GE(dialog.Button2->width(), 131);
+    EXPECT_EQ(dialog.Button2->height(), 25);
     EXPECT_TRUE(dialog.Button2->isHidden());
     EXPECT_FALSE(dialog.CloseRequested.load());
 
@@ -116,6 +120,23 @@ TEST(TransferDialogTest, LayoutAndInitialState)
     EXPECT_TRUE(dialog.isVisible());
     dialog.CloseByThread();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TransferDialogTest, TheButtonsShowTheirWholeCaptions)
+{
+    TFormReadWriteAtion dialog;
+    dialog.ShowCopyButton();
+    dialog.EnableClose();
+    for (const QPushButton* button : {dialog.Button1, dialog.Button2}) {
+        SCOPED_TRACE(button->text().toStdString());
+        // The caption and the style's margins and frame on either side of it.
+        const QStyle* style = button->style();
+        const int sides = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                               style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + sides);
+        EXPECT_GE(button->x(), 16);
+    }
+    EXPECT_LT(dialog.Button2->geometry().right(), dialog.Button1->x());
 }
 
 TEST(TransferDialogTest, LabelColoursAndMarkupStaysText)
