@@ -54,6 +54,9 @@ constexpr int kClientHeight = 554;
 constexpr int kTreeWidth = 209;
 constexpr int kToolBarHeight = 33;
 constexpr std::array<int, TForm1::kStatusFields> kStatusWidths{220, 60, 70, 250};
+// The port field grows up to this to show a long port name whole (/dev/ttyUSB0, an
+// emulator's link); the status line takes whatever the bar has left.
+constexpr int kPortFieldMost = 200;
 constexpr char kDefaultConfigFile[] = "default.cnt";
 constexpr char kDefaultPortName[] = "COM2";
 
@@ -371,7 +374,13 @@ void TForm1::buildStatusBar()
         row->addWidget(field);
         statusFields_[static_cast<std::size_t>(i)] = field;
     }
-    row->addStretch(1);
+    statusFields_[1]->setWidthRange(kStatusWidths[1], kPortFieldMost);
+    // A message is cut at its end, never inside it.
+    ElidingLabel* line = statusFields_[3];
+    line->setMinimumWidth(kStatusWidths[3]);
+    line->setMaximumWidth(QWIDGETSIZE_MAX);
+    line->setElideMode(Qt::ElideRight);
+    row->setStretchFactor(line, 1);
     bar->addPermanentWidget(strip, 1);
     statusFields_[1]->setFullText(QStringLiteral("NC"));
 }

@@ -182,14 +182,16 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     EXPECT_EQ(form.TreeView1->palette().color(QPalette::Inactive, QPalette::Highlight),
               form.TreeView1->palette().color(QPalette::Active, QPalette::Highlight));
 
-    // Status bar: four permanent fields.
+    // Status bar: four permanent fields. The port field ("NC" now) grows with a long port
+    // name; the status line takes the rest of the bar.
     const int widths[] = {220, 60, 70, 250};
+    const int most[] = {220, 60, 70, QWIDGETSIZE_MAX};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft};
     for (int i = 0; i < 4; ++i) {
         auto* field = form.statusBar()->findChild<QLabel*>(QStringLiteral("StatusField%1").arg(i));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->minimumWidth(), widths[i]);
-        EXPECT_EQ(field->maximumWidth(), widths[i]);
+        EXPECT_EQ(field->maximumWidth(), most[i]);
         EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
     }
     form.statusBar()->showMessage(QStringLiteral("transient"));
