@@ -201,6 +201,8 @@ void TForm1::buildActions()
     FileSaveCurrent = MakeAction(this, "FileSaveCurrent", tr("&Сохранить"),
                                  tr("Сохранить в открытый файл"));
     FileSaveCurrent->setShortcut(QKeySequence::Save);
+    // Shown in the menu item, so the operator learns it there.
+    FileOpen1->setShortcut(QKeySequence::Open);
     FileClose = MakeAction(this, "FileClose", tr("&Закрыть          Alt+F4"), {});
     ComPortConfig = MakeAction(this, "ComPortConfig", tr("&COM порт..."),
                                tr("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
@@ -235,9 +237,6 @@ void TForm1::buildActions()
     connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
     connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
     connect(FileSaveCurrent, &QAction::triggered, this, &TForm1::FileSaveCurrentExecute);
-    // Ctrl+O reaches "Открыть" through the window, so the action keeps its own key list.
-    auto* ctrlO = new QShortcut(QKeySequence::Open, this);
-    connect(ctrlO, &QShortcut::activated, FileOpen1, &QAction::trigger);
     connect(FileClose, &QAction::triggered, this, &TForm1::OperatorClose);
     connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
     connect(FileBackups, &QAction::triggered, this, &TForm1::FileBackupsExecute);
@@ -347,7 +346,6 @@ void TForm1::buildToolBar()
         if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a)))
             button->setAutoRaise(true);
     shortcutTips_ = new ShortcutTips(ToolBar1);
-    shortcutTips_->addKey(FileOpen1->objectName(), QKeySequence::Open);
 }
 
 void TForm1::buildStatusBar()

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -211,7 +212,7 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     };
     const ActionCase actions[] = {
         {form.FileNew1, "&Установить стандартную конфигурацию", nullptr, "Установить стандартную конфигурацию", {}},
-        {form.FileOpen1, "&Открыть файл конфигурации...", nullptr, "Открыть файл конфигурации", {}},
+        {form.FileOpen1, "&Открыть файл конфигурации...", nullptr, "Открыть файл конфигурации", {QKeySequence::Open}},
         {form.FileSave1, "Сохранить текущую &конфигурацию в файл...", nullptr, "Сохранить текущую конфигурацию в файл", {}},
         {form.FileClose, "&Закрыть          Alt+F4", nullptr, nullptr, {}},
         {form.ComPortConfig, "&COM порт...", nullptr, "Настройка COM порта", {}},
@@ -236,6 +237,10 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     }
     for (QAction* a : {form.Programm, form.ReadConf, form.CompareConf, form.ReadIMEI})
         EXPECT_FALSE(a->isEnabled());
+    // Ctrl+O shows in the menu item, and nothing else in the window takes the key (two
+    // takers would leave it to neither).
+    for (const QShortcut* other : form.findChildren<QShortcut*>())
+        EXPECT_NE(other->key(), QKeySequence(QKeySequence::Open));
 
     // Toolbar: three file buttons (glyph only), a separator, three controller buttons.
     const QList<QAction*> bar = form.ToolBar1->actions();
