@@ -712,6 +712,14 @@ Please verify the correct directory name was given.</translation>
         <source>Программа уже запущена</source>
         <translation>The program is already running</translation>
     </message>
+    <message>
+        <source>нет экрана для окна программы (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите её в сеансе рабочего стола; в терминале с контроллером работает tarnex-cli.</source>
+        <translation>no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it in a desktop session; in a terminal, tarnex-cli works with the controller.</translation>
+    </message>
+    <message>
+        <source>не удаётся работать в домашней папке %1</source>
+        <translation>cannot work in the home folder %1</translation>
+    </message>
 </context>
 <context>
     <name>TransferResult</name>
