@@ -11,6 +11,7 @@
 #include "link/ui/BackupsDialog.h"
 #include "link/ui/JournalDialog.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace tarnex::app {
@@ -34,7 +35,8 @@ void TForm1::FileBackupsExecute()
         CommitPanel(SelectedIndex());
         // A backup is what a controller held: the image is compared as programming sends it.
         ShowDifferences(*this, backup, tr("Различия с резервной копией"), tr("Значение в копии"),
-                        tr("Взять из копии"), [](const ConfigurationImage& image) { return AsProgrammed(image); });
+                        tr("Взять из копии"), tr("Резервная копия: %1").arg(QDir::toNativeSeparators(path)),
+                        [](const ConfigurationImage& image) { return AsProgrammed(image); });
     });
     const int chosen = Dialogs().exec(dialog);
     if (chosen != linkui::BackupsDialog::kOpen || dialog.ChosenPath().isEmpty())

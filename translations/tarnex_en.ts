@@ -296,6 +296,14 @@
         <source>Сра&amp;внить с файлом…</source>
         <translation>Co&amp;mpare with a file…</translation>
     </message>
+    <message>
+        <source>Контроллер на %1</source>
+        <translation>Controller on %1</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
 </context>
 <context>
     <name>Drawings</name>
@@ -1218,6 +1226,10 @@ Please verify the correct directory name was given.</translation>
         <source>Сохранить изменения в %1?</source>
         <translation>Save the changes to %1?</translation>
     </message>
+    <message>
+        <source>Резервная копия: %1</source>
+        <translation>Backup: %1</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::ClockPanel</name>
@@ -1518,6 +1530,14 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Различающихся параметров: %1</source>
         <translation>Settings that differ: %1</translation>
+    </message>
+    <message>
+        <source>Выбрать все</source>
+        <translation>Tick all</translation>
+    </message>
+    <message>
+        <source>Снять все</source>
+        <translation>Untick all</translation>
     </message>
 </context>
 <context>
