@@ -53,10 +53,6 @@ constexpr int kClientWidth = 925;
 constexpr int kClientHeight = 554;
 constexpr int kTreeWidth = 209;
 constexpr int kToolBarHeight = 33;
-constexpr std::array<int, TForm1::kStatusFields> kStatusWidths{220, 60, 70, 250};
-// The port field grows up to this to show a long port name whole (/dev/ttyUSB0, an
-// emulator's link); the status line takes whatever the bar has left.
-constexpr int kPortFieldMost = 200;
 constexpr char kDefaultConfigFile[] = "default.cnt";
 constexpr char kDefaultPortName[] = "COM2";
 
@@ -346,41 +342,6 @@ void TForm1::buildToolBar()
         if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a)))
             button->setAutoRaise(true);
     shortcutTips_ = new ShortcutTips(ToolBar1);
-}
-
-void TForm1::buildStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    // The four fields, left to right from the window's left edge, in one permanent strip
-    // (a transient status message never hides them).
-    auto* strip = new QWidget(bar);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const std::array<Qt::Alignment, kStatusFields> alignments{
-        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter};
-    for (int i = 0; i < kStatusFields; ++i) {
-        auto* field = new ElidingLabel(strip);
-        field->setTextFormat(Qt::PlainText);
-        field->setObjectName(QStringLiteral("StatusField%1").arg(i));
-        field->setFixedWidth(kStatusWidths[static_cast<std::size_t>(i)]);
-        field->setAlignment(alignments[static_cast<std::size_t>(i)]);
-        field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        field->setIndent(3);
-        row->addWidget(field);
-        statusFields_[static_cast<std::size_t>(i)] = field;
-    }
-    statusFields_[1]->setWidthRange(kStatusWidths[1], kPortFieldMost);
-    // A message is cut at its end, never inside it.
-    ElidingLabel* line = statusFields_[3];
-    line->setMinimumWidth(kStatusWidths[3]);
-    line->setMaximumWidth(QWIDGETSIZE_MAX);
-    line->setElideMode(Qt::ElideRight);
-    row->setStretchFactor(line, 1);
-    bar->addPermanentWidget(strip, 1);
-    statusFields_[1]->setFullText(QStringLiteral("NC"));
 }
 
 void TForm1::buildTreeAndPanels()
