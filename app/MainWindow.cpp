@@ -613,7 +613,7 @@ void TForm1::FileSaveCurrentExecute()
     CommitPanel(selected);
     FillPanel(selected);
     if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()) != 0) {
-        dialogs_->warning(this, kSaveCaption, tr("Невозможно сохранить файл"));
+        dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
     FileInUse(document_.path());
@@ -761,8 +761,8 @@ void TForm1::RunExitSequence()
     exitDone_ = true;
     if (!SaveWorkingFiles()) {
         const QString file = QFileInfo(QString::fromLatin1(kDefaultConfigFile)).absoluteFilePath();
-        dialogs_->warning(this, kSaveCaption,
-                          QStringLiteral("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
+        dialogs_->warning(this, tr(kSaveCaption),
+                          tr("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
                               .arg(QDir::toNativeSeparators(file)));
     }
 }

@@ -1230,6 +1230,12 @@ Please verify the correct directory name was given.</translation>
         <source>Резервная копия: %1</source>
         <translation>Backup: %1</translation>
     </message>
+    <message>
+        <source>Невозможно сохранить файл %1
+Изменения конфигурации не сохранены.</source>
+        <translation>Cannot save the file %1
+The configuration changes are not saved.</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::ClockPanel</name>

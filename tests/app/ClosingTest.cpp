@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTranslator>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,34 @@ TEST(Closing, ASaveThatFailsSaysWhyAndKeepsTheWindowOpen)
     EXPECT_TRUE(w.form->isVisible());
     EXPECT_FALSE(w.form->ExitSequenceDone());
     EXPECT_TRUE(w.form->HasUnsavedChanges());
+}
+
+TEST(Closing, InEnglishTheQuestionAndTheFailedSavesAreEnglish)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/i18n/tarnex_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    {
+        Window w;
+        w.typePhone(true);
+        // Neither site.cnt nor the working file can be written: folders stand at their names.
+        for (const char* name : {"site.cnt", "default.cnt"}) {
+            std::filesystem::remove(w.path(name));
+            std::filesystem::create_directory(w.path(name));
+        }
+        w.dialogs->saveAnswers = {SaveChangesAnswer::Save, SaveChangesAnswer::Discard};
+        w.form->FileClose->trigger();
+        w.form->FileClose->trigger();
+        const std::string working = QFileInfo(QString::fromStdString(w.path("default.cnt"))).absoluteFilePath().toStdString();
+        EXPECT_EQ(w.dialogs->calls.join(u'\n').toStdString(),
+                  "askSave|Tarnex GSM controller programmer|Save the changes to site.cnt?\n"
+                  "warning|Save the configuration|Cannot save the file\n"
+                  "askSave|Tarnex GSM controller programmer|Save the changes to site.cnt?\n"
+                  "warning|Save the configuration|Cannot save the file " + working +
+                      "\nThe configuration changes are not saved.");
+        EXPECT_TRUE(w.form->ExitSequenceDone());
+    }
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(Closing, NothingIsAskedWithoutUnsavedChangesInAnOpenedFile)
