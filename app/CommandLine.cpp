@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <QtGlobal>
+
 namespace tarnex::app {
 
 CommandLine ParseCommandLine(const QStringList& arguments)
@@ -32,6 +34,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.port = value.toStdString();
         } else if (arg == u"--demo") {
             line.demo = true;
+        } else if (arg == u"--home") {
+            line.home = true;
         } else if (arg == u"--help" || arg == u"-h") {
             line.help = true;
         } else if (arg == u"--version") {
@@ -46,6 +50,27 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         return line;
     }
     return line;
+}
+
+bool DisplayAvailable(const QStringList& arguments)
+{
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == u"-platform" || arguments[i] == u"--platform")
+            platform = arguments[i + 1];
+    const bool x = !qEnvironmentVariable("DISPLAY").isEmpty();
+    const bool wayland = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    if (platform.isEmpty())
+        return x || wayland;
+    // "wayland;xcb": the first of them that works; any other platform (offscreen, a
+    // frame buffer, VNC) needs no display of the desktop's.
+    for (const QString& entry : platform.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0);
+        if ((name == u"xcb" && x) || (name.startsWith(u"wayland") && wayland) ||
+            (name != u"xcb" && !name.startsWith(u"wayland")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace tarnex::app

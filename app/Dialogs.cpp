@@ -1,6 +1,8 @@
 #include "app/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,6 +91,27 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& caption, const QString&
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
+}
+
+SaveChangesAnswer QtDialogs::askSaveChanges(QWidget* parent, const QString& caption, const QString& text)
+{
+    // Nobody to answer: the changes stay in the working configuration, which the exit saves.
+    if (NobodyToAnswer(caption, text))
+        return SaveChangesAnswer::Discard;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText); // the text names a file
+    QPushButton* save = box.addButton(QCoreApplication::translate("Dialogs", "Сохранить"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QCoreApplication::translate("Dialogs", "Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("Dialogs", "Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChangesAnswer::Save;
+    if (box.clickedButton() == discard)
+        return SaveChangesAnswer::Discard;
+    return SaveChangesAnswer::Cancel;
 }
 
 void QtDialogs::warning(QWidget* parent, const QString& caption, const QString& text)

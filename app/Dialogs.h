@@ -12,6 +12,9 @@ class QWidget;
 
 namespace tarnex::app {
 
+// The answer to "save the changes to this file?".
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 struct FileDialogRequest {
     QString title;
     QString filter;        // "Файлы конфигурации (*.cnt)"
@@ -30,6 +33,8 @@ public:
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     // Warning icon, buttons Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Question icon, buttons "Сохранить", "Не сохранять" and "Отмена" (also Esc).
+    virtual SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Warning icon, OK.
     virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Error icon, OK: a failure reported by an exception.
@@ -48,6 +53,7 @@ public:
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& caption, const QString& text) override;
     void warning(QWidget* parent, const QString& caption, const QString& text) override;
     void error(QWidget* parent, const QString& caption, const QString& text) override;
     int exec(QDialog& dialog) override;

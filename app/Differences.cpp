@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTreeWidget>
@@ -74,6 +75,7 @@ void CompareWithController(TForm1& form, ControllerConnection& connection, QActi
     // The image as programming would send it: a stored modem connection is no difference.
     ShowDifferences(form, *controller, DifferencesText::tr("Различия с контроллером"),
                     DifferencesText::tr("Значение в контроллере"), DifferencesText::tr("Взять из контроллера"),
+                    DifferencesText::tr("Контроллер на %1").arg(QString::fromStdString(form.ComPort1.Port())),
                     [](const ConfigurationImage& image) { return AsProgrammed(image); });
 }
 
@@ -96,19 +98,21 @@ void CompareWithFile(TForm1& form)
     }
     form.CommitPanel(form.SelectedIndex());
     ShowDifferences(form, file, DifferencesText::tr("Различия с файлом"), DifferencesText::tr("Значение в файле"),
-                    DifferencesText::tr("Взять из файла"));
+                    DifferencesText::tr("Взять из файла"),
+                    DifferencesText::tr("Файл: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace
 
 void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QString& title, const QString& otherTitle,
-                     const QString& takeText, editor::DifferencesDialog::ImageView compared)
+                     const QString& takeText, const QString& source, editor::DifferencesDialog::ImageView compared)
 {
     // The table outlives this call: it holds its own copy of the other image.
     auto kept = std::make_shared<ConfigurationImage>(other);
     auto* dialog =
         new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, std::move(compared), &form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSource(source);
     QObject::connect(dialog, &QObject::destroyed, [kept] {});
     QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form, takeText] {
         // Undo shows where the values came in, not the panel that happens to be open.

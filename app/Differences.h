@@ -17,10 +17,12 @@ struct DifferenceActions {
     QAction* withFile = nullptr;
 };
 
-// Opens the table of the working image against `other` (the dialog keeps its own copy);
-// taking fields refills the panel, a double click shows the field's node.
+// Opens the table of the working image against `other` (the dialog keeps its own copy),
+// which `source` names ("Файл: /home/…/site.cnt"); taking fields refills the panel, a
+// double click shows the field's node.
 void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QString& title, const QString& otherTitle,
-                     const QString& takeText, editor::DifferencesDialog::ImageView compared = {});
+                     const QString& takeText, const QString& source,
+                     editor::DifferencesDialog::ImageView compared = {});
 
 // Adds both actions to the window's menus and wires them.
 DifferenceActions InstallDifferenceActions(TForm1& form, ControllerConnection& connection);

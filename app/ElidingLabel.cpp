@@ -2,11 +2,14 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace tarnex::app {
 
 void ElidingLabel::setFullText(const QString& text)
 {
     fullText_ = text;
+    fitWidth();
     render();
 }
 
@@ -14,6 +17,29 @@ void ElidingLabel::setNote(const QString& note)
 {
     note_ = note;
     render();
+}
+
+void ElidingLabel::setElideMode(Qt::TextElideMode mode)
+{
+    elideMode_ = mode;
+    render();
+}
+
+void ElidingLabel::setWidthRange(int least, int most)
+{
+    least_ = least;
+    most_ = std::max(least, most);
+    fitWidth();
+    render();
+}
+
+void ElidingLabel::fitWidth()
+{
+    if (most_ <= 0)
+        return;
+    // The text, the indent on both sides and the frame around it.
+    const int needed = fontMetrics().horizontalAdvance(fullText_) + 2 * indent() + 2 * frameWidth() + 2;
+    setFixedWidth(std::clamp(needed, least_, most_));
 }
 
 void ElidingLabel::resizeEvent(QResizeEvent* event)
@@ -25,7 +51,7 @@ void ElidingLabel::resizeEvent(QResizeEvent* event)
 void ElidingLabel::render()
 {
     const int room = contentsRect().width() - 2 * indent();
-    const QString shown = fontMetrics().elidedText(fullText_, Qt::ElideMiddle, std::max(room, 0));
+    const QString shown = fontMetrics().elidedText(fullText_, elideMode_, std::max(room, 0));
     setText(shown);
     QStringList tip;
     if (shown != fullText_)

@@ -11,6 +11,7 @@
 #include "link/ui/BackupsDialog.h"
 #include "link/ui/JournalDialog.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace tarnex::app {
@@ -25,25 +26,24 @@ void TForm1::FileBackupsExecute()
 {
     const BackupStore store;
     linkui::BackupsDialog dialog(store, this);
-    const int chosen = Dialogs().exec(dialog);
-    if (dialog.ChosenPath().isEmpty())
-        return;
-    QString error;
-    if (chosen == linkui::BackupsDialog::kOpen) {
-        if (!OpenBackup(dialog.ChosenPath(), error))
-            Dialogs().warning(this, tr(kBackupsCaption), error);
-    } else if (chosen == linkui::BackupsDialog::kCompare) {
+    connect(&dialog, &linkui::BackupsDialog::compareRequested, this, [this, &dialog](const QString& path) {
         ConfigurationImage backup;
-        if (LoadConfigFile(backup, QFile::encodeName(dialog.ChosenPath()).toStdString()) != kConfigLoaded) {
-            Dialogs().warning(this, tr(kBackupsCaption), tr("Невозможно открыть файл %1").arg(dialog.ChosenPath()));
+        if (LoadConfigFile(backup, QFile::encodeName(path).toStdString()) != kConfigLoaded) {
+            Dialogs().warning(&dialog, tr(kBackupsCaption), tr("Невозможно открыть файл %1").arg(path));
             return;
         }
         CommitPanel(SelectedIndex());
         // A backup is what a controller held: the image is compared as programming sends it.
-        ShowDifferences(*this, backup, tr("Различия с резервной копией"),
-                        tr("Значение в копии"), tr("Взять из копии"),
+        ShowDifferences(*this, backup, tr("Различия с резервной копией"), tr("Значение в копии"),
+                        tr("Взять из копии"), tr("Резервная копия: %1").arg(QDir::toNativeSeparators(path)),
                         [](const ConfigurationImage& image) { return AsProgrammed(image); });
-    }
+    });
+    const int chosen = Dialogs().exec(dialog);
+    if (chosen != linkui::BackupsDialog::kOpen || dialog.ChosenPath().isEmpty())
+        return;
+    QString error;
+    if (!OpenBackup(dialog.ChosenPath(), error))
+        Dialogs().warning(this, tr(kBackupsCaption), error);
 }
 
 bool TForm1::OpenBackup(const QString& path, QString& error)

@@ -53,7 +53,6 @@ constexpr int kClientWidth = 925;
 constexpr int kClientHeight = 554;
 constexpr int kTreeWidth = 209;
 constexpr int kToolBarHeight = 33;
-constexpr std::array<int, TForm1::kStatusFields> kStatusWidths{220, 60, 70, 250};
 constexpr char kDefaultConfigFile[] = "default.cnt";
 constexpr char kDefaultPortName[] = "COM2";
 
@@ -198,6 +197,8 @@ void TForm1::buildActions()
     FileSaveCurrent = MakeAction(this, "FileSaveCurrent", tr("&Сохранить"),
                                  tr("Сохранить в открытый файл"));
     FileSaveCurrent->setShortcut(QKeySequence::Save);
+    // Shown in the menu item, so the operator learns it there.
+    FileOpen1->setShortcut(QKeySequence::Open);
     FileClose = MakeAction(this, "FileClose", tr("&Закрыть          Alt+F4"), {});
     ComPortConfig = MakeAction(this, "ComPortConfig", tr("&COM порт..."),
                                tr("Настройка COM порта"), QStringLiteral(":/icons/port.svg"));
@@ -232,17 +233,14 @@ void TForm1::buildActions()
     connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
     connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
     connect(FileSaveCurrent, &QAction::triggered, this, &TForm1::FileSaveCurrentExecute);
-    // Ctrl+O reaches "Открыть" through the window, so the action keeps its own key list.
-    auto* ctrlO = new QShortcut(QKeySequence::Open, this);
-    connect(ctrlO, &QShortcut::activated, FileOpen1, &QAction::trigger);
-    connect(FileClose, &QAction::triggered, this, &QWidget::close);
+    connect(FileClose, &QAction::triggered, this, &TForm1::OperatorClose);
     connect(ComPortConfig, &QAction::triggered, this, &TForm1::ComPortConfigExecute);
     connect(FileBackups, &QAction::triggered, this, &TForm1::FileBackupsExecute);
     connect(FileJournal, &QAction::triggered, this, &TForm1::FileJournalExecute);
     connect(Abaut, &QAction::triggered, this, &TForm1::AbautExecute);
     // Window managers usually close on Alt+F4 themselves; this covers those that don't.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+    connect(altF4, &QShortcut::activated, this, &TForm1::OperatorClose);
 }
 
 void TForm1::buildMenu()
@@ -344,36 +342,6 @@ void TForm1::buildToolBar()
         if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a)))
             button->setAutoRaise(true);
     shortcutTips_ = new ShortcutTips(ToolBar1);
-    shortcutTips_->addKey(FileOpen1->objectName(), QKeySequence::Open);
-}
-
-void TForm1::buildStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    // The four fields, left to right from the window's left edge, in one permanent strip
-    // (a transient status message never hides them).
-    auto* strip = new QWidget(bar);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const std::array<Qt::Alignment, kStatusFields> alignments{
-        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter};
-    for (int i = 0; i < kStatusFields; ++i) {
-        auto* field = new ElidingLabel(strip);
-        field->setTextFormat(Qt::PlainText);
-        field->setObjectName(QStringLiteral("StatusField%1").arg(i));
-        field->setFixedWidth(kStatusWidths[static_cast<std::size_t>(i)]);
-        field->setAlignment(alignments[static_cast<std::size_t>(i)]);
-        field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        field->setIndent(3);
-        row->addWidget(field);
-        statusFields_[static_cast<std::size_t>(i)] = field;
-    }
-    row->addStretch(1);
-    bar->addPermanentWidget(strip, 1);
-    statusFields_[1]->setFullText(QStringLiteral("NC"));
 }
 
 void TForm1::buildTreeAndPanels()
@@ -645,7 +613,7 @@ void TForm1::FileSaveCurrentExecute()
     CommitPanel(selected);
     FillPanel(selected);
     if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()) != 0) {
-        dialogs_->warning(this, kSaveCaption, tr("Невозможно сохранить файл"));
+        dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
     FileInUse(document_.path());
@@ -793,14 +761,20 @@ void TForm1::RunExitSequence()
     exitDone_ = true;
     if (!SaveWorkingFiles()) {
         const QString file = QFileInfo(QString::fromLatin1(kDefaultConfigFile)).absoluteFilePath();
-        dialogs_->warning(this, kSaveCaption,
-                          QStringLiteral("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
+        dialogs_->warning(this, tr(kSaveCaption),
+                          tr("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
                               .arg(QDir::toNativeSeparators(file)));
     }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The window manager's close button (a spontaneous close) asks as "Закрыть" does; a
+    // close by the program itself (a signal, the end of the session) never asks.
+    if (!exitDone_ && event->spontaneous() && !AskToSaveFileInUse()) {
+        event->ignore();
+        return;
+    }
     RunExitSequence();
     event->accept();
 }

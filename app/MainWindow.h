@@ -168,6 +168,12 @@ public:
     // the program is asked to end.
     void RunExitSequence();
     bool ExitSequenceDone() const { return exitDone_; }
+    // app/WindowClosing.cpp. "Закрыть" and Alt+F4: like the title bar's close button,
+    // they first ask whether to save the changes not yet saved to the file in use.
+    void OperatorClose();
+    // The program is ended from outside (a signal, the end of the session): the modal
+    // dialogs go, the window closes without a question and the message loop ends.
+    void CloseFromOutside();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -191,6 +197,10 @@ private:
     void buildEditMenu(QMenu* edit);
     void ShowHistoryStep(int node);
     void UpdateEditActions();
+    // True when closing may go on: no unsaved changes in a file in use other than the
+    // working "default.cnt" (which the exit saves), or the operator saved them or chose
+    // not to; false for "Отмена" and for a save that failed.
+    bool AskToSaveFileInUse();
 
     WindowOptions options_;
     std::shared_ptr<DialogSeam> dialogs_;
@@ -202,6 +212,7 @@ private:
     std::string storedPortName_ = "COM2";
     bool portOverridden_ = false;
     bool exitDone_ = false;
+    bool closingFromOutside_ = false;
     DocumentState document_;
     ShortcutTips* shortcutTips_ = nullptr;
     bool panelEdited_ = false;

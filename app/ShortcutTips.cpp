@@ -16,16 +16,9 @@ ShortcutTips::ShortcutTips(QToolBar* bar) : QObject(bar), bar_(bar)
             button->installEventFilter(this);
 }
 
-void ShortcutTips::addKey(const QString& actionName, const QKeySequence& key)
-{
-    extraKeys_.insert(actionName, key);
-}
-
 QString ShortcutTips::TipFor(const QAction* action) const
 {
-    QKeySequence key = action->shortcut();
-    if (key.isEmpty())
-        key = extraKeys_.value(action->objectName());
+    const QKeySequence key = action->shortcut();
     if (key.isEmpty() || action->toolTip().isEmpty())
         return action->toolTip();
     return QStringLiteral("%1 (%2)").arg(action->toolTip(), key.toString(QKeySequence::NativeText));

@@ -2,8 +2,6 @@
 // Tooltips that name the key: a toolbar button's tooltip shows its action's hint followed
 // by its shortcut, "Загрузить конфигурацию в контроллер (F5)". The action's own hint stays
 // as it is (the status bar and the menus use it).
-#include <QHash>
-#include <QKeySequence>
 #include <QObject>
 
 class QAction;
@@ -14,10 +12,8 @@ namespace tarnex::app {
 class ShortcutTips : public QObject {
     Q_OBJECT
 public:
-    // Watches every button of `bar`; `extraKeys` maps an action's objectName to a key
-    // that reaches it through a window shortcut rather than the action itself.
+    // Watches every button of `bar`.
     explicit ShortcutTips(QToolBar* bar);
-    void addKey(const QString& actionName, const QKeySequence& key);
     // The tooltip a button of `action` shows; the hint alone when it has no key.
     QString TipFor(const QAction* action) const;
 
@@ -26,7 +22,6 @@ protected:
 
 private:
     QToolBar* bar_;
-    QHash<QString, QKeySequence> extraKeys_;
 };
 
 } // namespace tarnex::app

@@ -11,9 +11,10 @@
 #include "app/ReportActions.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
+#include "image/OperatorText.h"
 
 #include <QApplication>
-#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <string_view>
 
 using namespace tarnex::app;
 
@@ -76,49 +76,16 @@ bool HeadlessPlatform()
     return platform == u"offscreen" || platform == u"minimal";
 }
 
-// Ends the program the same way closing the window does, also while a modal dialog is up.
-void CloseFromOutside(TForm1& form)
+constexpr tarnex::OperatorText kNoDisplay{
+    TARNEX_TEXT("Tarnex", "нет экрана для окна программы (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите её в сеансе "
+                          "рабочего стола; в терминале с контроллером работает tarnex-cli."),
+    "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it in a desktop "
+    "session; in a terminal, tarnex-cli works with the controller."};
+
+// A line in error, --help and --version are answered here: the exit code, or -1 when the
+// program is to start.
+int AnswerCommandLine(const CommandLine& line)
 {
-    for (int guard = 0; guard < 16; ++guard) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == &form)
-            break;
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        if (QApplication::activeModalWidget() == modal)
-            modal->hide();
-    }
-    form.close();
-    QCoreApplication::quit();
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    const auto start = std::chrono::steady_clock::now();
-    // --help and --version answer without a display.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word == "--help" || word == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (word == "--version") {
-            std::printf("tarnex %s (controller %s)\n", kProgramVersion, kSupportedControllerVersion);
-            return 0;
-        }
-    }
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnex.Programmer"));
-    InstallTranslations(ChosenLanguage());
-    const QString title = ProgramTitle();
-
-    const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "tarnex: %s\n%s", line.error.toLocal8Bit().constData(), kUsage);
         return 2;
@@ -131,6 +98,49 @@ int main(int argc, char** argv)
         std::printf("tarnex %s (controller %s)\n", kProgramVersion, kSupportedControllerVersion);
         return 0;
     }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    // Without a display Qt would abort the process: the command line is answered, and a
+    // start refused with its reason, before it is asked for one.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine early = ParseCommandLine(rawArguments);
+    if (early.error.isEmpty() && (early.help || early.version))
+        return AnswerCommandLine(early);
+    if (!DisplayAvailable(rawArguments)) {
+        // Qt's own options (-style...) count as unknown here: nothing could use them.
+        if (const int rc = AnswerCommandLine(early); rc >= 0)
+            return rc;
+        tarnex::UseTextColumn(ChosenLanguage() == UiLanguage::English ? tarnex::TextLanguage::English
+                                                                       : tarnex::TextLanguage::Russian);
+        std::fprintf(stderr, "tarnex: %s\n", tarnex::Say(kNoDisplay).c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarnex"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnex.Programmer"));
+    InstallTranslations(ChosenLanguage());
+    const QString title = ProgramTitle();
+
+    const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
+    if (const int rc = AnswerCommandLine(line); rc >= 0)
+        return rc;
+    // A file named on the line is found from where the program starts, --home or not.
+    const QString fileToOpen = line.file ? QFileInfo(*line.file).absoluteFilePath() : QString();
+    if (line.home && !QDir::setCurrent(QDir::homePath())) {
+        const QString why = QCoreApplication::translate("Tarnex", "не удаётся работать в домашней папке %1")
+                                .arg(QDir::toNativeSeparators(QDir::homePath()));
+        std::fprintf(stderr, "tarnex: %s\n", why.toLocal8Bit().constData());
+        return 1;
+    }
 
     // Handlers first: a signal that comes while the window is being built waits in the
     // pipe and closes the window once the message loop runs.
@@ -138,7 +148,7 @@ int main(int argc, char** argv)
     new ExitSignals(
         [&window] {
             if (window)
-                CloseFromOutside(*window);
+                window->CloseFromOutside();
             else
                 QCoreApplication::quit();
         },
@@ -195,8 +205,8 @@ int main(int argc, char** argv)
             new FirstPaintReport(&form, start);
 
         form.show();
-        if (line.file)
-            form.OpenConfigFile(QFileInfo(*line.file).absoluteFilePath());
+        if (!fileToOpen.isEmpty())
+            form.OpenConfigFile(fileToOpen);
         const int rc = app.exec();
         window = nullptr;
         return rc;

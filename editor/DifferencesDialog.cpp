@@ -5,6 +5,7 @@
 #include "image/FieldDifferences.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +70,10 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("DifferencesSummary"));
+    source_ = new QLabel(this);
+    source_->setObjectName(QStringLiteral("DifferencesSource"));
+    source_->setTextFormat(Qt::PlainText);
+    source_->hide();
 
     table_ = new QTableWidget(0, 4, this);
     table_->setObjectName(QStringLiteral("DifferencesTable"));
@@ -94,15 +99,32 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     auto* buttons = new QDialogButtonBox(this);
     take_ = buttons->addButton(takeText, QDialogButtonBox::ActionRole);
     take_->setObjectName(QStringLiteral("TakeButton"));
+    tickAll_ = new QPushButton(tr("Выбрать все"), this);
+    tickAll_->setObjectName(QStringLiteral("TickAllButton"));
+    untickAll_ = new QPushButton(tr("Снять все"), this);
+    untickAll_->setObjectName(QStringLiteral("UntickAllButton"));
+    for (const auto& [button, ticked] : {std::pair{tickAll_, true}, std::pair{untickAll_, false}})
+        connect(button, &QPushButton::clicked, this, [this, ticked = ticked] {
+            const QSignalBlocker block(table_);
+            for (int row = 0; row < rowCount(); ++row)
+                setTicked(row, ticked);
+            updateButtons();
+        });
     QPushButton* close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
     connect(take_, &QPushButton::clicked, this, &DifferencesDialog::takeTicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* page = new QVBoxLayout(this);
+    page->addWidget(source_);
     page->addWidget(summary_);
     page->addWidget(table_, 1);
-    page->addWidget(buttons);
+    auto* row = new QHBoxLayout;
+    row->addWidget(tickAll_);
+    row->addWidget(untickAll_);
+    row->addStretch(1);
+    row->addWidget(buttons);
+    page->addLayout(row);
 
     refill();
     resize(900, 520);
@@ -122,6 +144,12 @@ void DifferencesDialog::setTicked(int row, bool ticked)
 {
     if (QTableWidgetItem* item = table_->item(row, kColumnNode))
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void DifferencesDialog::setSource(const QString& text)
+{
+    source_->setText(text);
+    source_->setVisible(!text.isEmpty());
 }
 
 void DifferencesDialog::takeTicked()
@@ -178,10 +206,12 @@ void DifferencesDialog::refill()
 
 void DifferencesDialog::updateButtons()
 {
-    bool any = false;
-    for (int row = 0; row < rowCount() && !any; ++row)
-        any = table_->item(row, kColumnNode)->checkState() == Qt::Checked;
-    take_->setEnabled(any);
+    int ticked = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        ticked += table_->item(row, kColumnNode)->checkState() == Qt::Checked ? 1 : 0;
+    take_->setEnabled(ticked > 0);
+    tickAll_->setEnabled(ticked < rowCount());
+    untickAll_->setEnabled(ticked > 0);
 }
 
 } // namespace tarnex::editor

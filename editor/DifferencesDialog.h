@@ -40,6 +40,11 @@ public:
 
     QTableWidget* table() const { return table_; }
     QPushButton* takeButton() const { return take_; }
+    QPushButton* tickAllButton() const { return tickAll_; }
+    QPushButton* untickAllButton() const { return untickAll_; }
+    // What the image is compared with ("Файл: /home/…/site.cnt"), above the table.
+    QLabel* sourceLabel() const { return source_; }
+    void setSource(const QString& text);
     int rowCount() const;
     const CatalogueField* fieldAt(int row) const;
     void setTicked(int row, bool ticked);
@@ -63,7 +68,10 @@ private:
     std::vector<const CatalogueField*> fields_;
     QTableWidget* table_;
     QLabel* summary_;
+    QLabel* source_;
     QPushButton* take_;
+    QPushButton* tickAll_;
+    QPushButton* untickAll_;
 };
 
 } // namespace tarnex::editor

@@ -85,4 +85,20 @@ std::string ResultText(const TransferResult& result)
     return text;
 }
 
+std::string ResultNote(const TransferResult& result)
+{
+    if (result.kind != Kind::WriteRefused)
+        return {};
+    // The link says only that 0 means "accepted": a 0 here comes with an echo of another
+    // address or count. What the controller's other codes mean it does not say.
+    static constexpr OperatorText kEchoOfAnotherWrite{
+        TARNEX_TEXT("TransferResult",
+                    "Код 0: контроллер принял запись, но в его ответе другой адрес или длина. Повторите программирование."),
+        "Code 0: the controller accepted a write, but its reply names another address or length. Program it again."};
+    static constexpr OperatorText kUnknownCode{
+        TARNEX_TEXT("TransferResult", "Код %1 неизвестен: контроллер не принял запись. Повторите программирование."),
+        "Unknown code %1: the controller did not accept the write. Program it again."};
+    return result.argument == "0" ? Say(kEchoOfAnotherWrite) : Say(kUnknownCode, {result.argument});
+}
+
 } // namespace tarnex

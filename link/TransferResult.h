@@ -48,5 +48,8 @@ LabelColour ColourOf(TransferResultKind kind);
 bool Succeeded(TransferResultKind kind);
 // The label as shown, in the interface's language.
 std::string ResultText(const TransferResult& result);
+// A line below the label on what the result means, where the label alone does not say
+// (a controller's write error code); empty for every other result.
+std::string ResultNote(const TransferResult& result);
 
 } // namespace tarnex

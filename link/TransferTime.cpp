@@ -104,6 +104,8 @@ void TransferClock::Label(LabelColour colour)
 {
     if (colour == LabelColour::Blue) {
         finished_ = true;
+    } else if (colour == LabelColour::Red) {
+        stopped_ = true; // only results are red
     } else if (colour == LabelColour::Unchanged) {
         step_ = std::min(step_ + 1, static_cast<int>(plan_.steps.size()));
         position_ = 0;
@@ -126,10 +128,13 @@ TransferEstimate TransferClock::Estimate() const
         estimate.percent = 100;
         return estimate;
     }
-    estimate.secondsLeft = RemainingSeconds();
+    const double left = RemainingSeconds();
     const double total = doneBefore_ + PlanSeconds();
     if (total > 0)
-        estimate.percent = std::min(99, static_cast<int>(100 * (total - estimate.secondsLeft) / total));
+        estimate.percent = std::min(99, static_cast<int>(100 * (total - left) / total));
+    // Ended early: the percentage says how far it came; nothing is left to wait for.
+    estimate.stopped = stopped_;
+    estimate.secondsLeft = stopped_ ? 0 : left;
     return estimate;
 }
 
@@ -164,7 +169,7 @@ std::string ProgressLine(const TransferEstimate& estimate)
     if (estimate.block > 0)
         line = Say(kBlock, {std::to_string(estimate.block), std::to_string(kTransferBlocks.size())});
     line += std::to_string(estimate.percent) + " %";
-    if (estimate.finished)
+    if (estimate.finished || estimate.stopped)
         return line;
     // Rounded up: the line never says nothing is left while something is.
     const long seconds = std::lround(std::ceil(estimate.secondsLeft));

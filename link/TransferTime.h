@@ -30,6 +30,7 @@ struct TransferEstimate {
     int block = 0;       // 1-5, 0 outside the blocks
     int percent = 0;     // of the whole transfer's line time, 100 only when finished
     double secondsLeft = 0;
+    bool stopped = false;  // a red result came: the transfer ended early, nothing is left
 };
 
 // Follows a transfer's reports. Not thread-safe: the observer that owns it feeds it.
@@ -48,13 +49,14 @@ private:
     TransferPlan plan_;
     bool known_ = false;
     bool finished_ = false;
+    bool stopped_ = false;
     double doneBefore_ = 0; // line time of the plans announced before this one
     int step_ = -1;         // index into plan_.steps; -1 before the first label
     int position_ = 0;
 };
 
 // "Блок 3 из 5 · 46 % · осталось ≈ 13 с"; without the block outside the blocks, without
-// the time once finished, empty while no plan is known.
+// the time once finished or stopped, empty while no plan is known.
 std::string ProgressLine(const TransferEstimate& estimate);
 
 } // namespace tarnex

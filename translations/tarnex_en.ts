@@ -415,6 +415,21 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>Differences</name>
     <message>
         <source>Сравнение с файлом конфигурации</source>
@@ -471,6 +486,14 @@
     <message>
         <source>Сра&amp;внить с файлом…</source>
         <translation>Co&amp;mpare with a file…</translation>
+    </message>
+    <message>
+        <source>Контроллер на %1</source>
+        <translation>Controller on %1</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
     </message>
 </context>
 <context>
@@ -903,6 +926,14 @@ Please verify the correct directory name was given.</translation>
         <source>Программа уже запущена</source>
         <translation>The program is already running</translation>
     </message>
+    <message>
+        <source>нет экрана для окна программы (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите её в сеансе рабочего стола; в терминале с контроллером работает tarnex-cli.</source>
+        <translation>no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it in a desktop session; in a terminal, tarnex-cli works with the controller.</translation>
+    </message>
+    <message>
+        <source>не удаётся работать в домашней папке %1</source>
+        <translation>cannot work in the home folder %1</translation>
+    </message>
 </context>
 <context>
     <name>TransferResult</name>
@@ -957,6 +988,14 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>, блок %1</source>
         <translation>, block %1</translation>
+    </message>
+    <message>
+        <source>Код 0: контроллер принял запись, но в его ответе другой адрес или длина. Повторите программирование.</source>
+        <translation>Code 0: the controller accepted a write, but its reply names another address or length. Program it again.</translation>
+    </message>
+    <message>
+        <source>Код %1 неизвестен: контроллер не принял запись. Повторите программирование.</source>
+        <translation>Unknown code %1: the controller did not accept the write. Program it again.</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +1428,20 @@ Please verify the correct directory name was given.</translation>
         <source>&amp;Язык / Language</source>
         <translation>&amp;Language</translation>
     </message>
+    <message>
+        <source>Резервная копия: %1</source>
+        <translation>Backup: %1</translation>
+    </message>
+    <message>
+        <source>Невозможно сохранить файл %1
+Изменения конфигурации не сохранены.</source>
+        <translation>Cannot save the file %1
+The configuration changes are not saved.</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в %1?</source>
+        <translation>Save the changes to %1?</translation>
+    </message>
 </context>
 <context>
     <name>tarnex::editor::ClockPanel</name>
@@ -1693,6 +1746,14 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>(код %1)</source>
         <translation>(code %1)</translation>
+    </message>
+    <message>
+        <source>Выбрать все</source>
+        <translation>Tick all</translation>
+    </message>
+    <message>
+        <source>Снять все</source>
+        <translation>Untick all</translation>
     </message>
 </context>
 <context>

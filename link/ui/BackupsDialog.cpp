@@ -82,7 +82,10 @@ BackupsDialog::BackupsDialog(const BackupStore& store, QWidget* parent) : QDialo
     });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Choose(kOpen); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Choose(kOpen); });
-    connect(compare_, &QPushButton::clicked, this, [this] { Choose(kCompare); });
+    connect(compare_, &QPushButton::clicked, this, [this] {
+        if (const QString path = SelectedPath(); !path.isEmpty())
+            Q_EMIT compareRequested(path);
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 // "Резервные копии": the kept controller backups, by controller and newest first. The
-// operator picks one to open into the image or to compare with it.
+// operator picks one to open into the image (which closes the window) or to compare with
+// it (the window stays, for the next backup to look at).
 #include "link/BackupStore.h"
 
 #include <QDialog>
@@ -16,18 +17,21 @@ QString ControllerDisplayName(const std::string& folder);
 class BackupsDialog : public QDialog {
     Q_OBJECT
 public:
-    // Result codes besides Rejected.
+    // The result code besides Rejected.
     static constexpr int kOpen = QDialog::Accepted;
-    static constexpr int kCompare = 2;
 
     explicit BackupsDialog(const BackupStore& store, QWidget* parent = nullptr);
 
-    // The backup chosen with "Открыть" (or a double click) or "Сравнить"; empty when none.
+    // The backup chosen with "Открыть" (or a double click); empty when none.
     QString ChosenPath() const { return chosen_; }
 
     QTreeWidget* List() const { return list_; }
     QPushButton* OpenButton() const { return open_; }
     QPushButton* CompareButton() const { return compare_; }
+
+Q_SIGNALS:
+    // "Сравнить с программой" on the backup at `path`.
+    void compareRequested(const QString& path);
 
 private:
     QString SelectedPath() const;

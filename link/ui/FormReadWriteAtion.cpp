@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace tarnex::linkui {
 
@@ -22,9 +23,38 @@ constexpr int kHeight = 115;
 constexpr int kLeft = 16;
 constexpr int kLabelTop = 20;
 constexpr int kLabelWidth = 345;
-constexpr int kLabelGap = 6;
+constexpr int kTimeTop = 36;
+constexpr int kTimeHeight = 15;
 constexpr int kBarTop = 52;
 constexpr int kButtonTop = 80;
+
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 13; // between "Скопировать в буфер" and "Закрыть"
+
+// At least `designed` pixels wide, more where the font needs it for the whole caption
+// with the style's margins and frame; its right edge at `right`.
+void PlaceButton(QPushButton* button, int right, int designed)
+{
+    const QStyle* style = button->style();
+    const int sides = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                           style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    const int width = std::max(designed, button->fontMetrics().horizontalAdvance(button->text()) + sides);
+    button->setGeometry(right - width + 1, kButtonTop, width, kButtonHeight);
+}
+
+// `label` at `top`, one line if it fits the bar's width, else wrapped to it; returns the
+// first free row below it.
+int PlaceLabel(QLabel* label, int top)
+{
+    label->setWordWrap(false);
+    label->adjustSize();
+    if (label->width() > kLabelWidth) {
+        label->setWordWrap(true);
+        label->resize(kLabelWidth, label->heightForWidth(kLabelWidth));
+    }
+    label->move(kLeft, top);
+    return top + label->height();
+}
 
 } // namespace
 
@@ -46,12 +76,14 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ActionName->setFont(bold);
     // Texts come from the controller too; never let them be taken for markup.
     ActionName->setTextFormat(Qt::PlainText);
-    ActionName->move(kLeft, kLabelTop);
-    ActionName->adjustSize();
 
     TransferTime = new QLabel(this);
     TransferTime->setTextFormat(Qt::PlainText);
-    TransferTime->setGeometry(16, 36, 345, 15);
+    TransferTime->setGeometry(kLeft, kTimeTop, kLabelWidth, kTimeHeight);
+
+    ResultNote = new QLabel(this);
+    ResultNote->setTextFormat(Qt::PlainText);
+    ResultNote->hide();
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setGeometry(kLeft, kBarTop, kLabelWidth, 16);
@@ -60,18 +92,19 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent)
     ProgressBar->setTextVisible(false);
 
     Button1 = new QPushButton(tr("Закрыть"), this);
-    Button1->setGeometry(288, kButtonTop, 75, 25);
+    PlaceButton(Button1, 362, 75);
     Button1->setEnabled(false);
     // Return and Enter press the focused button; a disabled or hidden one takes no keys.
     Button1->setAutoDefault(true);
 
     Button2 = new QPushButton(tr("Скопировать в буфер"), this);
-    Button2->setGeometry(144, kButtonTop, 131, 25);
+    PlaceButton(Button2, std::min(274, Button1->x() - kButtonGap - 1), 131);
     Button2->setAutoDefault(true);
     Button2->hide();
 
     connect(Button1, &QPushButton::clicked, this, [this] { RequestClose(CloseRequested); });
     connect(Button2, &QPushButton::clicked, this, &TFormReadWriteAtion::CopyLabelAndClose);
+    FitLabel();
 }
 
 void TFormReadWriteAtion::SetLabel(const QString& text, LabelColour colour)
@@ -87,15 +120,19 @@ void TFormReadWriteAtion::SetLabel(const QString& text, LabelColour colour)
 
 void TFormReadWriteAtion::FitLabel()
 {
-    // A text wider than the bar (a port failure with its remedy) wraps, and the dialog
-    // grows downwards so that nothing of it is cut; short texts keep the designed size.
-    ActionName->setWordWrap(false);
-    ActionName->adjustSize();
-    if (ActionName->width() > kLabelWidth) {
-        ActionName->setWordWrap(true);
-        ActionName->resize(kLabelWidth, ActionName->heightForWidth(kLabelWidth));
-    }
-    const int extra = std::max(0, kLabelTop + ActionName->height() + kLabelGap - kBarTop);
+    // Top to bottom: the step or result, its note, the time line, the bar, the buttons.
+    // A text wider than the bar (a port failure with its remedy, an English result)
+    // wraps, and everything below moves down, the dialog growing with it, so nothing is
+    // cut or overlaps; short texts keep the designed places and size.
+    int row = PlaceLabel(ActionName, kLabelTop);
+    if (!ResultNote->isHidden())
+        row = PlaceLabel(ResultNote, row + 2) + 3; // set off from the time line
+    // The time line is one short line; its room is kept even while it is empty.
+    TransferTime->setWordWrap(true);
+    const int timeHeight = std::max(kTimeHeight, TransferTime->heightForWidth(kLabelWidth));
+    const int timeTop = std::max(kTimeTop, row + 1);
+    TransferTime->setGeometry(kLeft, timeTop, kLabelWidth, timeHeight);
+    const int extra = std::max(0, timeTop + timeHeight + 1 - kBarTop);
     ProgressBar->move(kLeft, kBarTop + extra);
     Button1->move(Button1->x(), kButtonTop + extra);
     Button2->move(Button2->x(), kButtonTop + extra);
@@ -112,6 +149,14 @@ void TFormReadWriteAtion::SetProgress(int position, int maximum)
 void TFormReadWriteAtion::SetTransferTime(const QString& text)
 {
     TransferTime->setText(text);
+    FitLabel();
+}
+
+void TFormReadWriteAtion::SetNote(const QString& text)
+{
+    ResultNote->setText(text);
+    ResultNote->setVisible(!text.isEmpty());
+    FitLabel();
 }
 
 void TFormReadWriteAtion::EnableClose()

@@ -26,6 +26,8 @@ public:
     QProgressBar* ProgressBar;
     // The whole transfer's progress and time left, between the step label and its bar.
     QLabel* TransferTime;
+    // Below the result: what it means, where that is known (a controller's error code).
+    QLabel* ResultNote;
     QPushButton* Button1; // "Закрыть"
     QPushButton* Button2; // "Скопировать в буфер"
 
@@ -37,6 +39,7 @@ public:
     void SetLabel(const QString& text, LabelColour colour);
     void SetProgress(int position, int maximum);
     void SetTransferTime(const QString& text);
+    void SetNote(const QString& text); // empty: no note
     void EnableClose();    // "Закрыть" enabled and focused
     void ShowCopyButton(); // after a successful IMEI read
     void CloseByThread();  // ends the modal loop

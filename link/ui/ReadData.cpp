@@ -28,6 +28,15 @@ public:
         ShowTime();
     }
 
+    void ShowResult(const TransferResult& result) override
+    {
+        ShowLabel(ResultText(result), ColourOf(result.kind));
+        const QString note = QString::fromStdString(ResultNote(result));
+        if (!note.isEmpty())
+            QMetaObject::invokeMethod(
+                dialog_, [dialog = dialog_, note] { dialog->SetNote(note); }, Qt::QueuedConnection);
+    }
+
     void ShowProgress(int position, int maximum) override
     {
         QMetaObject::invokeMethod(

@@ -18,6 +18,7 @@ class ScriptedDialogs : public app::DialogSeam {
 public:
     std::deque<QString> fileAnswers;  // "" = the operator cancels
     std::deque<bool> yesNoAnswers;
+    std::deque<app::SaveChangesAnswer> saveAnswers; // none left: Cancel
     std::function<int(QDialog&)> onExec; // runs the program's own dialogs
     QStringList calls;
     std::function<void(const QString&)> onCall; // sees each call as it happens
@@ -36,6 +37,11 @@ public:
     {
         record(QStringLiteral("ask|%1|%2").arg(caption, text));
         return next(yesNoAnswers, false);
+    }
+    app::SaveChangesAnswer askSaveChanges(QWidget*, const QString& caption, const QString& text) override
+    {
+        record(QStringLiteral("askSave|%1|%2").arg(caption, text));
+        return next(saveAnswers, app::SaveChangesAnswer::Cancel);
     }
     void warning(QWidget*, const QString& caption, const QString& text) override
     {

@@ -108,6 +108,7 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
     EXPECT_EQ(table->table()->item(phone, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("+79161234567"));
     EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Значение в контроллере"));
+    EXPECT_EQ(table->sourceLabel()->text().toStdString(), "Контроллер на " + w.sim->device());
 
     EXPECT_FALSE(table->takeButton()->isEnabled());
     table->setTicked(phone, true);
@@ -178,6 +179,9 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
               QStringLiteral("Ключ 5: Имя пользователя"));
     EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Значение в файле"));
+    // The window names the file it compares with.
+    EXPECT_EQ(table->sourceLabel()->text().toStdString(), "Файл: " + path.string());
+    EXPECT_EQ(table->sourceLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(w.form->Image == w.working);
     // The key table has no node of its own: it is shown on "Периметр 1".
     Q_EMIT table->table()->cellDoubleClicked(1, editor::DifferencesDialog::kColumnNode);
@@ -215,6 +219,49 @@ TEST(DifferencesWindow, CodeWithoutAnItemIsShownByItsCode)
     editor::DifferencesDialog dialog(image, other, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("take"));
     ASSERT_EQ(dialog.rowCount(), 1);
     EXPECT_EQ(dialog.table()->item(0, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("(код 3)"));
+}
+
+TEST(DifferencesWindow, AllRowsAreTickedAndUntickedAtOnce)
+{
+    Window w;
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(w.controllerFile.string()));
+    w.actions.withFile->trigger();
+    editor::DifferencesDialog* table = w.Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    const auto ticked = [table] {
+        int count = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            count += table->table()->item(row, editor::DifferencesDialog::kColumnNode)->checkState() == Qt::Checked;
+        return count;
+    };
+    QPushButton* all = table->tickAllButton();
+    QPushButton* none = table->untickAllButton();
+    EXPECT_EQ(all->text(), QStringLiteral("Выбрать все"));
+    EXPECT_EQ(none->text(), QStringLiteral("Снять все"));
+    EXPECT_TRUE(all->isEnabled());
+    EXPECT_FALSE(none->isEnabled());
+
+    table->setTicked(1, true);
+    EXPECT_TRUE(all->isEnabled());
+    EXPECT_TRUE(none->isEnabled());
+    all->click();
+    EXPECT_EQ(ticked(), 3);
+    EXPECT_FALSE(all->isEnabled());
+    EXPECT_TRUE(table->takeButton()->isEnabled());
+    none->click();
+    EXPECT_EQ(ticked(), 0);
+    EXPECT_FALSE(none->isEnabled());
+    EXPECT_FALSE(table->takeButton()->isEnabled());
+
+    // All taken: nothing differs, nothing left to tick.
+    all->click();
+    table->takeButton()->click();
+    EXPECT_TRUE(w.form->Image == w.controller) << test::Differences(w.controller, w.form->Image);
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_FALSE(all->isEnabled());
+    EXPECT_FALSE(none->isEnabled());
+    table->close();
 }
 
 } // namespace

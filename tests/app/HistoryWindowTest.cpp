@@ -153,18 +153,30 @@ TEST(HistoryWindowTest, ComparingABackupShowsTheFieldsThatDifferFromTheImage)
     ASSERT_TRUE(BackupStore().Keep(controller, "IMEI 352099001761481").ok());
     const ConfigurationImage before = w.form->Image;
 
+    // The backups window stays for the next backup to look at; the operator closes it.
+    bool closedByCompare = true;
+    qsizetype tablesWhileOpen = 0;
     w.dialogs->onExec = [&](QDialog& dialog) {
         auto& backups = dynamic_cast<BackupsDialog&>(dialog);
+        bool finished = false;
+        QObject::connect(&backups, &QDialog::finished, [&finished] { finished = true; });
         backups.List()->setCurrentItem(backups.List()->topLevelItem(0)->child(0));
         backups.CompareButton()->click();
+        closedByCompare = finished;
+        tablesWhileOpen = w.form->findChildren<editor::DifferencesDialog*>().size();
+        backups.reject();
         return dialog.result();
     };
     w.form->FileBackups->trigger();
+    EXPECT_FALSE(closedByCompare);
+    EXPECT_EQ(tablesWhileOpen, 1);
 
     auto* table = w.form->findChild<editor::DifferencesDialog*>();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_FALSE(table->table()->item(0, editor::DifferencesDialog::kColumnCaption)->text().isEmpty());
+    EXPECT_EQ(table->sourceLabel()->text().toStdString(),
+              "Резервная копия: " + BackupStore().List().at(0).path.string());
     EXPECT_EQ(w.form->Image, before); // nothing taken yet
     EXPECT_TRUE(BackupStore().List(kImageFolder).empty());
     table->close();

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -182,14 +183,16 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     EXPECT_EQ(form.TreeView1->palette().color(QPalette::Inactive, QPalette::Highlight),
               form.TreeView1->palette().color(QPalette::Active, QPalette::Highlight));
 
-    // Status bar: four permanent fields.
+    // Status bar: four permanent fields. The port field ("NC" now) grows with a long port
+    // name; the status line takes the rest of the bar.
     const int widths[] = {220, 60, 70, 250};
+    const int most[] = {220, 60, 70, QWIDGETSIZE_MAX};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft};
     for (int i = 0; i < 4; ++i) {
         auto* field = form.statusBar()->findChild<QLabel*>(QStringLiteral("StatusField%1").arg(i));
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->minimumWidth(), widths[i]);
-        EXPECT_EQ(field->maximumWidth(), widths[i]);
+        EXPECT_EQ(field->maximumWidth(), most[i]);
         EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, alignments[i]);
     }
     form.statusBar()->showMessage(QStringLiteral("transient"));
@@ -209,7 +212,7 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     };
     const ActionCase actions[] = {
         {form.FileNew1, "&Установить стандартную конфигурацию", nullptr, "Установить стандартную конфигурацию", {}},
-        {form.FileOpen1, "&Открыть файл конфигурации...", nullptr, "Открыть файл конфигурации", {}},
+        {form.FileOpen1, "&Открыть файл конфигурации...", nullptr, "Открыть файл конфигурации", {QKeySequence::Open}},
         {form.FileSave1, "Сохранить текущую &конфигурацию в файл...", nullptr, "Сохранить текущую конфигурацию в файл", {}},
         {form.FileClose, "&Закрыть          Alt+F4", nullptr, nullptr, {}},
         {form.ComPortConfig, "&COM порт...", nullptr, "Настройка COM порта", {}},
@@ -234,6 +237,10 @@ TEST(MainWindow, LayoutTreeStatusBarAndActionsAreAsDesigned)
     }
     for (QAction* a : {form.Programm, form.ReadConf, form.CompareConf, form.ReadIMEI})
         EXPECT_FALSE(a->isEnabled());
+    // Ctrl+O shows in the menu item, and nothing else in the window takes the key (two
+    // takers would leave it to neither).
+    for (const QShortcut* other : form.findChildren<QShortcut*>())
+        EXPECT_NE(other->key(), QKeySequence(QKeySequence::Open));
 
     // Toolbar: three file buttons (glyph only), a separator, three controller buttons.
     const QList<QAction*> bar = form.ToolBar1->actions();

@@ -28,8 +28,12 @@ namespace {
 // the test's own), offscreen, with its standard error in dir/stderr-<n>.
 class Program {
 public:
-    Program(const TempDir& dir, std::vector<std::string> args, int n = 0)
-        : errPath_(dir.file("stderr-" + std::to_string(n)).string())
+    // `headless`: as on a console or over ssh without X forwarding: no display, no platform.
+    // `home`: the HOME it gets, when not empty.
+    Program(const TempDir& dir, std::vector<std::string> args, int n = 0, bool headless = false,
+            const std::string& home = {})
+        : errPath_(dir.file("stderr-" + std::to_string(n)).string()),
+          outPath_(dir.file("stdout-" + std::to_string(n)).string())
     {
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -38,8 +42,18 @@ public:
             const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err >= 0)
                 ::dup2(err, STDERR_FILENO);
+            const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0)
+                ::dup2(out, STDOUT_FILENO);
             ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            if (!home.empty())
+                ::setenv("HOME", home.c_str(), 1);
+            if (headless) {
+                for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                    ::unsetenv(name);
+            } else {
+                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            }
             // Under the address sanitizer the toolkit's own allocations at exit would
             // turn the exit status into a leak report; the status is what is checked here.
             const char* asan = std::getenv("ASAN_OPTIONS");
@@ -99,14 +113,18 @@ public:
         return false;
     }
 
-    std::string errors() const
+    std::string errors() const { return Read(errPath_); }
+    std::string output() const { return Read(outPath_); }
+
+private:
+    static std::string Read(const std::string& path)
     {
-        std::ifstream in(errPath_);
+        std::ifstream in(path);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
     std::string errPath_;
+    std::string outPath_;
     pid_t pid_ = -1;
     bool exited_ = false;
 };
@@ -195,6 +213,29 @@ TEST(Program, FileNamedOnTheCommandLineIsOpenedAsTheWorkingImage)
     EXPECT_EQ(saved.MainEeprom[3], 0xA5);
 }
 
+TEST(Program, HomeWorksInTheHomeFolderWhereverItStartsAndOpensTheFileNamedFromThere)
+{
+    // As the menu entry starts it: from whatever folder the launcher is in.
+    TempDir dir;
+    TempDir home;
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    image.MainEeprom[3] = 0x3C;
+    ASSERT_EQ(SaveConfigFile(image, dir.file("site.cnt").string()), 0);
+
+    Program program(dir, {"--home", "--port", "/nonexistent/tty", "site.cnt"}, 0, false, home.path().string());
+    ASSERT_TRUE(program.waitForLock(20s)) << program.errors();
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.waitExit(20s), std::optional<int>(0)) << program.errors();
+
+    ConfigurationImage saved;
+    ASSERT_EQ(LoadConfigFile(saved, home.file("default.cnt").string()), kConfigLoaded);
+    EXPECT_EQ(saved.MainEeprom[3], 0x3C); // site.cnt was found where the program started
+    EXPECT_TRUE(std::filesystem::exists(home.file("RODOred.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("RODOred.cfg")));
+}
+
 TEST(Program, SecondFileOnTheCommandLineIsRefused)
 {
     TempDir dir;
@@ -203,4 +244,35 @@ TEST(Program, SecondFileOnTheCommandLineIsRefused)
     EXPECT_NE(program.errors().find("only one configuration file can be opened, got 'a.cnt' and 'b.cnt'"),
               std::string::npos)
         << program.errors();
+}
+
+TEST(Program, WithoutADisplayTheCommandLineIsStillAnsweredAndAStartSaysWhy)
+{
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        const char* out; // in standard output
+        const char* err; // in standard error
+    } cases[] = {
+        {{"--bogus"}, 2, "", "unknown option '--bogus'"},
+        {{"a.cnt", "b.cnt"}, 2, "", "only one configuration file can be opened"},
+        {{"--help"}, 0, "Usage: tarnex [--port DEVICE", ""},
+        {{"--version"}, 0, "tarnex ", ""},
+        {{}, 1, "", "DISPLAY"},
+        {{"--port", "/dev/ttyUSB0", "site.cnt"}, 1, "", "tarnex-cli"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("no arguments") : c.args[0]);
+        Program program(dir, c.args, n++, true);
+        EXPECT_EQ(program.waitExit(20s), std::optional<int>(c.exit)) << program.errors();
+        EXPECT_NE(program.output().find(c.out), std::string::npos) << program.output();
+        EXPECT_NE(program.errors().find(c.err), std::string::npos) << program.errors();
+        if (c.exit == 2) {
+            EXPECT_NE(program.errors().find("Usage: tarnex [--port DEVICE"), std::string::npos) << program.errors();
+        }
+    }
+    // Nothing was started, so nothing was saved.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt")));
 }

@@ -68,5 +68,36 @@ TEST(TransferResultTest, EveryKindHasItsLabelAndColour)
     }
 }
 
+TEST(TransferResultTest, AWriteErrorCodeIsExplainedAsFarAsTheLinkMakesItClear)
+{
+    // Status 0 is "accepted": reported as an error only when the reply's echo named
+    // another address or count. Any other code the controller does not explain.
+    const struct {
+        TransferResult result;
+        const char* russian;
+        const char* english;
+    } cases[] = {
+        {{Kind::WriteRefused, "0"},
+         "Код 0: контроллер принял запись, но в его ответе другой адрес или длина. Повторите программирование.",
+         "Code 0: the controller accepted a write, but its reply names another address or length. Program it "
+         "again."},
+        {{Kind::WriteRefused, "7"}, "Код 7 неизвестен: контроллер не принял запись. Повторите программирование.",
+         "Unknown code 7: the controller did not accept the write. Program it again."},
+        {{Kind::WriteRefused, "255", 4}, "Код 255 неизвестен: контроллер не принял запись. Повторите программирование.",
+         "Unknown code 255: the controller did not accept the write. Program it again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result.argument);
+        EXPECT_EQ(ResultNote(c.result), c.russian);
+        const EnglishTexts english;
+        EXPECT_EQ(ResultNote(c.result), c.english);
+    }
+    // Every other result says enough by itself.
+    for (const Row& row : kRows)
+        if (row.result.kind != Kind::WriteRefused) {
+            EXPECT_EQ(ResultNote(row.result), "") << row.russian;
+        }
+}
+
 } // namespace
 } // namespace tarnex

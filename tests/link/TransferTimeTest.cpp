@@ -179,9 +179,33 @@ TEST(ProgressLine, NamesTheBlockThePercentAndTheSecondsRoundedUp)
         {{true, false, 5, 99, 0.02}, "Блок 5 из 5 · 99 % · осталось ≈ 1 с"},
         {{true, false, 1, 2, 75.5}, "Блок 1 из 5 · 2 % · осталось ≈ 1 мин 16 с"},
         {{true, true, 5, 100, 0}, "Блок 5 из 5 · 100 %"},
+        // A red result: where the transfer stopped, and no time left to wait for.
+        {{true, false, 4, 71, 0, true}, "Блок 4 из 5 · 71 %"},
+        {{true, false, 0, 3, 0, true}, "3 %"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgressLine(c.estimate), c.line);
+}
+
+TEST(TransferClock, ARedResultStopsTheClockWhereTheTransferWas)
+{
+    TransferClock clock;
+    clock.Plan(PlanTransfer(tmRead));
+    for (int label = 0; label < 4; ++label) // identification, blocks 1-3
+        clock.Label(LabelColour::Unchanged);
+    clock.Progress(255);
+    const TransferEstimate running = clock.Estimate();
+    ASSERT_EQ(running.block, 3);
+    ASSERT_GT(running.secondsLeft, 0);
+
+    clock.Label(LabelColour::Red);
+    const TransferEstimate stopped = clock.Estimate();
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.finished);
+    EXPECT_EQ(stopped.block, 3);
+    EXPECT_EQ(stopped.percent, running.percent);
+    EXPECT_EQ(stopped.secondsLeft, 0);
+    EXPECT_EQ(ProgressLine(stopped), "Блок 3 из 5 · " + std::to_string(running.percent) + " %");
 }
 
 } // namespace

@@ -25,6 +25,7 @@ struct Snapshot {
     bool button2Visible = false;
     bool actionEnabled = true;
     QString transferTime;
+    QString note; // empty while the note is hidden
 };
 
 // From inside the dialog's modal loop: once "Закрыть" is enabled, take a snapshot and
@@ -55,6 +56,7 @@ inline void WhenFinished(TransferLauncher& launcher, QAction& action, Snapshot& 
         snapshot.maximum = dialog->ProgressBar->maximum();
         snapshot.button2Visible = dialog->Button2->isVisible();
         snapshot.transferTime = dialog->TransferTime->text();
+        snapshot.note = dialog->ResultNote->isHidden() ? QString() : dialog->ResultNote->text();
         snapshot.actionEnabled = action.isEnabled();
         act(*dialog);
     });

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -101,7 +102,10 @@ TEST(TransferDialogTest, LayoutAndInitialState)
     EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
     EXPECT_FALSE(dialog.Button1->isEnabled());
     EXPECT_EQ(dialog.Button2->text(), QStringLiteral("Скопировать в буфер"));
-    EXPECT_EQ(dialog.Button2->geometry(), QRect(144, 80, 131, 25));
+    // Its right edge where designed (144 + 131); wider than 131 where the font needs it.
+    EXPECT_EQ(dialog.Button2->geometry().topRight(), QPoint(274, 80));
+    EXPECT_GE(dialog.Button2->width(), 131);
+    EXPECT_EQ(dialog.Button2->height(), 25);
     EXPECT_TRUE(dialog.Button2->isHidden());
     EXPECT_FALSE(dialog.CloseRequested.load());
 
@@ -116,6 +120,23 @@ TEST(TransferDialogTest, LayoutAndInitialState)
     EXPECT_TRUE(dialog.isVisible());
     dialog.CloseByThread();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TransferDialogTest, TheButtonsShowTheirWholeCaptions)
+{
+    TFormReadWriteAtion dialog;
+    dialog.ShowCopyButton();
+    dialog.EnableClose();
+    for (const QPushButton* button : {dialog.Button1, dialog.Button2}) {
+        SCOPED_TRACE(button->text().toStdString());
+        // The caption and the style's margins and frame on either side of it.
+        const QStyle* style = button->style();
+        const int sides = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                               style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + sides);
+        EXPECT_GE(button->x(), 16);
+    }
+    EXPECT_LT(dialog.Button2->geometry().right(), dialog.Button1->x());
 }
 
 TEST(TransferDialogTest, LabelColoursAndMarkupStaysText)
@@ -151,6 +172,71 @@ TEST(TransferDialogTest, ALongTextWrapsAndTheDialogGrowsToShowItWhole)
     EXPECT_EQ(dialog.size(), QSize(376, 115));
     EXPECT_EQ(dialog.ProgressBar->geometry(), QRect(16, 52, 345, 16));
     EXPECT_EQ(dialog.Button1->geometry(), QRect(288, 80, 75, 25));
+}
+
+// What the dialog shows, top to bottom: the result, its note, the time line, the bar,
+// the buttons; none may overlap another or be cut, whatever the length of the texts.
+void ExpectNothingOverlaps(const TFormReadWriteAtion& dialog)
+{
+    std::vector<std::pair<const char*, const QWidget*>> shown{{"result", dialog.ActionName}};
+    if (!dialog.ResultNote->isHidden())
+        shown.push_back({"note", dialog.ResultNote});
+    shown.push_back({"time", dialog.TransferTime});
+    shown.push_back({"bar", dialog.ProgressBar});
+    shown.push_back({"close", dialog.Button1});
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QRect r = shown[i].second->geometry();
+        SCOPED_TRACE(shown[i].first);
+        EXPECT_TRUE(dialog.rect().contains(r));
+        if (i + 1 < shown.size()) {
+            EXPECT_LT(r.bottom(), shown[i + 1].second->y()) << shown[i + 1].first;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(shown[i].second); label && !label->text().isEmpty()) {
+            EXPECT_LE(r.right(), dialog.ProgressBar->geometry().right());
+            // Every line whole: the wrapped text needs no more room than the label has.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, r.width(), 10000),
+                                                                   int(Qt::TextWordWrap), label->text());
+            EXPECT_LE(needed.width(), r.width()) << label->text().toStdString();
+            EXPECT_LE(needed.height(), r.height()) << label->text().toStdString();
+        }
+    }
+}
+
+TEST(TransferDialogTest, ResultsOfAnyLengthInEitherLanguageOverlapNothing)
+{
+    const QString time = QStringLiteral("Блок 3 из 5 · 46 % · осталось ≈ 13 с");
+    const struct {
+        const char* result;
+        const char* note;
+    } cases[] = {
+        {"Программирование завершено успешно", ""},
+        {"Конфигурация контроллера отличается от текущей", ""},
+        {"The controller's configuration differs from the current one", ""},
+        {"Ошибка передачи данных\nУстройство /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 "
+         "пропало: адаптер отключён. Подключите его и выберите порт снова.",
+         ""},
+        {"Data transfer error\nThe device /dev/ttyUSB0 has gone: the adapter was unplugged. Plug it in and "
+         "choose the port again.",
+         ""},
+        {"Ошибка передачи данных, код ошибки 7",
+         "Контроллер не принял запись. Что значит его код 7, неизвестно. Повторите программирование."},
+        {"Data transfer error, error code 0, block 4",
+         "The controller answered another write: the address or length in its reply is not the one sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        TFormReadWriteAtion dialog;
+        dialog.SetLabel(QStringLiteral("Идентификация..."), LabelColour::Unchanged);
+        dialog.SetTransferTime(time);
+        ExpectNothingOverlaps(dialog);
+        dialog.SetLabel(QString::fromUtf8(c.result), LabelColour::Red);
+        dialog.SetNote(QString::fromUtf8(c.note));
+        EXPECT_EQ(dialog.ResultNote->isHidden(), *c.note == '\0');
+        ExpectNothingOverlaps(dialog);
+        // The time line as the end leaves it.
+        dialog.SetTransferTime(QStringLiteral("Блок 3 из 5 · 46 %"));
+        ExpectNothingOverlaps(dialog);
+    }
 }
 
 TEST(TransferDialogTest, ReturnAndEnterPressOnlyAFocusedEnabledButton)
@@ -203,6 +289,7 @@ TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
     EXPECT_EQ(shot.maximum, 816);
     EXPECT_EQ(shot.value, 816);
     EXPECT_EQ(shot.transferTime, QStringLiteral("Блок 5 из 5 · 100 %"));
+    EXPECT_TRUE(shot.note.isEmpty());
     EXPECT_FALSE(shot.button2Visible);
     EXPECT_FALSE(shot.actionEnabled);
     EXPECT_TRUE(h.action.isEnabled());
@@ -240,15 +327,44 @@ TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTh
                                       QStringLiteral(" пропало")))
         << shot.label.toStdString();
     EXPECT_EQ(shot.colour, kRed);
-    // The line stays where the transfer stopped.
+    // The line stays where the transfer stopped, with no time left to wait for.
     EXPECT_TRUE(shot.transferTime.startsWith(QStringLiteral("Блок 4 из 5 · "))) << shot.transferTime.toStdString();
-    EXPECT_TRUE(shot.transferTime.contains(QStringLiteral("осталось ≈ "))) << shot.transferTime.toStdString();
+    EXPECT_TRUE(shot.transferTime.endsWith(QStringLiteral(" %"))) << shot.transferTime.toStdString();
     EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
     EXPECT_TRUE(dialogGoneAtFill);
     EXPECT_NE(atFill.MainEeprom, before.MainEeprom);
     EXPECT_NE(atFill.ExtEeprom, before.ExtEeprom);
     EXPECT_EQ(atFill.ModemEeprom, before.ModemEeprom);
     EXPECT_EQ(atFill.TouchKeyEeprom, before.TouchKeyEeprom);
+}
+
+TEST(TransferDialogTest, AControllersWriteErrorCodeGetsANoteOnWhatItMeans)
+{
+    const struct {
+        const char* fault;
+        const char* label;
+        const char* note;
+    } cases[] = {
+        {"write-status=7 1 write", "Ошибка передачи данных, код ошибки 7",
+         "Код 7 неизвестен: контроллер не принял запись. Повторите программирование."},
+        {"wrong-echo 1 write", "Ошибка передачи данных, код ошибки 0",
+         "Код 0: контроллер принял запись, но в его ответе другой адрес или длина. Повторите программирование."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        OpenSim line({"--fast", "--quiet", "--fault", c.fault});
+        Harness h;
+        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        Snapshot shot;
+        WhenFinished(launcher, h.action, shot, PressClose);
+        EXPECT_FALSE(launcher.Launch(tmProgram, &h.action));
+        // The label as ever; the meaning on a line of its own.
+        EXPECT_EQ(shot.label.toStdString(), c.label);
+        EXPECT_EQ(shot.colour, kRed);
+        EXPECT_EQ(shot.note.toStdString(), c.note);
+        EXPECT_TRUE(shot.transferTime.startsWith(QStringLiteral("Блок 1 из 5 · "))) << shot.transferTime.toStdString();
+        EXPECT_FALSE(shot.transferTime.contains(QStringLiteral("осталось"))) << shot.transferTime.toStdString();
+    }
 }
 
 TEST(TransferDialogTest, ImeiShowsCopyButtonWhichCopiesTheTwentyCharactersAndCloses)
