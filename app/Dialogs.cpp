@@ -90,6 +90,8 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& caption, const QString&
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
+    // What these questions guard cannot be taken back: only a deliberate Yes says yes.
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

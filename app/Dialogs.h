@@ -31,7 +31,7 @@ public:
     // here (the caller asks).
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
-    // Warning icon, buttons Yes and No; true for Yes.
+    // Warning icon, buttons Yes and No (No the default); true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Question icon, buttons "Сохранить", "Не сохранять" and "Отмена" (also Esc).
     virtual SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& caption, const QString& text) = 0;

@@ -101,5 +101,19 @@ TEST_F(RussianQt, SaveDialogRefusesANameInAMissingFolderAndStaysOpen)
     EXPECT_EQ(dialog->selectedFiles().value(0), QString::fromStdString(dir.file("site.cnt").string()));
 }
 
+// Every yes/no question of the program guards something that cannot be taken back (a
+// file replaced, the SIM card's last PIN attempt): Return alone must answer No.
+TEST(QtDialogsQuestion, ReturnAnswersNo)
+{
+    QtDialogs dialogs;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            test::StrikeKey(box, Qt::Key_Return);
+    });
+    presser.start(10);
+    EXPECT_FALSE(dialogs.askYesNo(nullptr, QStringLiteral("Установка PIN-кода"), QStringLiteral("Отправить?")));
+}
+
 } // namespace
 } // namespace tarnex::app
