@@ -2,11 +2,13 @@
 // object, as tarnex-cli does. Started with --commit-loop it is instead a helper for the
 // tests that need several processes on one register:
 //
-//   test_register --commit-loop REGISTER SITE FIELD COUNT
-//     COUNT times: takes the site's newest version, sets FIELD to a value of its own
-//     ("+7900" and the round), and saves it naming that version as its parent. Prints
-//     "added N", "merged N", "unchanged N" or "conflict" per round, and the last
-//     value written; "error: ..." and exit 1 when the register fails.
+//   test_register --commit-loop REGISTER SITE FIELD COUNT GATE
+//     Opens the register, then waits for one byte from the named pipe GATE, so that
+//     helpers started one after another save at the same moments. Then COUNT times:
+//     takes the site's newest version, sets FIELD to a value of its own ("+7900" and
+//     the round), and saves it naming that version as its parent. Prints "added N
+//     VALUE", "merged N VALUE", "unchanged N" or "conflict" per round; "error: ..." and
+//     exit 1 when the register fails.
 #include "image/FieldCatalogue.h"
 #include "register/Register.h"
 
@@ -15,11 +17,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-int CommitLoop(const std::string& text, long long site, const std::string& fieldName, long count)
+int CommitLoop(const std::string& text, long long site, const std::string& fieldName, long count, const char* gate)
 {
     using namespace tarnex;
     const auto location = reg::ParseLocation(text);
@@ -34,6 +38,13 @@ int CommitLoop(const std::string& text, long long site, const std::string& field
         return 1;
     }
     reg::Register& reg = **opened;
+    const int fd = ::open(gate, O_RDONLY);
+    char go = 0;
+    if (fd < 0 || ::read(fd, &go, 1) != 1) {
+        std::printf("error: no start from %s\n", gate);
+        return 1;
+    }
+    ::close(fd);
     for (long round = 1; round <= count; ++round) {
         auto newest = reg.GetVersion(site, 0);
         if (!newest.ok()) {
@@ -67,8 +78,8 @@ int CommitLoop(const std::string& text, long long site, const std::string& field
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 6 && std::strcmp(argv[1], "--commit-loop") == 0)
-        return CommitLoop(argv[2], std::stoll(argv[3]), argv[4], std::stol(argv[5]));
+    if (argc == 7 && std::strcmp(argv[1], "--commit-loop") == 0)
+        return CommitLoop(argv[2], std::stoll(argv[3]), argv[4], std::stol(argv[5]), argv[6]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
