@@ -130,6 +130,8 @@ const OperatorText kCannotMakeRoles{
                             "Выполните init --roles от имени владельца базы с правом CREATEROLE."),
     "The roles tarnex_writer and tarnex_reader were not made: the role %1 may not (%2). Run init --roles as the "
     "database's owner with the CREATEROLE right."};
+const OperatorText kOnlyTheOwner{TARNEX_TEXT("Register", "права на таблицы реестра выдаёт их владелец, %1"),
+                                 "only the tables' owner, %1, grants rights on them"};
 const OperatorText kTargetNotEmpty{
     TARNEX_TEXT("Register", "В реестре %1 уже есть объекты (%2): переносить можно только в пустой реестр."),
     "The register %1 already holds sites (%2): a register is copied only into an empty one."};

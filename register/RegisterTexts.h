@@ -45,6 +45,7 @@ extern const OperatorText kBadImage;            // %1 site, %2 version, %3 bytes
 // Roles and copying.
 extern const OperatorText kRolesNeedPostgres;
 extern const OperatorText kCannotMakeRoles;     // %1 role, %2 the engine's words
+extern const OperatorText kOnlyTheOwner;        // %2 of kCannotMakeRoles; %1 the owner
 extern const OperatorText kTargetNotEmpty;      // %1 register, %2 sites
 extern const OperatorText kSameRegister;        // %1 register
 extern const OperatorText kCopyMismatch;        // %1 what differs

@@ -177,7 +177,6 @@ RegisterError BringSchemaUpToDateIn(SqlConnection& connection)
     if (*version == kSchemaVersion)
         return {};
     auto error = Migrate(connection, *version);
-    connection.ForgetStatements();
     return error ? NeedsOwner(connection, *version, error) : RegisterError{};
 }
 
@@ -194,11 +193,15 @@ RegisterError BringSchemaUpToDate(SqlConnection& connection)
         return {};
     if (auto error = connection.Begin())
         return NeedsOwner(connection, *version, error);
-    if (auto error = BringSchemaUpToDateIn(connection)) {
+    auto error = BringSchemaUpToDateIn(connection);
+    if (error)
         connection.Rollback();
-        return error;
-    }
-    return connection.Commit();
+    else
+        error = connection.Commit();
+    // Statements prepared against the old tables are not used again (PostgreSQL keeps
+    // their plans); dropped only now, outside the transaction.
+    connection.ForgetStatements();
+    return error;
 }
 
 RegisterError MakeRoles(SqlConnection& connection)
@@ -218,6 +221,17 @@ RegisterError MakeRoles(SqlConnection& connection)
         "GRANT INSERT ON versions, journal TO tarnex_writer",
         "GRANT USAGE ON SEQUENCE sites_id_seq, journal_id_seq TO tarnex_writer",
     };
+    // Only the owner of the tables (or a superuser) can grant on them; anyone else's
+    // GRANT is a mere warning, so ask first.
+    const auto owner = connection.Value(QStringLiteral(
+        "SELECT t.tableowner FROM pg_catalog.pg_tables t WHERE t.tablename = 'versions' AND t.schemaname = "
+        "current_schema() AND NOT (t.tableowner = current_user OR (SELECT r.rolsuper FROM pg_catalog.pg_roles r "
+        "WHERE r.rolname = current_user))"));
+    if (!owner.ok())
+        return owner.error;
+    if (!owner->isNull())
+        return {Trouble::ReadOnly, Say(kCannotMakeRoles, {connection.operatorName(),
+                                                          Say(kOnlyTheOwner, {owner->toString().toStdString()})})};
     if (auto error = connection.Begin())
         return error;
     for (const char* statement : statements) {

@@ -113,6 +113,10 @@ RegisterError SqlConnection::Connect()
             return error;
         operatorName_ = LoginUser();
     } else {
+        // The server's notices and warnings would reach the terminal through libpq:
+        // what matters comes back as errors.
+        if (auto error = Exec(QStringLiteral("SET client_min_messages = error")))
+            return error;
         const auto role = Value(QStringLiteral("SELECT session_user"));
         if (!role.ok())
             return role.error;

@@ -3,8 +3,8 @@
 // tests that need several processes on one register:
 //
 //   test_register --commit-loop REGISTER SITE FIELD COUNT GATE
-//     Opens the register, then waits for one byte from the named pipe GATE, so that
-//     helpers started one after another save at the same moments. Then COUNT times:
+//     Opens the register, then waits for one byte from the named pipe GATE ("-": no
+//     wait), so that helpers started one after another save at the same moments. Then COUNT times:
 //     takes the site's newest version, sets FIELD to a value of its own ("+7900" and
 //     the round), and saves it naming that version as its parent. Prints "added N
 //     VALUE", "merged N VALUE", "unchanged N" or "conflict" per round; "error: ..." and
@@ -38,13 +38,15 @@ int CommitLoop(const std::string& text, long long site, const std::string& field
         return 1;
     }
     reg::Register& reg = **opened;
-    const int fd = ::open(gate, O_RDONLY);
-    char go = 0;
-    if (fd < 0 || ::read(fd, &go, 1) != 1) {
-        std::printf("error: no start from %s\n", gate);
-        return 1;
+    if (std::strcmp(gate, "-") != 0) {
+        const int fd = ::open(gate, O_RDONLY);
+        char go = 0;
+        if (fd < 0 || ::read(fd, &go, 1) != 1) {
+            std::printf("error: no start from %s\n", gate);
+            return 1;
+        }
+        ::close(fd);
     }
-    ::close(fd);
     for (long round = 1; round <= count; ++round) {
         auto newest = reg.GetVersion(site, 0);
         if (!newest.ok()) {

@@ -145,6 +145,24 @@ reg::Site AddSite(reg::Register& reg, const std::string& name, const Configurati
     return added.ok() ? *added : reg::Site{};
 }
 
+int ExpectConsistent(reg::Register& reg, long long site)
+{
+    const auto owner = reg.SiteById(site);
+    EXPECT_TRUE(owner.ok()) << owner.error.message;
+    const auto history = reg.History(site);
+    EXPECT_TRUE(history.ok()) << history.error.message;
+    if (!owner.ok() || !history.ok())
+        return -1;
+    int number = 0;
+    for (const auto& v : *history) {
+        EXPECT_EQ(v.number, ++number);
+        const auto version = reg.GetVersion(site, v.number);
+        EXPECT_TRUE(version.ok()) << "version " << v.number << ": " << version.error.message;
+    }
+    EXPECT_EQ(owner->head, number);
+    return number;
+}
+
 std::string SelfPath()
 {
     char path[PATH_MAX];

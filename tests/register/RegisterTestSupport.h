@@ -71,6 +71,11 @@ protected:
                                                ::tarnex::test::TestEngine::PostgreSQL),                               \
                              ::tarnex::test::EngineName)
 
+// Cases that exist on one engine only.
+#define INSTANTIATE_REGISTER_ENGINE(suite, engine)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values(::tarnex::test::TestEngine::engine),                   \
+                             ::tarnex::test::EngineName)
+
 // An image with every byte random.
 ConfigurationImage RandomImage(std::mt19937& random);
 // The defaults with one field set (asserts the value is taken).
@@ -80,7 +85,11 @@ std::string Get(const ConfigurationImage& image, const std::string& field);
 reg::Site AddSite(reg::Register& reg, const std::string& name, const ConfigurationImage& image,
                   const std::string& group = {});
 
-// Runs this test program as a helper process (see RegisterTestMain.cpp).
+// Every version of the site is there, numbered 1 to the newest without a gap, and
+// loads whole. The number of versions.
+int ExpectConsistent(reg::Register& reg, long long site);
+
+// This test program, to run as a helper process (see RegisterTestMain.cpp).
 std::string SelfPath();
 
 } // namespace tarnex::test
