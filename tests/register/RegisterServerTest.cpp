@@ -119,6 +119,27 @@ TEST_P(RegisterServer, AServerThatGoesAwayGivesItsMessageAndIsUsedAgainWhenBack)
     EXPECT_EQ(test::ExpectConsistent(*reg, site.id), 2);
 }
 
+TEST_P(RegisterServer, APostgresqlAddressNamesTheSameRegisterAsItsConnectionString)
+{
+    auto reg = OpenRegister();
+    ASSERT_TRUE(reg);
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    test::AddSite(*reg, "Адрес", image);
+    // host=/tmp/... as an address: the socket folder percent-encoded.
+    const std::string admin = test::PostgresAdmin();
+    const auto at = admin.find("host=") + 5;
+    const std::string host = admin.substr(at, admin.find(' ', at) - at);
+    std::string encoded;
+    for (char c : host)
+        encoded += c == '/' ? std::string("%2F") : std::string(1, c);
+    const auto location = reg::ParseLocation("postgresql://postgres@" + encoded + "/" + fresh().database());
+    ASSERT_TRUE(location.location) << location.error;
+    auto same = reg::Register::Open(*location.location);
+    ASSERT_TRUE(same.ok()) << same.error.message;
+    EXPECT_TRUE((*same)->FindSite("Адрес").ok());
+}
+
 INSTANTIATE_REGISTER_ENGINE(RegisterServer, PostgreSQL);
 
 } // namespace
