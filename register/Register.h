@@ -13,6 +13,7 @@
 
 #include <QVariant>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,8 +115,10 @@ public:
     Outcome<CommitOutcome> Commit(long long site, const CommitRequest& request);
     // A transfer's images and its journal line, all in one transaction. The numbers of
     // the versions added.
+    // The controller's version, when it answered one, is noted on the site.
     Outcome<std::vector<int>> KeepTransfer(long long site, const std::vector<KeptImageRecord>& images,
-                                           const JournalRecord& line, const std::string& port);
+                                           const JournalRecord& line, const std::string& port,
+                                           const std::string& controllerVersion);
     Outcome<std::vector<JournalRecord>> Journal(long long site);
     // Adds lines the site's journal does not hold yet; how many were new.
     Outcome<int> AddJournalLines(long long site, const std::vector<JournalRecord>& lines);
@@ -137,8 +140,12 @@ private:
     std::unique_ptr<SqlConnection> connection_;
 };
 
-// Local time with its offset, "2025-03-01T14:05:07+03:00".
+// Local time with its offset, "2025-03-01T14:05:07+03:00": now, or the moment given.
 std::string TimeWithOffset();
+std::string TimeWithOffset(std::time_t when);
+// A local time written "yyyy-mm-dd hh:mm:ss" (the journal) or "yyyy-mm-dd_hh-mm-ss"
+// (a backup's name, "_2" after it allowed) with its offset; nullopt for another text.
+std::optional<std::string> TimeWithOffsetOf(const std::string& localText);
 
 // Whether `text` may be an IMEI: 14 to 16 digits.
 bool LooksLikeImei(const std::string& text);

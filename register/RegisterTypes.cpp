@@ -80,15 +80,41 @@ std::string ShownAction(VersionAction action)
 
 std::string TimeWithOffset()
 {
-    const std::time_t now = std::time(nullptr);
+    return TimeWithOffset(std::time(nullptr));
+}
+
+std::string TimeWithOffset(std::time_t when)
+{
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&when, &local);
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
     std::string stamp = text; // ...+0300: the offset gets its colon
     if (stamp.size() >= 5)
         stamp.insert(stamp.size() - 2, ":");
     return stamp;
+}
+
+std::optional<std::string> TimeWithOffsetOf(const std::string& localText)
+{
+    std::tm local{};
+    char dateTime = 0, first = 0, second = 0;
+    int used = 0;
+    if (std::sscanf(localText.c_str(), "%4d-%2d-%2d%c%2d%c%2d%c%2d%n", &local.tm_year, &local.tm_mon, &local.tm_mday,
+                    &dateTime, &local.tm_hour, &first, &local.tm_min, &second, &local.tm_sec, &used) != 9)
+        return std::nullopt;
+    const bool text = dateTime == ' ' && first == ':' && second == ':';
+    const bool file = dateTime == '_' && first == '-' && second == '-';
+    const std::string rest = localText.substr(static_cast<std::size_t>(used));
+    if (!(text || file) || (!rest.empty() && !(file && rest[0] == '_')))
+        return std::nullopt;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1; // the offset in force on that day
+    const std::time_t when = std::mktime(&local);
+    if (when == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return TimeWithOffset(when);
 }
 
 } // namespace tarnex::reg

@@ -228,7 +228,8 @@ Outcome<CommitOutcome> Register::Commit(long long site, const CommitRequest& req
 }
 
 Outcome<std::vector<int>> Register::KeepTransfer(long long site, const std::vector<KeptImageRecord>& images,
-                                                 const JournalRecord& line, const std::string& port)
+                                                 const JournalRecord& line, const std::string& port,
+                                                 const std::string& controllerVersion)
 {
     if (auto error = connection_->Begin())
         return error;
@@ -254,6 +255,10 @@ Outcome<std::vector<int>> Register::KeepTransfer(long long site, const std::vect
     }
     if (!images.empty())
         if (auto error = SetHeadIn(site, head, images.back().image))
+            return fail(error);
+    if (!controllerVersion.empty())
+        if (auto error = connection_->Exec(QStringLiteral("UPDATE sites SET controller_version = ? WHERE id = ?"),
+                                           {Q(controllerVersion), site}))
             return fail(error);
     if (!line.line.empty())
         if (auto error = connection_->Exec(QStringLiteral("INSERT INTO journal (site_id, imei, at, line) "
