@@ -19,6 +19,9 @@ const OperatorText kUnmatched{
                                "(register edit ОБЪЕКТ --imei IMEI) и повторите: уже взятое не повторится."),
     "No site is bound to the controllers with the IMEI: %1. Bind an IMEI to its site (register edit SITE --imei IMEI) "
     "and run this again: what was brought in is not brought twice."};
+const OperatorText kWithoutImei{
+    TARNEX_TEXT("RegisterCli", "Копии контроллеров, не сообщивших IMEI, не взяты: %1 (их нельзя отнести к объекту)."),
+    "Backups of controllers that gave no IMEI were left out: %1 (they cannot be matched to a site)."};
 const OperatorText kUnreadable{TARNEX_TEXT("RegisterCli", "Не загружается и пропущена резервная копия %1."),
                                "The backup %1 does not load and was skipped."};
 const OperatorText kMigrated{
@@ -41,6 +44,8 @@ int RunImport(RegisterSession& session, const std::string& from)
     std::cout << Say(kImported, {std::to_string(summary->versions), std::to_string(summary->sites),
                                  std::to_string(summary->alreadyThere), std::to_string(summary->journalLines)})
               << "\n";
+    if (summary->withoutImei > 0)
+        std::cout << Say(kWithoutImei, {std::to_string(summary->withoutImei)}) << "\n";
     if (!summary->unmatched.empty()) {
         std::string imeis;
         for (const auto& imei : summary->unmatched)

@@ -55,6 +55,10 @@ Outcome<ImportSummary> ImportBackups(Register& reg, const std::filesystem::path&
     for (const auto& backup : entries) {
         if (backup.controller == kImageFolder)
             continue;
+        if (!LooksLikeImei(backup.controller)) {
+            ++summary.withoutImei;
+            continue;
+        }
         const auto owner = siteOf(backup.controller);
         if (!owner.ok())
             return owner.error;

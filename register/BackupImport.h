@@ -18,6 +18,7 @@ struct ImportSummary {
     int sites = 0;        // sites that got any
     int alreadyThere = 0; // backups brought in before
     int journalLines = 0; // lines new to the sites' journals
+    int withoutImei = 0;  // backups of controllers that gave no IMEI: no site to match
     std::vector<std::string> unmatched;  // IMEI folders no site is bound to
     std::vector<std::string> unreadable; // backup files that do not load
 };
