@@ -137,11 +137,12 @@ RegisterError Register::MakeRoles()
     return reg::MakeRoles(*connection_);
 }
 
-Outcome<std::vector<SiteRow>> Register::Sites(const SiteQuery& query)
+namespace {
+
+// The condition of a search and its values, after "WHERE".
+QString SearchCondition(const SiteQuery& query, QVariantList& values)
 {
-    QString sql = QStringLiteral("SELECT id, name, address, customer, group_path, imei, head, is_template FROM sites "
-                                 "WHERE 1 = 1");
-    QVariantList values;
+    QString sql = QStringLiteral("1 = 1");
     for (const auto& word : SearchWords(query.search)) {
         sql += QStringLiteral(" AND search_text LIKE ? ESCAPE '!'");
         values << Q("%" + LikeEscaped(word) + "%");
@@ -150,6 +151,17 @@ Outcome<std::vector<SiteRow>> Register::Sites(const SiteQuery& query)
         sql += QStringLiteral(" AND (group_path = ? OR group_path LIKE ? ESCAPE '!')");
         values << Q(query.group) << Q(LikeEscaped(query.group) + "/%");
     }
+    return sql;
+}
+
+} // namespace
+
+Outcome<std::vector<SiteRow>> Register::Sites(const SiteQuery& query)
+{
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT id, name, address, customer, group_path, imei, head, is_template FROM sites "
+                                 "WHERE ") +
+                  SearchCondition(query, values);
     // Code-point order on both engines, whatever the server's locale.
     sql += connection_->engine() == Engine::PostgreSQL ? QStringLiteral(" ORDER BY group_path COLLATE \"C\", name COLLATE \"C\"")
                                                        : QStringLiteral(" ORDER BY group_path, name");
@@ -176,6 +188,24 @@ Outcome<std::vector<SiteRow>> Register::Sites(const SiteQuery& query)
     }
     rows->finish();
     return sites;
+}
+
+Outcome<std::vector<long long>> Register::SearchSites(const SiteQuery& query)
+{
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT id FROM sites WHERE ") + SearchCondition(query, values);
+    if (query.limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        values << query.limit;
+    }
+    auto run = connection_->Run(sql, values);
+    if (!run.ok())
+        return run.error;
+    std::vector<long long> ids;
+    while ((*run)->next())
+        ids.push_back((*run)->value(0).toLongLong());
+    (*run)->finish();
+    return ids;
 }
 
 Outcome<Site> Register::SiteWhere(const char* condition, const QVariantList& values)

@@ -97,6 +97,10 @@ public:
     RegisterError MakeRoles();
 
     Outcome<std::vector<SiteRow>> Sites(const SiteQuery& query);
+    // Only the numbers of the sites a search finds, in no particular order: what a list
+    // that holds every site's row (Sites once) asks at each keystroke to show the ones
+    // that match.
+    Outcome<std::vector<long long>> SearchSites(const SiteQuery& query);
     // A site by its exact name, else, for a number, by its number.
     Outcome<Site> FindSite(const std::string& nameOrNumber);
     Outcome<Site> SiteById(long long id);

@@ -111,6 +111,10 @@ RegisterError SqlConnection::Connect()
             return mode.error;
         if (auto error = Exec(QStringLiteral("PRAGMA foreign_keys=ON")))
             return error;
+        // The sites' rows of a large register stay in memory for searches (KiB; the
+        // pages are taken only as they are read).
+        if (auto error = Exec(QStringLiteral("PRAGMA cache_size=-32768")))
+            return error;
         operatorName_ = LoginUser();
     } else {
         // The server's notices and warnings would reach the terminal through libpq:

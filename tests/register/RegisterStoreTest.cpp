@@ -151,12 +151,20 @@ TEST_P(RegisterStore, SearchFindsEveryWordInAnyCaseAcrossTheSiteAndItsPhones)
         details.imei = r.imei;
         ASSERT_TRUE(reg->AddSite(details, *r.image, VersionAction::Saved, "").ok()) << r.name;
     }
+    // The names found; the numbers a list asks at each keystroke are the same sites.
     const auto names = [&](const std::string& search, const std::string& group = {}) {
         std::vector<std::string> found;
+        std::vector<long long> numbers;
         const auto sites = reg->Sites({search, group, 0});
         EXPECT_TRUE(sites.ok()) << sites.error.message;
-        for (const auto& s : *sites)
+        for (const auto& s : *sites) {
             found.push_back(s.name);
+            numbers.push_back(s.id);
+        }
+        auto searched = *reg->SearchSites({search, group, 0});
+        std::sort(numbers.begin(), numbers.end());
+        std::sort(searched.begin(), searched.end());
+        EXPECT_EQ(searched, numbers) << search;
         std::sort(found.begin(), found.end());
         return found;
     };
