@@ -184,6 +184,8 @@ TEST_P(RegisterDiskFull, ADiskThatFillsDuringSavesWritesNothingHalfAndSavesAgain
     // Arguments: the mount point, this program, the register, the folder for results.
     const char* script = R"(set -e
 disk=$1; helper=$2
+# A sanitizer build's leak check cannot stop threads inside the namespace.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mount -t tmpfs -o size=384k tarnex "$disk"
 cp "$3" "$disk/register.sqlite"
 dd if=/dev/zero of="$disk/fill" bs=4096 2>/dev/null || true
