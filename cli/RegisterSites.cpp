@@ -4,6 +4,7 @@
 #include "cli/TextTable.h"
 #include "image/OperatorText.h"
 #include "link/Journal.h"
+#include "register/RegisterTexts.h"
 #include "register/Schema.h"
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,10 @@ int RunInit(RegisterSession& session, bool roles)
     reg::Register* reg = session.Open();
     if (reg == nullptr)
         return session.exitCode();
+    if (roles && reg->location().engine != reg::Engine::PostgreSQL) {
+        SayError(Say(reg::kRolesNeedPostgres));
+        return kExitUsage;
+    }
     if (roles)
         if (auto error = reg->MakeRoles())
             return Report(error);

@@ -58,8 +58,9 @@ Outcome<ConfigurationImage> Register::ImageIn(long long site, int number)
                                           {site, number});
     if (!bytes.ok())
         return bytes.error;
+    // The site's newest or a parent named by the history, missing: the register is damaged.
     if (bytes->isNull())
-        return RegisterError{Trouble::NoSuchVersion, Say(kNoSuchVersion, {std::to_string(site), std::to_string(number), "?"})};
+        return RegisterError{Trouble::Failed, Say(kBadImage, {std::to_string(site), std::to_string(number), "0"})};
     const QByteArray data = bytes->toByteArray();
     const auto image = ImageOfBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
     if (!image)

@@ -231,6 +231,29 @@ TEST_P(RegisterCli, TheEnvironmentNamesTheRegisterWhenTheCommandLineDoesNot)
     }
 }
 
+TEST_P(RegisterCli, InitMakesTheTablesAndOnPostgresqlTheRoles)
+{
+    auto run = Cli({"init"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Реестр готов: " + fresh().location().shown + " (схема 1).\n");
+    run = Cli({"init", "--roles", "--lang", "en"});
+    if (!postgres()) {
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_TRUE(Has(run.err, "Roles exist only in a register on PostgreSQL")) << run.err;
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "CREATE ROLE name LOGIN IN ROLE tarnex_writer")) << run.out;
+    // The roles hold their grants on this register's tables.
+    EXPECT_EQ(test::AdminSql("DO $$ BEGIN IF NOT has_table_privilege('tarnex_reader', 'versions', 'SELECT') OR "
+                             "has_table_privilege('tarnex_reader', 'versions', 'INSERT') OR NOT "
+                             "has_table_privilege('tarnex_writer', 'versions', 'INSERT') OR "
+                             "has_table_privilege('tarnex_writer', 'versions', 'UPDATE') THEN RAISE 'grants'; END IF; "
+                             "END $$",
+                             fresh().database()),
+              "");
+}
+
 INSTANTIATE_REGISTER_ENGINES(RegisterCli);
 
 } // namespace
