@@ -134,18 +134,18 @@ std::optional<Pairs> UriPairs(const std::string& uri)
     std::size_t start = 0;
     while (!rest.empty() && start <= rest.size()) {
         const auto comma = rest.find(',', start);
-        std::string spec = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        std::string host = spec, port;
-        if (!spec.empty() && spec.front() == '[') {
-            const auto close = spec.find(']');
+        std::string hostPort = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string host = hostPort, port;
+        if (!hostPort.empty() && hostPort.front() == '[') {
+            const auto close = hostPort.find(']');
             if (close == std::string::npos)
                 return std::nullopt;
-            host = spec.substr(1, close - 1);
-            if (close + 1 < spec.size() && spec[close + 1] == ':')
-                port = spec.substr(close + 2);
-        } else if (const auto colon = spec.rfind(':'); colon != std::string::npos) {
-            host = spec.substr(0, colon);
-            port = spec.substr(colon + 1);
+            host = hostPort.substr(1, close - 1);
+            if (close + 1 < hostPort.size() && hostPort[close + 1] == ':')
+                port = hostPort.substr(close + 2);
+        } else if (const auto colon = hostPort.rfind(':'); colon != std::string::npos) {
+            host = hostPort.substr(0, colon);
+            port = hostPort.substr(colon + 1);
         }
         const auto decodedHost = PercentDecoded(host);
         if (!decodedHost)
