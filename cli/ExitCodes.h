@@ -14,6 +14,8 @@ enum ExitCode : int {
     kExitUsage = 64,      // wrong arguments
     kExitBadData = 65,    // a name, value or JSON document is wrong; nothing was written
     kExitNoInput = 66,    // an input file cannot be opened, read or loaded
+    kExitRegister = 69,   // the site register cannot be opened, read or written (the
+                          // message says why and what to do); nothing was written
     kExitCannotWrite = 73, // the output file cannot be written
 };
 
@@ -22,14 +24,17 @@ struct ExitCodeRow {
     std::string_view meaning;
 };
 
-inline constexpr std::array<ExitCodeRow, 7> kExitCodeTable{{
+inline constexpr std::array<ExitCodeRow, 8> kExitCodeTable{{
     {kExitOk, "success: done, the file loads, the two sides are equal"},
     {kExitNo, "the controller's red outcome (or no controller on the port);\n"
-              "      the two sides differ; check: the file does not load"},
+              "      the two sides differ; check: the file does not load;\n"
+              "      register commit: a field was changed two ways (nothing written)"},
     {kExitBadCheckByte, "check: a check byte of the file differs"},
     {kExitUsage, "wrong arguments"},
-    {kExitBadData, "a field name, value or JSON document is wrong (nothing written)"},
+    {kExitBadData, "a field name, value or JSON document, a site or version is wrong\n"
+                   "      (nothing written)"},
     {kExitNoInput, "an input file cannot be opened, read or loaded"},
+    {kExitRegister, "register: the site register cannot be opened, read or written"},
     {kExitCannotWrite, "the output file cannot be written"},
 }};
 

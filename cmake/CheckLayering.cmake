@@ -1,9 +1,11 @@
 # Folders depend only downwards:
-#   app/  over  editor/, link/ui/, monitor/ui/, serial/ui/, report/  over  image/, serial/, link/, monitor/
-# The plain core includes no Qt header and nothing above it; a window folder includes
-# the core and itself only (the panels and the monitor do not know each other); the
-# emulator and the command-line tool stand on the core alone, except that the tool
-# paints the site report with report/.
+#   app/  over  editor/, link/ui/, monitor/ui/, serial/ui/, report/  over  register/  over
+#   image/, serial/, link/, monitor/
+# The plain core includes no Qt header and nothing above it; the site register
+# (register/) stands on the core with Qt Core and Qt SQL only (no widgets); a window
+# folder includes the core, the register and itself only (the panels and the monitor do
+# not know each other); the emulator stands on the core alone, the command-line tool on
+# the core and the register, and it paints the site report with report/.
 # Run as: cmake -DSOURCE_DIR=<repository> -P cmake/CheckLayering.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -30,7 +32,7 @@ function(layer_of folder out)
   elseif(folder IN_LIST core_folders)
     set(${out} core PARENT_SCOPE)
   else()
-    set(${out} ${folder} PARENT_SCOPE) # sim, cli
+    set(${out} ${folder} PARENT_SCOPE) # register, sim, cli
   endif()
 endfunction()
 
@@ -45,6 +47,8 @@ function(allowed from to out)
     set(ok TRUE)
   elseif(from STREQUAL "cli" AND to STREQUAL "report")
     set(ok TRUE)
+  elseif(to STREQUAL "register" AND from_layer MATCHES "^(app|ui|cli)$")
+    set(ok TRUE)
   endif()
   if(from STREQUAL "editor" AND to STREQUAL "monitor")
     set(ok FALSE)
@@ -55,7 +59,8 @@ endfunction()
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
   "${SOURCE_DIR}/app/*" "${SOURCE_DIR}/editor/*" "${SOURCE_DIR}/image/*" "${SOURCE_DIR}/serial/*"
-  "${SOURCE_DIR}/link/*" "${SOURCE_DIR}/monitor/*" "${SOURCE_DIR}/sim/*" "${SOURCE_DIR}/cli/*" "${SOURCE_DIR}/report/*")
+  "${SOURCE_DIR}/link/*" "${SOURCE_DIR}/monitor/*" "${SOURCE_DIR}/sim/*" "${SOURCE_DIR}/cli/*" "${SOURCE_DIR}/report/*"
+  "${SOURCE_DIR}/register/*")
 list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 foreach(source IN LISTS sources)
   folder_of(${source} from)
@@ -69,8 +74,16 @@ foreach(source IN LISTS sources)
       if(NOT ok)
         list(APPEND violations "${source} includes ${header}")
       endif()
-    elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*)" AND NOT from_layer MATCHES "^(app|ui)$")
-      list(APPEND violations "${source} includes the Qt header ${CMAKE_MATCH_1}")
+    elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*)")
+      # (A later MATCHES clears CMAKE_MATCH_1: keep the name first.)
+      set(header "${CMAKE_MATCH_1}")
+      # The register speaks to its database through Qt SQL and needs Qt Core's
+      # strings and application object for it, nothing more.
+      if(from_layer MATCHES "^(app|ui)$")
+      elseif(from_layer STREQUAL "register" AND header MATCHES "^(QtCore|QtSql|QSql[A-Za-z]*|QString[A-Za-z]*|QByteArray|QVariant|QCoreApplication|QDateTime|QDir|QFileInfo|QThread)$")
+      else()
+        list(APPEND violations "${source} includes the Qt header ${header}")
+      endif()
     endif()
   endforeach()
 endforeach()

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: an address+undefined-behaviour sanitizer build of
-# everything, a thread-sanitizer build of the threaded core, and the release build that
-# scripts/run.sh starts, with the benchmarks' smoke run on it.
+# everything (the site register's suite runs there on SQLite and, as the ctest
+# Register.OnPostgreSQL, once more on a private PostgreSQL server that
+# scripts/postgres-cluster.sh starts and always stops), a thread-sanitizer build of the
+# threaded core, and the release build that scripts/run.sh starts, with the benchmarks'
+# smoke run on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -759,6 +759,189 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
+    <name>Register</name>
+    <message>
+        <source>«%1» не называет реестр. Укажите файл SQLite (путь к *.sqlite), строку подключения PostgreSQL («host=сервер dbname=база»), адрес postgresql://… или имя службы из pg_service.conf.</source>
+        <translation>“%1” names no register. Give a SQLite file (a path to *.sqlite), a PostgreSQL connection string (“host=server dbname=base”), a postgresql://… address or a service name from pg_service.conf.</translation>
+    </message>
+    <message>
+        <source>В строке подключения не должно быть пароля: программа не хранит и не передаёт пароли. Пароль берут средства libpq: файл ~/.pgpass, файл служб pg_service.conf, вход peer или сертификат.</source>
+        <translation>The connection string must not hold a password: the program neither keeps nor passes passwords. libpq takes it from its own means: the ~/.pgpass file, a pg_service.conf service, peer or certificate authentication.</translation>
+    </message>
+    <message>
+        <source>Значение «%1» в строке подключения содержит «;», а её нельзя передать драйверу. Задайте это значение в файле служб pg_service.conf и укажите имя службы.</source>
+        <translation>The value of “%1” in the connection string holds a “;”, which cannot be passed to the driver. Put it in a pg_service.conf service and give the service name.</translation>
+    </message>
+    <message>
+        <source>Нет драйвера Qt SQL %1. Установите пакет libqt6sql6-sqlite (SQLite) или libqt6sql6-psql (PostgreSQL).</source>
+        <translation>The Qt SQL driver %1 is missing. Install the package libqt6sql6-sqlite (SQLite) or libqt6sql6-psql (PostgreSQL).</translation>
+    </message>
+    <message>
+        <source>Папку реестра %1 нельзя создать: %2. Укажите другой файл в --register или TARNEX_REGISTER.</source>
+        <translation>The register&apos;s folder %1 cannot be made: %2. Name another file with --register or TARNEX_REGISTER.</translation>
+    </message>
+    <message>
+        <source>%1 — не база данных реестра (%2). Файл не изменён. Укажите другой файл в --register или TARNEX_REGISTER либо уберите этот: новый реестр создаётся при первом обращении.</source>
+        <translation>%1 is not a register database (%2). The file is left as it is. Name another file with --register or TARNEX_REGISTER, or move this one away: a new register is made on first use.</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>в нём таблицы другой программы</source>
+        <translation>it holds another program&apos;s tables</translation>
+    </message>
+    <message>
+        <source>Реестр %1 недоступен: %2. Проверьте, что сервер PostgreSQL запущен, а строка подключения и права верны, и повторите.</source>
+        <translation>The register %1 cannot be reached: %2. Check that the PostgreSQL server runs and that the connection string and rights are right, then try again.</translation>
+    </message>
+    <message>
+        <source>Реестр %1 создан более новой программой (схема %2, эта программа знает схемы до %3) и не изменён. Обновите программу.</source>
+        <translation>The register %1 was made by a newer program (schema %2; this program knows schemas up to %3) and is left as it is. Update the program.</translation>
+    </message>
+    <message>
+        <source>В базе %1 нет таблиц реестра, а роль %2 не может их создать (%3). Владелец базы создаёт их один раз: tarnex-cli register init --roles.</source>
+        <translation>The database %1 holds no register tables and the role %2 may not make them (%3). The database&apos;s owner makes them once: tarnex-cli register init --roles.</translation>
+    </message>
+    <message>
+        <source>Схема реестра %1 старее этой программы (%2, нужна %3), а обновить её может только владелец базы: tarnex-cli register init.</source>
+        <translation>The register %1 has an older schema than this program (%2; %3 is needed), and only the database&apos;s owner may bring it up to date: tarnex-cli register init.</translation>
+    </message>
+    <message>
+        <source>Связь с реестром %1 потеряна: %2. Ничего не записано. Повторите, когда сервер снова доступен: программа подключится заново.</source>
+        <translation>The connection to the register %1 was lost: %2. Nothing was written. Try again once the server is back: the program connects anew.</translation>
+    </message>
+    <message>
+        <source>Диск реестра %1 заполнен: ничего не записано, реестр остался прежним. Освободите место и повторите.</source>
+        <translation>The disk of the register %1 is full: nothing was written, the register is as it was. Free some space and try again.</translation>
+    </message>
+    <message>
+        <source>Роль %1 может только читать реестр %2: ничего не записано. Записывают члены роли tarnex_writer; попросите владельца базы: GRANT tarnex_writer TO %1.</source>
+        <translation>The role %1 may only read the register %2: nothing was written. Members of tarnex_writer write; ask the database&apos;s owner: GRANT tarnex_writer TO %1.</translation>
+    </message>
+    <message>
+        <source>Файл реестра %1 доступен только для чтения: ничего не записано. Дайте право записи на файл и его папку или укажите другой файл.</source>
+        <translation>The register file %1 may only be read: nothing was written. Allow writing to the file and its folder, or name another file.</translation>
+    </message>
+    <message>
+        <source>Реестр %1 занят другой программой дольше 10 с: ничего не записано. Повторите позже.</source>
+        <translation>The register %1 was held by another program for more than 10 s: nothing was written. Try again later.</translation>
+    </message>
+    <message>
+        <source>Реестр %1 отказал: %2. Ничего не записано.</source>
+        <translation>The register %1 refused: %2. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Файл реестра %1 не записывается: %2. Ничего не записано; проверьте диск и права на файл и его папку.</source>
+        <translation>The register file %1 cannot be written: %2. Nothing was written; check the disk and the rights on the file and its folder.</translation>
+    </message>
+    <message>
+        <source>В реестре нет объекта «%1». Список объектов: tarnex-cli register sites.</source>
+        <translation>The register holds no site “%1”. The sites are listed by tarnex-cli register sites.</translation>
+    </message>
+    <message>
+        <source>У объекта «%1» нет версии %2: есть версии с 1 по %3.</source>
+        <translation>The site “%1” has no version %2: it has versions 1 to %3.</translation>
+    </message>
+    <message>
+        <source>У объекта «%1» ещё нет версий.</source>
+        <translation>The site “%1” has no versions yet.</translation>
+    </message>
+    <message>
+        <source>Объект «%1» уже есть (номер %2). Выберите другое имя.</source>
+        <translation>A site “%1” is already there (number %2). Choose another name.</translation>
+    </message>
+    <message>
+        <source>У объекта должно быть имя.</source>
+        <translation>A site needs a name.</translation>
+    </message>
+    <message>
+        <source>В поле «%1» не должно быть управляющих символов (перевод строки, табуляция).</source>
+        <translation>The %1 must not hold control characters (line breaks, tabs).</translation>
+    </message>
+    <message>
+        <source>IMEI %1 уже привязан к объекту «%2». Сначала отвяжите его там.</source>
+        <translation>The IMEI %1 is already bound to the site “%2”. Unbind it there first.</translation>
+    </message>
+    <message>
+        <source>«%1» — не IMEI: нужны 14–16 цифр.</source>
+        <translation>“%1” is not an IMEI: 14 to 16 digits are needed.</translation>
+    </message>
+    <message>
+        <source>У объекта «%1» нет версии %2, от которой ведётся правка (новейшая — %3).</source>
+        <translation>The site “%1” has no version %2 to start from (the newest is %3).</translation>
+    </message>
+    <message>
+        <source>Версия %2 объекта «%1» повреждена: в образе %3 байт вместо 1840.</source>
+        <translation>Version %2 of the site “%1” is damaged: its image holds %3 bytes instead of 1840.</translation>
+    </message>
+    <message>
+        <source>Роли есть только у реестра на PostgreSQL; реестр SQLite — файл одного пользователя.</source>
+        <translation>Roles exist only in a register on PostgreSQL; a SQLite register is one user&apos;s file.</translation>
+    </message>
+    <message>
+        <source>Роли tarnex_writer и tarnex_reader не созданы: роли %1 это не позволено (%2). Выполните init --roles от имени владельца базы с правом CREATEROLE.</source>
+        <translation>The roles tarnex_writer and tarnex_reader were not made: the role %1 may not (%2). Run init --roles as the database&apos;s owner with the CREATEROLE right.</translation>
+    </message>
+    <message>
+        <source>права на таблицы реестра выдаёт их владелец, %1</source>
+        <translation>only the tables&apos; owner, %1, grants rights on them</translation>
+    </message>
+    <message>
+        <source>В реестре %1 уже есть объекты (%2): переносить можно только в пустой реестр.</source>
+        <translation>The register %1 already holds sites (%2): a register is copied only into an empty one.</translation>
+    </message>
+    <message>
+        <source>Реестр %1 нельзя перенести сам в себя.</source>
+        <translation>The register %1 cannot be copied into itself.</translation>
+    </message>
+    <message>
+        <source>Проверка копии не сошлась: %1.</source>
+        <translation>The copy does not check out: %1.</translation>
+    </message>
+    <message>
+        <source>%1 В %2 ничего не изменено.</source>
+        <translation>%1 Nothing was changed in %2.</translation>
+    </message>
+    <message>
+        <source>сохранение</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>программирование</source>
+        <translation>programmed</translation>
+    </message>
+    <message>
+        <source>чтение</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>импорт</source>
+        <translation>imported</translation>
+    </message>
+    <message>
+        <source>восстановление</source>
+        <translation>restored</translation>
+    </message>
+    <message>
+        <source>слияние</source>
+        <translation>merged</translation>
+    </message>
+    <message>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>группа</source>
+        <translation>group</translation>
+    </message>
+    <message>
+        <source>метка</source>
+        <translation>tag</translation>
+    </message>
+</context>
+<context>
     <name>ReportActions</name>
     <message>
         <source>Отчёт</source>

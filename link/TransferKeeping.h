@@ -1,0 +1,55 @@
+#pragma once
+// Where a transfer's results are kept besides the backups folder and the journal file:
+// the controller's image as read before programming, the image programmed or read, and
+// the transfer's journal line. The transfer side asks before it writes whether the
+// controller on the line belongs to the configuration's site, and hands the results
+// over once the transfer is done; the site register implements this for the site that
+// is open (register/SiteKeeper.h), so link/ never sees a database. No keeper: the
+// backups and the journal as they are.
+#include "image/ConfigurationImage.h"
+#include "link/Journal.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnex {
+
+enum class KeptImageKind {
+    BeforeProgramming, // what the controller held, read before anything was written
+    Programmed,        // what was written and verified
+    Read,              // what a read brought
+};
+
+struct KeptImage {
+    KeptImageKind kind = KeptImageKind::Read;
+    ConfigurationImage image;
+};
+
+// Whether the controller that answered an IMEI is the site's own.
+enum class ControllerMatch {
+    Own,       // bound to this site
+    Unbound,   // no site has it (or it gave no IMEI)
+    OtherSite, // bound to another site: programming it needs the operator's word
+};
+
+struct ControllerCheck {
+    ControllerMatch match = ControllerMatch::Unbound;
+    std::string otherSite; // OtherSite: that site's name
+    std::string error;     // not empty when the check could not be made; the reason
+};
+
+class TransferKeeping {
+public:
+    virtual ~TransferKeeping() = default;
+
+    // `imeiText` as the controller's IMEI reply gave it.
+    virtual ControllerCheck CheckController(const std::string& imeiText) = 0;
+
+    // One transfer's images in the order taken, and its journal line (time, port, IMEI,
+    // version, action, result): kept all together or not at all. Empty on success,
+    // otherwise the reason for the operator; the backups and the journal file keep
+    // their copies either way. Called from the transfer's own thread.
+    virtual std::string Keep(const std::vector<KeptImage>& images, const JournalEntry& line) = 0;
+};
+
+} // namespace tarnex
