@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -205,17 +206,39 @@ TEST_F(SafeProgrammingTest, ReadFailureNamesTheBlockAndKeepsNoPartialBackup)
 TEST_F(SafeProgrammingTest, ReadBackDifferenceIsAConfigurationErrorInThatBlock)
 {
     image.ExtEeprom[5] = 0x42;
-    // Armed once the write went out, so that it spoils the read-back, not the first read.
-    hooked.beforeWrite = [this](const std::string& request) {
-        if (request.rfind("12", 0) == 0)
-            line.sim.control("fault corrupt-read=525-525 1 read");
-    };
+    // Every byte of the read-back counts: its first (address 520), one inside (525) and
+    // its last (532, ExtEeprom byte 12, the end of the 13-byte chunk written).
+    for (const unsigned address : {520u, 525u, 532u}) {
+        SCOPED_TRACE(address);
+        // The controller as it was: the edit still to be written.
+        char was[3];
+        std::snprintf(was, sizeof was, "%02X", controller.ExtEeprom[5]);
+        ASSERT_EQ(line.sim.control(std::string("poke 525 ") + was).rfind("ok", 0), 0u);
+        ASSERT_EQ(line.sim.control("reset-stats").rfind("ok", 0), 0u);
+        // Armed once the write went out, so that it spoils the read-back, not the first read.
+        hooked.beforeWrite = [this, address](const std::string& request) {
+            if (request.rfind("12", 0) == 0)
+                line.sim.control("fault corrupt-read=" + std::to_string(address) + " 1 read");
+        };
+
+        const SafeProgramResult result = Run();
+
+        EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера, блок 3");
+        EXPECT_EQ(result.failedBlock, 3);
+        EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
+    }
+}
+
+TEST_F(SafeProgrammingTest, EditsInAdjoiningChunksOfTwoBlocksBothReachTheController)
+{
+    image.MainEeprom[5] ^= 0x81;  // block 2, chunk at 0
+    image.ExtEeprom[20] ^= 0x81;  // block 3, chunk at 13
 
     const SafeProgramResult result = Run();
 
-    EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера, блок 3");
-    EXPECT_EQ(result.failedBlock, 3);
-    EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
+    EXPECT_EQ(result.outcome, SafeProgramOutcome::Programmed) << result.text;
+    EXPECT_EQ(result.bytesWritten, 26);
+    EXPECT_EQ(SimImage(), image);
 }
 
 TEST_F(SafeProgrammingTest, BackupThatCannotBeKeptStopsBeforeAnyWriteAndSaysWhy)
@@ -275,6 +298,9 @@ TEST(ChangedChunks, FollowTheThirteenByteGridOfEachBlock)
         {"last short chunk of 816", [](ConfigurationImage& i) { i.TouchKeyEeprom[815] ^= 1; }, {R(5, 806, 10)}},
         {"two blocks", [](ConfigurationImage& i) { i.FlashSaveArea[20] ^= 1; i.ModemEeprom[0] ^= 1; },
          {R(1, 13, 13), R(4, 0, 13)}},
+        // Block 2's first chunk ends at 13, where block 3's second chunk starts: no join.
+        {"adjoining offsets in two blocks", [](ConfigurationImage& i) { i.MainEeprom[5] ^= 1; i.ExtEeprom[20] ^= 1; },
+         {R(2, 0, 13), R(3, 13, 13)}},
         {"run-time word alone", [](ConfigurationImage&) {}, {}, true},
         {"run-time word and byte 5", [](ConfigurationImage& i) { i.FlashSaveArea[5] ^= 1; }, {R(1, 0, 13)}, true},
     };
