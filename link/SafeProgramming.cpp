@@ -17,8 +17,6 @@ using Kind = TransferResultKind;
 // A gap this short is cheaper to read than the request and reply of another frame.
 constexpr int kMergeGap = kMaxWriteChunk;
 
-struct Stopped {};
-
 } // namespace
 
 // Passes the engine's reports on, with two changes: a red result names the block being
@@ -178,6 +176,7 @@ SafeProgramResult SafeProgramming::Run()
     SafeProgramResult result;
     BlockObserver observer(observer_);
     TransferEngine engine(line_, image_, observer);
+    engine.SetStopFlag(stop_); // so a stop comes between two frames, not only between steps
     try {
         if (!line_.Connected()) {
             observer.ShowResult({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
@@ -190,8 +189,8 @@ SafeProgramResult SafeProgramming::Run()
         }
     } catch (const EComPort& e) {
         observer.ShowResult({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
-    } catch (const Stopped&) {
-        observer.ShowResult({Kind::TransferError});
+    } catch (const TransferStopped&) {
+        observer.ShowResult(InterruptedResult(engine.BytesAccepted()));
     }
     if (result.outcome == SafeProgramOutcome::Failed)
         result.failedBlock = observer.block();
@@ -212,8 +211,8 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     NormaliseFlashSaveArea(image_.FlashSaveArea);
 
     for (const AreaInfo& block : kTransferBlocks) {
+        ThrowIfStopped(); // before the label: a stop names the block it came in
         observer.StartBlock(block.transferBlock, ReadingBackLabel(block.transferBlock));
-        ThrowIfStopped();
         if (!engine.ReadBlock(block.controllerAddress, result.controller.area(block.id)))
             return false;
     }
@@ -241,6 +240,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         int total = 0;
         for (; end < changed.size() && changed[end].block == block; ++end)
             total += changed[end].length;
+        ThrowIfStopped();
         observer.StartBlock(block, ProgrammingLabel(block), total);
         for (; i < end; ++i) {
             const TransferRange& range = changed[i];
@@ -262,6 +262,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         int total = 0;
         for (; end < frames.size() && frames[end].block == block; ++end)
             total += frames[end].length;
+        ThrowIfStopped();
         observer.StartBlock(block, ReadingBackLabel(block), total);
         for (; i < end; ++i) {
             const TransferRange& frame = frames[i];
@@ -281,9 +282,8 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     }
     observer.EndBlocks();
 
-    LinkReply reply;
-    ThrowIfStopped();
-    Transact(line_, MakeEndProgramming(), reply); // purge and send; the controller does not answer
+    if (!engine.EndProgramming())
+        return false;
     observer.ShowResult({Kind::ProgrammedBytes, std::to_string(result.bytesWritten)});
     return true;
 }
@@ -300,7 +300,7 @@ std::string SafeProgramming::QuietImei()
 void SafeProgramming::ThrowIfStopped() const
 {
     if (stop_ != nullptr && stop_->load())
-        throw Stopped{};
+        throw TransferStopped{};
 }
 
 } // namespace tarnex

@@ -25,9 +25,6 @@ constexpr OperatorText kReadingBack{TARNEX_TEXT("TransferStep", "Чтение к
                                     "Reading the configuration [block %1] ..."};
 constexpr OperatorText kReading{TARNEX_TEXT("TransferStep", "Чтение [%1-й блок] ..."), "Reading [block %1] ..."};
 
-// Thrown by ThrowIfStopped; ends the transfer like a port failure.
-struct TransferStopped {};
-
 } // namespace
 
 std::string IdentifyingLabel() { return Say(kIdentifying); }
@@ -59,7 +56,7 @@ bool TransferEngine::Run(TransferMode mode)
         return Finish({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
     } catch (const TransferStopped&) {
     }
-    return Finish({Kind::TransferError});
+    return Finish(InterruptedResult(accepted_));
 }
 
 bool TransferEngine::RunMode(TransferMode mode)
@@ -89,8 +86,7 @@ bool TransferEngine::Program()
         if (!AreaEquals(image_, working_, block.id))
             return Finish({Kind::VerifyError});
     }
-    Transact(MakeEndProgramming()); // purge and send; the controller does not answer
-    return Finish({Kind::Programmed});
+    return EndProgramming() && Finish({Kind::Programmed});
 }
 
 bool TransferEngine::Read()
@@ -159,6 +155,7 @@ bool TransferEngine::WriteBlock(std::uint32_t address, std::span<const Byte> sou
         if (!check.ok())
             return Finish({Kind::WriteRefused, std::to_string(check.status)});
         offset += count;
+        accepted_ += count;
         Progress(offset, length);
     }
     return true;
@@ -188,6 +185,19 @@ bool TransferEngine::RequestImei()
     Progress(progressMaximum_, progressMaximum_);
     imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
     return Finish({Kind::Imei, imei_});
+}
+
+bool TransferEngine::EndProgramming()
+{
+    ThrowIfStopped();
+    // The controller does not answer: a write that fails is all that can be seen.
+    try {
+        if (SendEndProgramming(line_))
+            return true;
+        return Finish(EndNotSentResult({}));
+    } catch (const EComPort& e) {
+        return Finish(EndNotSentResult(PortTroubleDetail(line_, e.WinCode)));
+    }
 }
 
 ReplyCheck TransferEngine::Transact(const LinkRequest& request)

@@ -44,6 +44,10 @@ public:
 // empty otherwise.
 std::string PortTroubleDetail(const SerialLine& line, int error = 0);
 
+// Thrown by the steps when the stop flag is set; Run turns it into the result
+// Interrupted, and programming only what differs does the same.
+struct TransferStopped {};
+
 class TransferEngine {
 public:
     TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer);
@@ -55,7 +59,8 @@ public:
     const TransferResult& Result() const { return result_; }
 
     // When set (from any thread), the transfer gives up before its next request and
-    // ends red. Only for shutting down; the operator has no way to stop a transfer.
+    // ends red (Interrupted, saying what the controller holds): the window sets it when
+    // it shuts down, tarnex-cli on Ctrl-C or SIGTERM. A frame is never cut in two.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
     // The steps; each shows its own failure as the result. They may throw EComPort.
@@ -63,6 +68,8 @@ public:
     bool WriteBlock(std::uint32_t address, std::span<const Byte> source);
     bool ReadBlock(std::uint32_t address, std::span<Byte> destination);
     bool RequestImei();
+    // Sends EndProgramming; a write that fails ends the transfer with EndNotSent.
+    bool EndProgramming();
 
     // The blocks as the controller sent them (fresh contents where nothing was read).
     const ConfigurationImage& WorkingCopy() const { return working_; }
@@ -70,6 +77,8 @@ public:
     const std::string& ImeiText() const { return imei_; }
     // After an identification: the version text as shown.
     const std::string& VersionText() const { return version_; }
+    // Data bytes the controller has accepted so far (its WriteMemory replies).
+    int BytesAccepted() const { return accepted_; }
 
 private:
     bool RunMode(TransferMode mode);
@@ -91,6 +100,7 @@ private:
     ConfigurationImage working_;
     const std::atomic<bool>* stop_ = nullptr;
     int progressMaximum_ = kInitialProgressMaximum;
+    int accepted_ = 0;
     std::string imei_;
     std::string version_;
     TransferResult result_;

@@ -20,6 +20,8 @@ enum class TransferResultKind {
     VerifyError,        // what was read back is not what was written
     Differs,            // compare: the controller holds something else
     NoBackup,           // the controller's backup could not be kept, so nothing was written
+    EndNotSent,         // written and verified, but the end of programming could not go out
+    Interrupted,        // stopped at the operator's request (Ctrl-C); the detail says what the controller holds
     Programmed,
     ProgrammedBytes,    // programming only what differs (argument: the bytes written)
     Read,
@@ -42,6 +44,13 @@ struct TransferResult {
     // was kept.
     std::string detail;
 };
+
+// A program whose end could not be sent: what the controller holds and what to do, above
+// the port's trouble (`portTrouble`, may be empty).
+TransferResult EndNotSentResult(const std::string& portTrouble);
+// A transfer stopped at the operator's request: whether the controller was changed and,
+// if so, how many bytes it took and that programming was not ended.
+TransferResult InterruptedResult(int bytesWritten);
 
 LabelColour ColourOf(TransferResultKind kind);
 // The blue outcome.

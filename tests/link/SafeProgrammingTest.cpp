@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -239,6 +240,46 @@ TEST_F(SafeProgrammingTest, EditsInAdjoiningChunksOfTwoBlocksBothReachTheControl
     EXPECT_EQ(result.outcome, SafeProgramOutcome::Programmed) << result.text;
     EXPECT_EQ(result.bytesWritten, 26);
     EXPECT_EQ(SimImage(), image);
+}
+
+TEST_F(SafeProgrammingTest, EndOfProgrammingThatCannotGoOutIsNoSuccess)
+{
+    image.ExtEeprom[5] = 0x42;
+    // Twelve reads of the whole controller, then the one read-back frame.
+    ASSERT_EQ(line.sim.control("fault stall-after-reply=13 read").rfind("ok", 0), 0u);
+
+    const SafeProgramResult result = Run();
+
+    EXPECT_EQ(result.outcome, SafeProgramOutcome::Failed);
+    EXPECT_EQ(result.result.kind, TransferResultKind::EndNotSent);
+    EXPECT_EQ(result.text.substr(0, result.text.find('\n')),
+              "Программирование не завершено: команда завершения не передана");
+    EXPECT_EQ(result.failedBlock, 0);
+    EXPECT_EQ(result.bytesWritten, 13);
+    EXPECT_EQ(line.sim.count("end"), 0);
+    EXPECT_EQ(SimImage(), image); // the data did arrive
+}
+
+TEST_F(SafeProgrammingTest, StopBetweenTwoFramesSaysWhatTheControllerHolds)
+{
+    image.MainEeprom[20] ^= 0xFF;  // block 2
+    image.ModemEeprom[100] ^= 0xFF; // block 4
+    std::atomic<bool> stop{false};
+    hooked.beforeWrite = [&stop](const std::string& request) {
+        if (request.rfind("12", 0) == 0)
+            stop = true; // Ctrl-C while the first chunk goes out
+    };
+    SafeProgramming programming(hooked, image, observer, &backups);
+    programming.SetStopFlag(&stop);
+
+    const SafeProgramResult result = programming.Run();
+
+    EXPECT_EQ(result.result.kind, TransferResultKind::Interrupted);
+    EXPECT_EQ(result.text, "Передача прервана, блок 2\nКонтроллер изменён (записано 13 байт), но программирование не "
+                           "завершено: запрограммируйте его снова полностью.");
+    EXPECT_EQ(line.sim.count("write"), 1);
+    EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
+    EXPECT_FALSE(result.backup.path.empty()); // kept before the first write
 }
 
 TEST_F(SafeProgrammingTest, BackupThatCannotBeKeptStopsBeforeAnyWriteAndSaysWhy)
