@@ -10,6 +10,7 @@
 #include "monitor/ui/LiveMonitor.h"
 
 #include <QAction>
+#include <QDir>
 #include <QTimer>
 
 namespace tarnex::app {
@@ -77,6 +78,12 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     };
     hooks.showVersion = [this](const QString& text) { ShowVersion(text); };
     hooks.learnedImei = [this](const QString& text) { imei_ = ImeiOf(text); };
+    hooks.configurationFile = [this] {
+        // The working configuration is default.cnt in the folder the program works in.
+        const QString path = form_.ConfigurationFilePath();
+        return QDir::current().absoluteFilePath(path.isEmpty() ? QStringLiteral("default.cnt") : path);
+    };
+    hooks.knownImei = [this] { return imei_; };
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     const std::pair<QAction*, TransferAction> actions[] = {

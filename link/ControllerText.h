@@ -16,4 +16,9 @@ std::string DecodeControllerText(std::string_view bytes);
 // move the cursor, retitle or clear the operator's terminal nor pass for an escape.
 std::string TerminalSafeControllerText(std::string_view bytes);
 
+// The same escapes for text already decoded to UTF-8 (what a file such as the journal
+// holds): control characters (U+0000-U+001F, U+007F, and U+0080-U+009F as \u00NN), a
+// backslash as \\, and bytes that are no UTF-8 as \xNN. Both functions share one rule.
+std::string TerminalSafeText(std::string_view utf8);
+
 } // namespace tarnex

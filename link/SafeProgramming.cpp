@@ -1,6 +1,5 @@
 #include "link/SafeProgramming.h"
 
-#include "link/ControllerText.h"
 #include "link/LinkCommands.h"
 #include "link/TransferTime.h"
 #include "serial/ComPort.h"
@@ -113,7 +112,7 @@ std::vector<TransferRange> ReadBackFrames(const std::vector<TransferRange>& writ
     return frames;
 }
 
-TransferPlan PlanSafeProgramming()
+TransferPlan PlanSafeProgramming(bool verifyAll)
 {
     TransferPlan plan;
     plan.leadSeconds = LateReplyDrainSeconds();
@@ -127,17 +126,28 @@ TransferPlan PlanSafeProgramming()
         plan.steps.push_back(read);
         everything.push_back({block.transferBlock, block.id, block.controllerAddress, 0, size});
     }
-    const TransferPlan writes = PlanSafeWrites(everything);
+    const TransferPlan writes = PlanSafeWrites(everything, verifyAll);
     plan.steps.insert(plan.steps.end(), writes.steps.begin(), writes.steps.end());
     plan.tailSeconds = writes.tailSeconds;
     return plan;
 }
 
-TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed)
+TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed, bool verifyAll)
 {
     TransferPlan plan;
-    if (changed.empty())
+    const auto addWholeRead = [&plan] {
+        for (const AreaInfo& block : kTransferBlocks) {
+            PlannedStep read{block.transferBlock, {}};
+            int position = 0;
+            PlanReads(read, position, static_cast<int>(block.size));
+            plan.steps.push_back(read);
+        }
+    };
+    if (changed.empty()) {
+        if (verifyAll)
+            addWholeRead();
         return plan;
+    }
     // One step per block and pass, its bar running over all of the block's ranges.
     const auto addSteps = [&plan](const std::vector<TransferRange>& ranges, bool write) {
         int block = 0;
@@ -156,6 +166,8 @@ TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed)
     };
     addSteps(changed, true);
     addSteps(ReadBackFrames(changed), false);
+    if (verifyAll)
+        addWholeRead();
     plan.tailSeconds = EndProgrammingSeconds();
     return plan;
 }
@@ -181,7 +193,7 @@ SafeProgramResult SafeProgramming::Run()
         if (!line_.Connected()) {
             observer.ShowResult({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
         } else {
-            observer.ShowPlan(PlanSafeProgramming());
+            observer.ShowPlan(PlanSafeProgramming(verifyAll_));
             PurgeBeforeTransfer(line_);
             if (Steps(result, observer, engine))
                 result.outcome = result.bytesWritten > 0 ? SafeProgramOutcome::Programmed
@@ -207,7 +219,8 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     result.version = engine.VersionText();
     if (!identified)
         return false;
-    result.imei = QuietImei();
+    ThrowIfStopped();
+    result.imei = engine.AskImei();
     NormaliseFlashSaveArea(image_.FlashSaveArea);
 
     for (const AreaInfo& block : kTransferBlocks) {
@@ -227,8 +240,10 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     }
 
     const auto changed = ChangedChunks(result.controller, image_);
-    observer.ShowPlan(PlanSafeWrites(changed));
+    observer.ShowPlan(PlanSafeWrites(changed, verifyAll_));
     if (changed.empty()) {
+        if (verifyAll_ && !VerifyWhole(result, observer, engine))
+            return false;
         observer.ShowResult({Kind::Matches});
         return true;
     }
@@ -281,6 +296,8 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         }
     }
     observer.EndBlocks();
+    if (verifyAll_ && !VerifyWhole(result, observer, engine))
+        return false;
 
     if (!engine.EndProgramming())
         return false;
@@ -288,13 +305,23 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     return true;
 }
 
-std::string SafeProgramming::QuietImei()
+bool SafeProgramming::VerifyWhole(const SafeProgramResult& result, BlockObserver& observer, TransferEngine& engine)
 {
-    ThrowIfStopped();
-    LinkReply reply;
-    if (!Transact(line_, MakeImeiRequest(), reply).ok())
-        return {};
-    return DecodeControllerText(std::string_view(reply.line.data(), kImeiTextLength));
+    ConfigurationImage again;
+    for (const AreaInfo& block : kTransferBlocks) {
+        ThrowIfStopped();
+        observer.StartBlock(block.transferBlock, ReadingBackLabel(block.transferBlock));
+        if (!engine.ReadBlock(block.controllerAddress, again.area(block.id)))
+            return false;
+        if (block.id == AreaId::FlashSave)
+            NormaliseFlashSaveArea(again.FlashSaveArea); // the run-time word is no difference
+        if (!AreaEquals(image_, again, block.id)) {
+            observer.ShowResult({result.bytesWritten > 0 ? Kind::VerifyError : Kind::Differs});
+            return false;
+        }
+    }
+    observer.EndBlocks();
+    return true;
 }
 
 void SafeProgramming::ThrowIfStopped() const

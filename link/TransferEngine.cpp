@@ -49,7 +49,7 @@ bool TransferEngine::Run(TransferMode mode)
     try {
         if (!line_.Connected())
             return Finish({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
-        observer_.ShowPlan(PlanTransfer(mode));
+        observer_.ShowPlan(PlanTransfer(mode, askImei_ && mode == tmProgram));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {
@@ -75,6 +75,8 @@ bool TransferEngine::Program()
     observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
         return false;
+    if (askImei_)
+        AskImei();
     NormaliseFlashSaveArea(image_.FlashSaveArea);
     for (const AreaInfo& block : kTransferBlocks) {
         observer_.ShowLabel(ProgrammingLabel(block.transferBlock), LabelColour::Unchanged);
@@ -137,8 +139,11 @@ bool TransferEngine::IdentifyController()
         return Finish({Kind::ControllerNotFound, line_.Port()});
     version_ = DecodeControllerText(id.version);
     observer_.ShowVersion(version_);
-    if (!id.supported())
-        return Finish({Kind::UnsupportedVersion, version_});
+    if (!id.supported()) {
+        TransferResult refused{Kind::UnsupportedVersion, version_};
+        refused.sentBytes = id.version;
+        return Finish(std::move(refused));
+    }
     return true;
 }
 
@@ -183,8 +188,17 @@ bool TransferEngine::RequestImei()
     if (!Transact(MakeImeiRequest()).ok())
         return Finish({Kind::ControllerNotFound, line_.Port()});
     Progress(progressMaximum_, progressMaximum_);
-    imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
-    return Finish({Kind::Imei, imei_});
+    TransferResult read{Kind::Imei};
+    read.sentBytes.assign(reply_.line.data(), kImeiTextLength);
+    read.argument = imei_ = DecodeControllerText(read.sentBytes);
+    return Finish(std::move(read));
+}
+
+std::string TransferEngine::AskImei()
+{
+    if (Transact(MakeImeiRequest()).ok())
+        imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
+    return imei_;
 }
 
 bool TransferEngine::EndProgramming()

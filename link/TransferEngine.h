@@ -62,18 +62,25 @@ public:
     // ends red (Interrupted, saying what the controller holds): the window sets it when
     // it shuts down, tarnex-cli on Ctrl-C or SIGTERM. A frame is never cut in two.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // A program asks the IMEI right after identifying the controller, as programming only
+    // what differs does, so its journal line names the controller. Off for the window,
+    // whose frames stay those of its F5.
+    void AskImeiWhenProgramming(bool ask) { askImei_ = ask; }
 
     // The steps; each shows its own failure as the result. They may throw EComPort.
     bool IdentifyController();
     bool WriteBlock(std::uint32_t address, std::span<const Byte> source);
     bool ReadBlock(std::uint32_t address, std::span<Byte> destination);
     bool RequestImei();
+    // The IMEI request without a label or result of its own: the reply text, kept as
+    // ImeiText(); empty when no good reply came (the transfer goes on without it).
+    std::string AskImei();
     // Sends EndProgramming; a write that fails ends the transfer with EndNotSent.
     bool EndProgramming();
 
     // The blocks as the controller sent them (fresh contents where nothing was read).
     const ConfigurationImage& WorkingCopy() const { return working_; }
-    // After a successful RequestImei: the 20 characters of the reply, as shown.
+    // After a successful RequestImei or AskImei: the 20 characters of the reply, as shown.
     const std::string& ImeiText() const { return imei_; }
     // After an identification: the version text as shown.
     const std::string& VersionText() const { return version_; }
@@ -101,6 +108,7 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
     int progressMaximum_ = kInitialProgressMaximum;
     int accepted_ = 0;
+    bool askImei_ = false;
     std::string imei_;
     std::string version_;
     TransferResult result_;

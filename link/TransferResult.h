@@ -43,6 +43,9 @@ struct TransferResult {
     // Lines shown below the headline: a port's trouble and its remedy, why no backup
     // was kept.
     std::string detail;
+    // The argument as the controller sent it (the version, the IMEI reply: Windows-1251
+    // bytes), so that a terminal can show it with its escapes; empty otherwise.
+    std::string sentBytes;
 };
 
 // A program whose end could not be sent: what the controller holds and what to do, above
