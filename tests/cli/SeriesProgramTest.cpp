@@ -145,6 +145,40 @@ TEST_F(CliSeriesTest, ChangedOnlyTwiceWritesOnceKeepsOneBackupAndJournalsBoth)
     EXPECT_TRUE(Contains(journal.out, "imei")) << journal.out; // backups --port asked the IMEI
 }
 
+// A damage the frame's check byte cannot see makes the one read of --changed-only take a
+// differing chunk for equal; --verify-all reads the whole controller again at the end.
+TEST_F(CliSeriesTest, VerifyAllCatchesWhatTheOneReadOfChangedOnlyMissed)
+{
+    // The file holds 0x77 at MainEeprom byte 200 (address 464); the controller 0x77 ^ 0x5A,
+    // and its first read of that byte comes back altered by 0x5A: equal to the file.
+    image.MainEeprom[200] = 0x77;
+    const auto file = dir.file("install.cnt").string();
+    ASSERT_EQ(SaveConfigFile(image, file), 0);
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string result;
+    } cases[] = {
+        {{}, 0, "Конфигурация контроллера соответствует текущей\n"},
+        {{"--verify-all"}, 1, "Конфигурация контроллера отличается от текущей, блок 2\n"},
+    };
+    for (const auto& c : cases) {
+        const auto simProcess = StartSim({"--fault", "corrupt-read=464 1 read"});
+        SimProcess& sim = *simProcess;
+        ASSERT_EQ(sim.control("poke 464 2D").rfind("ok", 0), 0u);
+        std::vector<std::string> words{"program", file, "--port", sim.device(), "--changed-only"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+
+        const auto run = RunCli(words);
+
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.result);
+        // The second whole read stops at block 2, where the controller differs.
+        EXPECT_EQ(sim.count("read"), c.options.empty() ? 12 : 12 + 4);
+        EXPECT_EQ(sim.count("write"), 0);
+    }
+}
+
 TEST_F(CliSeriesTest, EveryTransferOfTheToolIsJournalledAndAReadKeepsABackup)
 {
     SimProcess sim({"--fast", "--quiet"});
