@@ -15,6 +15,8 @@ enum ExitCode : int {
     kExitBadData = 65,    // a name, value or JSON document is wrong; nothing was written
     kExitNoInput = 66,    // an input file cannot be opened, read or loaded
     kExitCannotWrite = 73, // the output file cannot be written
+    kExitInterrupted = 130, // 128 + SIGINT: Ctrl-C stopped a transfer between two frames
+    kExitTerminated = 143,  // 128 + SIGTERM: the same for SIGTERM
 };
 
 struct ExitCodeRow {
@@ -22,15 +24,18 @@ struct ExitCodeRow {
     std::string_view meaning;
 };
 
-inline constexpr std::array<ExitCodeRow, 7> kExitCodeTable{{
+inline constexpr std::array<ExitCodeRow, 9> kExitCodeTable{{
     {kExitOk, "success: done, the file loads, the two sides are equal"},
     {kExitNo, "the controller's red outcome (or no controller on the port);\n"
-              "      the two sides differ; check: the file does not load"},
+              "       the two sides differ; check: the file does not load"},
     {kExitBadCheckByte, "check: a check byte of the file differs"},
     {kExitUsage, "wrong arguments"},
     {kExitBadData, "a field name, value or JSON document is wrong (nothing written)"},
     {kExitNoInput, "an input file cannot be opened, read or loaded"},
     {kExitCannotWrite, "the output file cannot be written"},
+    {kExitInterrupted, "Ctrl-C stopped a transfer after the frame under way (its result says\n"
+                       "       what the controller holds)"},
+    {kExitTerminated, "SIGTERM did the same"},
 }};
 
 } // namespace tarnex::cli
