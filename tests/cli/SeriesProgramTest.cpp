@@ -199,6 +199,35 @@ TEST_F(CliSeriesTest, EveryTransferOfTheToolIsJournalledAndAReadKeepsABackup)
     EXPECT_EQ(journal[3].bytesWritten, 1840);
     EXPECT_EQ(journal[3].port, sim.device());
     EXPECT_EQ(journal[3].version, "QK.05.06");
+    // What was programmed, read into or compared, and into which controller.
+    EXPECT_EQ(journal[3].imei, "IMEI 352099001761481");
+    for (const std::size_t i : {0u, 1u, 3u})
+        EXPECT_EQ(journal[i].file, file) << journal[i].action;
+    EXPECT_EQ(journal[2].file, "");
+}
+
+// A full program of several controllers names each of them in its table and journal.
+TEST_F(CliSeriesTest, PlainProgrammingOfASeriesNamesEachController)
+{
+    const auto first = StartSim({"--imei", Imei(1)});
+    const auto second = StartSim({"--imei", Imei(2)});
+    const auto file = SaveFile();
+
+    const auto run = RunCli({"program", file, "--port", first->device(), "--port", second->device()});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (int n = 1; n <= 2; ++n) {
+        const std::string device = (n == 1 ? first : second)->device();
+        const auto line = run.out.substr(run.out.find(device));
+        EXPECT_TRUE(Contains(line.substr(0, line.find('\n')), "35209900176148" + std::to_string(n))) << run.out;
+    }
+    const auto journal = ReadJournal(dir.path() / "data" / "tarnex" / "journal.tsv");
+    ASSERT_EQ(journal.size(), 2u);
+    for (const auto& entry : journal) {
+        EXPECT_EQ(entry.action, JournalAction::Program);
+        EXPECT_EQ(entry.imei, entry.port == first->device() ? Imei(1) : Imei(2));
+        EXPECT_EQ(entry.file, file);
+    }
 }
 
 TEST_F(CliSeriesTest, APortGivenTwiceIsAUsageError)
