@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTimer>
 
@@ -88,6 +89,12 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     };
     hooks.showVersion = [this](const QString& text) { TransferShowedVersion(text); };
     hooks.learnedImei = [this](const QString& text) { LearnedImei(text); };
+    hooks.configurationFile = [this] {
+        // The working configuration is default.cnt in the folder the program works in.
+        const QString path = form_.ConfigurationFilePath();
+        return QDir::current().absoluteFilePath(path.isEmpty() ? QStringLiteral("default.cnt") : path);
+    };
+    hooks.knownImei = [this] { return imei_; };
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     // The PIN button asks and warns through the window's dialogs.

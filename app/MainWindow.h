@@ -158,6 +158,9 @@ public:
     void EditUndoExecute();
     void EditRedoExecute();
     const ImageHistory& History() const { return history_; }
+    // The configuration file in use (opened or saved last); empty on the working
+    // configuration, default.cnt.
+    const QString& ConfigurationFilePath() const { return document_.path(); }
 
     // Settings saved, the visible panel committed, "default.cnt" saved; false when
     // "default.cnt" could not be written. Runs as often as asked (the desktop asks before

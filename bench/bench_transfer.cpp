@@ -6,7 +6,9 @@
 // wall time (target < 2 %). Then programming only what differs after a one-field edit,
 // as a share of the full program's time (target <= 0.45), and four controllers
 // programmed at once, each on its own thread and emulator, as a ratio of the wall time
-// to one controller's (target <= 1.05) with the CPU share of each port's thread.
+// to one controller's (target <= 1.05) with the CPU share of each port's thread; and
+// programming only what differs with its whole read at the end (--verify-all) as a
+// ratio to the plain one.
 // --smoke: identification, IMEI and one block read only.
 #include "BenchSupport.h"
 #include "image/Records.h"
@@ -181,6 +183,19 @@ int main(int argc, char** argv)
     ok = safe.ok && ok;
     std::printf("  changed-only after a one-field edit: %.3f s = %.4f of the full program's %.3f s (target <= 0.45)\n",
                 safe.seconds, safe.seconds / program.seconds, program.seconds);
+
+    // The same edit of another number, with the whole read at the end (--verify-all).
+    auto other = Bytes(image, ConnectionPhoneNumber(1).bytes);
+    std::fill(other.begin(), other.end(), Byte{0x99});
+    const Timing verified = Measure("verified", port, [&image, &backups](SerialLine& line, Quiet& observer) {
+        SafeProgramming programming(line, image, observer, backups.store());
+        programming.VerifyAllAtTheEnd(true);
+        return programming.Run().outcome == SafeProgramOutcome::Programmed;
+    });
+    ok = verified.ok && ok;
+    std::printf("  changed-only --verify-all after a one-field edit: %.3f s = %.4f x changed-only's %.3f s "
+                "(the whole read it adds: %.3f s)\n",
+                verified.seconds, verified.seconds / safe.seconds, safe.seconds, verified.seconds - safe.seconds);
     emulator.Stop();
 
     ok = MeasureSeries(image, program.wall) && ok;

@@ -3,6 +3,7 @@
 // reserved bytes that differ.
 #include "cli/CliFiles.h"
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 #include "cli/PortTransfer.h"
 #include "cli/TerminalProgress.h"
 #include "image/AsProgrammed.h"
@@ -70,16 +71,16 @@ int RunDiff(const DiffArgs& a)
         // The file as programming would send it, against what the controller holds.
         first = AsProgrammed(first);
         TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
-        const PortResult result = TransferOnPort(TransferAction::Read, a.port, second, progress);
+        const PortResult result = TransferOnPort(TransferAction::Read, a.port, second, progress, {JournalPath(a.first)});
         progress.EndLine();
         if (!result.succeeded) {
             PrintResult(progress);
-            return kExitNo;
+            return ExitCodeAfterInterruption(kExitNo);
         }
         NormaliseFlashSaveArea(second.FlashSaveArea);
     }
     PrintDifferences(first, second);
-    return first == second ? kExitOk : kExitNo;
+    return ExitCodeAfterInterruption(first == second ? kExitOk : kExitNo);
 }
 
 Runner Declare(CLI::App& sub)

@@ -17,6 +17,8 @@ enum ExitCode : int {
     kExitRegister = 69,   // the site register cannot be opened, read or written (the
                           // message says why and what to do); nothing was written
     kExitCannotWrite = 73, // the output file cannot be written
+    kExitInterrupted = 130, // 128 + SIGINT: Ctrl-C stopped a transfer between two frames
+    kExitTerminated = 143,  // 128 + SIGTERM: the same for SIGTERM
 };
 
 struct ExitCodeRow {
@@ -24,18 +26,21 @@ struct ExitCodeRow {
     std::string_view meaning;
 };
 
-inline constexpr std::array<ExitCodeRow, 8> kExitCodeTable{{
+inline constexpr std::array<ExitCodeRow, 10> kExitCodeTable{{
     {kExitOk, "success: done, the file loads, the two sides are equal"},
     {kExitNo, "the controller's red outcome (or no controller on the port);\n"
-              "      the two sides differ; check: the file does not load;\n"
-              "      register commit: a field was changed two ways (nothing written)"},
+              "       the two sides differ; check: the file does not load;\n"
+              "       register commit: a field was changed two ways (nothing written)"},
     {kExitBadCheckByte, "check: a check byte of the file differs"},
     {kExitUsage, "wrong arguments"},
     {kExitBadData, "a field name, value or JSON document, a site or version is wrong\n"
-                   "      (nothing written)"},
+                   "       (nothing written)"},
     {kExitNoInput, "an input file cannot be opened, read or loaded"},
     {kExitRegister, "register: the site register cannot be opened, read or written"},
     {kExitCannotWrite, "the output file cannot be written"},
+    {kExitInterrupted, "Ctrl-C stopped a transfer after the frame under way (its result says\n"
+                       "       what the controller holds)"},
+    {kExitTerminated, "SIGTERM did the same"},
 }};
 
 } // namespace tarnex::cli

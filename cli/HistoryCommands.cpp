@@ -1,9 +1,11 @@
 // tarnex-cli backups / journal: what earlier transfers left in the user data folder.
 #include "cli/Command.h"
+#include "cli/Interruption.h"
 #include "cli/PortTransfer.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TextTable.h"
 #include "link/BackupStore.h"
+#include "link/ControllerText.h"
 #include "link/Journal.h"
 
 #include <cstdio>
@@ -27,7 +29,7 @@ int RunBackups(const std::string& port)
         progress.EndLine();
         if (!imei.succeeded) {
             PrintResult(progress);
-            return kExitNo;
+            return ExitCodeAfterInterruption(kExitNo);
         }
         controller = ControllerFolderName(imei.imei);
     }
@@ -38,10 +40,10 @@ int RunBackups(const std::string& port)
         return kExitOk;
     }
     std::vector<std::vector<std::string>> rows{{"Controller", "Time", "File"}};
-    for (const auto& b : backups)
-        rows.push_back({b.controller, BackupTimeText(b.stamp), b.path.string()});
+    for (const auto& b : backups) // names of files anyone could have put there
+        rows.push_back({TerminalSafeText(b.controller), BackupTimeText(b.stamp), TerminalSafeText(b.path.string())});
     PrintTable(stdout, rows);
-    return kExitOk;
+    return ExitCodeAfterInterruption(kExitOk);
 }
 
 int RunJournal()
@@ -52,12 +54,14 @@ int RunJournal()
         std::fprintf(stderr, "tarnex-cli: the journal %s is empty\n", path.c_str());
         return kExitOk;
     }
+    // Every column comes from the file: shown with the terminal's escapes.
+    const auto shown = [](const std::string& text) { return text.empty() ? std::string("-") : TerminalSafeText(text); };
     std::vector<std::vector<std::string>> rows{
-        {"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "Backup"}};
+        {"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "File", "Backup"}};
     for (const auto& e : entries)
-        rows.push_back({e.time, e.port, e.imei.empty() ? "-" : ControllerFolderName(e.imei),
-                        e.version.empty() ? "-" : e.version, e.action, std::to_string(e.bytesWritten), e.result,
-                        e.backup.empty() ? "-" : e.backup});
+        rows.push_back({shown(e.time), shown(e.port), e.imei.empty() ? "-" : ControllerFolderName(e.imei),
+                        shown(e.version), shown(e.action), std::to_string(e.bytesWritten), shown(e.result),
+                        shown(e.file), shown(e.backup)});
     PrintTable(stdout, rows);
     return kExitOk;
 }
@@ -83,7 +87,9 @@ const CommandRegistration kBackups{
 const CommandRegistration kJournal{
     {"journal", "journal", "print the journal of transfers, oldest first",
      "One line per transfer of the window or the command line: time, port, IMEI, version,\n"
-     "action, bytes written, result and backup file. The file itself is\n"
+     "action, bytes written, result, the configuration file programmed, compared or read\n"
+     "into, and the backup file. Texts from the controller or the file are shown with\n"
+     "control characters as \\xNN. The file itself is\n"
      "~/.local/share/tarnex/journal.tsv (tab-separated).",
      DeclareJournal}};
 

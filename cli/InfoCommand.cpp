@@ -1,6 +1,8 @@
 // tarnex-cli info: identify the controller as a transfer does and say what it is.
-// The version bytes come from the line and are printed terminal-safe.
+// The version bytes come from the line and are printed terminal-safe. The answer, found
+// or not, is the output (stdout); the tool's own complaints go to stderr.
 #include "cli/Command.h"
+#include "cli/TerminalProgress.h"
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
@@ -22,8 +24,8 @@ int RunInfo(const std::string& device)
         port.SetPort(device);
         port.Open();
     } catch (const EComPort& e) {
-        std::cerr << ResultText({TransferResultKind::PortNotFound, {}, 0, port.TroubleText(0)}) << "\n"
-                  << "tarnex-cli: " << device << ": " << e.what() << "\n";
+        std::cerr << "tarnex-cli: " << device << ": " << e.what() << "\n";
+        std::cout << TerminalResultText({TransferResultKind::PortNotFound, {}, 0, port.TroubleText(0)}) << "\n";
         return kExitNo;
     }
     try {
@@ -31,19 +33,20 @@ int RunInfo(const std::string& device)
 
         const Identification id = IdentifyController(port, device);
         if (id.outcome == IdentifyOutcome::NotFound) {
-            std::cerr << id.message << "\n";
+            std::cout << TerminalSafeText(id.message) << "\n";
             return kExitNo;
         }
         const std::string version = TerminalSafeControllerText(id.version);
         std::cout << "version: " << version << "\n"
                   << "network: " << id.networkState << " " << NetworkStateText(id.networkState) << "\n";
         if (!id.supported()) {
-            std::cerr << ResultText({TransferResultKind::UnsupportedVersion, version}) << "\n";
+            std::cout << ResultText({TransferResultKind::UnsupportedVersion, version}) << "\n";
             return kExitNo;
         }
         return kExitOk;
     } catch (const EComPort& e) {
-        std::cerr << ControllerNotFoundText(device) << "\n" << "tarnex-cli: " << e.what() << "\n";
+        std::cerr << "tarnex-cli: " << e.what() << "\n";
+        std::cout << TerminalSafeText(ControllerNotFoundText(device)) << "\n";
         return kExitNo;
     }
 }

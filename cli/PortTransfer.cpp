@@ -1,10 +1,12 @@
 #include "cli/PortTransfer.h"
 
+#include "cli/Interruption.h"
 #include "serial/ComPort.h"
 #include "serial/ControllerPort.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace tarnex::cli {
@@ -34,22 +36,34 @@ void OpenPort(TComPort& port, const std::string& device)
 
 } // namespace
 
-PortResult TransferOnPort(TransferAction action, const std::string& device, ConfigurationImage& image,
-                          TransferObserver& observer)
+std::string JournalPath(const std::string& file)
 {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(file, ec);
+    return ec ? file : absolute.lexically_normal().string();
+}
+
+PortResult TransferOnPort(TransferAction action, const std::string& device, ConfigurationImage& image,
+                          TransferObserver& observer, const PortTransferOptions& options)
+{
+    CatchInterruptions();
+    TransferOptions transfer;
+    transfer.stop = InterruptionRequest();
+    transfer.askImei = true;
+    transfer.verifyAll = options.verifyAll;
     PortResult result;
     result.port = device;
     const auto start = std::chrono::steady_clock::now();
     {
         TComPort port;
         OpenPort(port, device);
-        static_cast<TransferOutcome&>(result) = RunTransferAction(action, port, image, observer, BackupStore());
+        static_cast<TransferOutcome&>(result) = RunTransferAction(action, port, image, observer, BackupStore(), transfer);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!result.backupError.empty())
         Complain(result.backupError);
     std::string error;
-    if (!AppendJournal(JournalEntryFor(action, device, result), error))
+    if (!AppendJournal(JournalEntryFor(action, device, result, options.file), error))
         Complain("journal: " + error);
     return result;
 }

@@ -1,7 +1,9 @@
 #include "cli/SeriesProgram.h"
 
+#include "cli/TerminalProgress.h"
 #include "cli/TextTable.h"
 #include "link/BackupStore.h"
+#include "link/ControllerText.h"
 
 #include <algorithm>
 #include <mutex>
@@ -16,15 +18,15 @@ constexpr int kBarCells = 20;
 // The ports' lines, drawn by several transfer threads.
 class SeriesDisplay {
 public:
-    SeriesDisplay(std::FILE* out, bool interactive, const std::vector<std::string>& ports)
-        : out_(out), interactive_(interactive)
+    SeriesDisplay(std::FILE* out, bool interactive, const std::vector<std::string>& ports, int columns)
+        : out_(out), interactive_(interactive), width_(static_cast<std::size_t>(std::max(columns - 1, 1)))
     {
         std::size_t width = 0;
         for (const auto& port : ports)
-            width = std::max(width, ScreenWidth(port));
+            width = std::max(width, ScreenWidth(TerminalSafeText(port)));
         rows_.resize(ports.size());
         for (std::size_t i = 0; i < ports.size(); ++i)
-            rows_[i].port = Padded(ports[i], width);
+            rows_[i].port = Padded(TerminalSafeText(ports[i]), width);
         if (interactive_) {
             for (const auto& row : rows_)
                 std::fprintf(out_, "%s\n", row.port.c_str());
@@ -81,18 +83,25 @@ private:
         LabelColour colour = LabelColour::Unchanged;
     };
 
-    // Redraws one line: up to it, over it, back below all of them.
+    // Redraws one line: up to it, over it, back below all of them. A line never reaches
+    // the terminal's width (it would wrap and the counts of lines up would be wrong): the
+    // result's headline alone (the table below gives all of it), the bar without its
+    // numbers, then the step label are cut to fit.
     void Draw(std::size_t row)
     {
         const Row& r = rows_[row];
-        std::string text = r.port + "  ";
+        std::string text;
         if (!r.result.empty()) {
-            text += (r.colour == LabelColour::Blue ? "\033[34m" : "\033[31m") + r.result + "\033[0m";
+            const std::string headline = CutToWidth(r.port + "  " + r.result.substr(0, r.result.find('\n')), width_);
+            text = (r.colour == LabelColour::Blue ? "\033[34m" : "\033[31m") + headline + "\033[0m";
         } else {
             const int cells = std::max(r.cells, 0);
-            text += r.step + " [" + std::string(static_cast<std::size_t>(cells), '#') +
-                    std::string(static_cast<std::size_t>(kBarCells - cells), ' ') + "] " +
-                    std::to_string(r.position) + "/" + std::to_string(r.maximum);
+            const std::string bar = " [" + std::string(static_cast<std::size_t>(cells), '#') +
+                                    std::string(static_cast<std::size_t>(kBarCells - cells), ' ') + "]";
+            text = r.port + "  " + r.step + bar + " " + std::to_string(r.position) + "/" + std::to_string(r.maximum);
+            if (ScreenWidth(text) > width_)
+                text = CutToWidth(r.port + "  " + r.step, width_ > ScreenWidth(bar) ? width_ - ScreenWidth(bar) : 0) + bar;
+            text = CutToWidth(text, width_);
         }
         const auto up = static_cast<int>(rows_.size() - row);
         std::fprintf(out_, "\033[%dA\r%s\033[K\033[%dB\r", up, text.c_str(), up);
@@ -108,6 +117,7 @@ private:
     std::mutex mutex_;
     std::FILE* out_;
     bool interactive_;
+    std::size_t width_; // characters a redrawn line may take
     std::vector<Row> rows_;
 };
 
@@ -120,6 +130,10 @@ public:
             display_.Step(row_, text);
         else
             display_.Result(row_, text, colour);
+    }
+    void ShowResult(const TransferResult& result) override
+    {
+        display_.Result(row_, TerminalResultText(result), ColourOf(result.kind));
     }
     void ShowProgress(int position, int maximum) override { display_.Progress(row_, position, maximum); }
     void ShowVersion(const std::string&) override {}
@@ -139,9 +153,10 @@ std::string Seconds(double seconds)
 } // namespace
 
 std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std::vector<std::string>& ports,
-                                      TransferAction action, std::FILE* progressOut, bool interactive)
+                                      TransferAction action, std::FILE* progressOut, bool interactive,
+                                      const PortTransferOptions& options, int columns)
 {
-    SeriesDisplay display(progressOut, interactive, ports);
+    SeriesDisplay display(progressOut, interactive, ports, columns > 0 ? columns : TerminalColumns(progressOut));
     std::vector<PortResult> results(ports.size());
     std::vector<std::thread> threads;
     threads.reserve(ports.size());
@@ -149,19 +164,20 @@ std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std
         threads.emplace_back([&, i] {
             ConfigurationImage own = image;
             RowObserver observer(display, i);
-            results[i] = TransferOnPort(action, ports[i], own, observer);
+            results[i] = TransferOnPort(action, ports[i], own, observer, options);
         });
     for (auto& thread : threads)
         thread.join();
     return results;
 }
 
-void PrintSeriesSummary(std::FILE* out, const std::vector<PortResult>& results)
+void PrintSeriesSummary(std::FILE* out, const std::vector<PortResult>& results, int columns)
 {
-    std::vector<std::vector<std::string>> rows{{"Port", "IMEI", "Result", "Time"}};
+    std::vector<std::vector<std::string>> rows{{"Port", "IMEI", "Time", "Result"}};
     for (const auto& r : results)
-        rows.push_back({r.port, r.imei.empty() ? "-" : ControllerFolderName(r.imei), r.text, Seconds(r.seconds)});
-    PrintTable(out, rows);
+        rows.push_back({TerminalSafeText(r.port), r.imei.empty() ? "-" : ControllerFolderName(r.imei),
+                        Seconds(r.seconds), TerminalResultText(r.result)});
+    PrintTable(out, rows, static_cast<std::size_t>(std::max(columns, 0)));
 }
 
 } // namespace tarnex::cli

@@ -1,6 +1,7 @@
 // tarnex-cli: the configuration and controller tool for scripts and terminals.
 #include "cli/Command.h"
 #include "cli/MessageLanguage.h"
+#include "link/Identification.h"
 
 #include <algorithm>
 #include <iostream>
@@ -19,20 +20,34 @@ std::string ExitCodeHelp()
 {
     std::ostringstream out;
     out << "Exit codes (every command):\n";
-    for (const auto& row : kExitCodeTable)
-        out << "  " << static_cast<int>(row.code) << (row.code < 10 ? "   " : "  ") << row.meaning << "\n";
+    for (const auto& row : kExitCodeTable) {
+        const std::string code = std::to_string(static_cast<int>(row.code));
+        out << "  " << code << std::string(5 - code.size(), ' ') << row.meaning << "\n";
+    }
     return out.str();
 }
 
 namespace {
+
+constexpr char kFilesHelp[] =
+    "Files:\n"
+    "  ~/.local/share/tarnex/journal.tsv   the journal of transfers ($XDG_DATA_HOME/tarnex if set)\n"
+    "  ~/.local/share/tarnex/backups/      the controllers' backups, a folder per IMEI\n";
 
 std::string CommandList(std::vector<Command> commands)
 {
     std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
     std::ostringstream out;
     out << "Commands:\n";
-    for (const auto& c : commands)
-        out << "  " << c.usage << std::string(c.usage.size() < 40 ? 40 - c.usage.size() : 1, ' ') << c.summary << "\n";
+    // A usage too long for its column gets a line of its own, so that the list keeps to
+    // 80 columns.
+    constexpr std::size_t kUsageColumn = 38;
+    for (const auto& c : commands) {
+        if (c.usage.size() < kUsageColumn)
+            out << "  " << c.usage << std::string(kUsageColumn - c.usage.size(), ' ') << c.summary << "\n";
+        else
+            out << "  " << c.usage << "\n" << std::string(2 + kUsageColumn, ' ') << c.summary << "\n";
+    }
     return out.str();
 }
 
@@ -60,7 +75,11 @@ int main(int argc, char** argv)
     CLI::App app{"tarnex-cli: the configuration and controller tool for scripts and terminals"};
     app.name("tarnex-cli");
     app.require_subcommand(1, 1);
-    app.footer(CommandList(Commands()) + "\n" + ExitCodeHelp());
+    app.footer(CommandList(Commands()) + "\n" + ExitCodeHelp() + "\n" + kFilesHelp);
+    // The same words as `tarnex --version`.
+    app.set_version_flag("--version",
+                         std::string("tarnex-cli ") + TARNEX_VERSION + " (controller " + tarnex::kSupportedVersion + ")",
+                         "print the program's version and exit");
     std::string language = LanguageFromEnvironment();
     app.add_option("--lang", language,
                    "language of the controller's and the port's messages: ru or en (default: from LANGUAGE, "
@@ -83,6 +102,8 @@ int main(int argc, char** argv)
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
     } catch (const CLI::ParseError& error) {
         return UsageError(app, error);
     }

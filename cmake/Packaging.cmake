@@ -1,6 +1,6 @@
 # Installation layout and the Debian package (cpack -G DEB from the build tree): the three
 # programs, the desktop entry with its icon and the *.cnt file type, the AppStream
-# metainfo and the man pages.
+# metainfo and the man pages (made by cmake/ManPages.cmake).
 include(GNUInstallDirs)
 
 set(TARNEX_APP_ID ru.tarnex.Programmer)
@@ -16,15 +16,15 @@ install(FILES ${packaging}/${TARNEX_APP_ID}.mime.xml
 configure_file(${packaging}/${TARNEX_APP_ID}.metainfo.xml ${generated}/${TARNEX_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${generated}/${TARNEX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Man pages carry the version and are installed compressed, as Debian keeps them.
+# Man pages, made from each program's --help (cmake/ManPages.cmake), are installed
+# compressed, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(man_pages "")
 foreach(program tarnex tarnex-cli tarnex-sim)
-  configure_file(${packaging}/man/${program}.1 ${generated}/man/${program}.1 @ONLY)
-  add_custom_command(OUTPUT ${generated}/man/${program}.1.gz
-    COMMAND ${GZIP_PROGRAM} -9nf -k ${generated}/man/${program}.1
-    DEPENDS ${generated}/man/${program}.1 VERBATIM)
-  list(APPEND man_pages ${generated}/man/${program}.1.gz)
+  add_custom_command(OUTPUT ${TARNEX_MAN_DIR}/${program}.1.gz
+    COMMAND ${GZIP_PROGRAM} -9nf -k ${TARNEX_MAN_DIR}/${program}.1
+    DEPENDS ${TARNEX_MAN_DIR}/${program}.1 man_page_${program} VERBATIM)
+  list(APPEND man_pages ${TARNEX_MAN_DIR}/${program}.1.gz)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

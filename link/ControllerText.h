@@ -1,6 +1,8 @@
 #pragma once
 // Text from the controller (version bytes, the IMEI reply) is Windows-1251: every place
 // that shows it decodes it here, so the window, the monitor and the command line agree.
+#include "image/Windows1251.h" // TerminalSafeText, for text already decoded
+
 #include <string>
 #include <string_view>
 

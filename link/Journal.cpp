@@ -16,7 +16,8 @@ namespace tarnex {
 
 namespace {
 
-constexpr int kFieldCount = 8;
+constexpr std::size_t kFieldCount = 9;
+constexpr std::size_t kFieldCountWithoutFile = 8; // lines of earlier versions
 
 std::string Clean(const std::string& field)
 {
@@ -70,7 +71,7 @@ std::string FormatJournalLine(const JournalEntry& e)
     std::string line;
     for (const std::string* field : {&e.time, &e.port, &e.imei, &e.version, &e.action, &e.result})
         line += Clean(*field) + '\t';
-    line += std::to_string(e.bytesWritten) + '\t' + Clean(e.backup) + '\n';
+    line += std::to_string(e.bytesWritten) + '\t' + Clean(e.backup) + '\t' + Clean(e.file) + '\n';
     return line;
 }
 
@@ -80,9 +81,9 @@ std::optional<JournalEntry> ParseJournalLine(const std::string& line)
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     const auto f = SplitTabs(text);
-    if (f.size() != kFieldCount)
+    if (f.size() != kFieldCount && f.size() != kFieldCountWithoutFile)
         return std::nullopt;
-    JournalEntry e{f[0], f[1], f[2], f[3], f[4], f[5], 0, f[7]};
+    JournalEntry e{f[0], f[1], f[2], f[3], f[4], f[5], 0, f[7], f.size() == kFieldCount ? f[8] : std::string()};
     try {
         e.bytesWritten = std::stoi(f[6]);
     } catch (const std::exception&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The journal of transfers: one line per transfer, appended to a text file in the user
 // data folder by the window and the command-line tool alike. Fields are separated by
-// tabs, in this order: time, port, IMEI, version, action, result, bytes written, backup.
+// tabs, in this order: time, port, IMEI, version, action, result, bytes written, backup,
+// file (lines written before the file was recorded end after the backup).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct JournalEntry {
     std::string result;   // the result label as shown
     int bytesWritten = 0;
     std::string backup;   // path of the backup kept or reused, empty when none
+    std::string file;     // the configuration file programmed, compared or read into; empty when none
 
     bool operator==(const JournalEntry&) const = default;
 };

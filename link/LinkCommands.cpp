@@ -199,6 +199,13 @@ ReplyCheck Transact(SerialLine& line, const LinkRequest& request, LinkReply& rep
     return CheckReply(request, reply.line.data(), reply.received, reply.frame.data());
 }
 
+bool SendEndProgramming(SerialLine& line)
+{
+    const LinkRequest request = MakeEndProgramming();
+    line.ClearBuffer(true, true);
+    return line.Write(request.line.data(), request.length) == request.length;
+}
+
 const char* ReplyFailureName(ReplyFailure failure)
 {
     switch (failure) {

@@ -100,6 +100,11 @@ struct LinkReply {
     int received = 0;
     std::array<Byte, kMaxReplyFrame> frame{};
 };
+// EndProgramming: both queues purged, then its request; no reply is read. False when the
+// port took less than the whole request (a close abandoned the write). EComPort from the
+// port passes through: a write that fails is the only sign that the end did not go out.
+bool SendEndProgramming(SerialLine& line);
+
 // The live monitor makes a single attempt (`attempts` 1) where a transfer makes three.
 ReplyCheck Transact(SerialLine& line, const LinkRequest& request, LinkReply& reply,
                     int attempts = kExchangeAttempts);

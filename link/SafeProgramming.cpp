@@ -1,6 +1,5 @@
 #include "link/SafeProgramming.h"
 
-#include "link/ControllerText.h"
 #include "link/LinkCommands.h"
 #include "link/TransferTime.h"
 #include "serial/ComPort.h"
@@ -16,8 +15,6 @@ using Kind = TransferResultKind;
 
 // A gap this short is cheaper to read than the request and reply of another frame.
 constexpr int kMergeGap = kMaxWriteChunk;
-
-struct Stopped {};
 
 } // namespace
 
@@ -115,7 +112,7 @@ std::vector<TransferRange> ReadBackFrames(const std::vector<TransferRange>& writ
     return frames;
 }
 
-TransferPlan PlanSafeProgramming()
+TransferPlan PlanSafeProgramming(bool verifyAll)
 {
     TransferPlan plan;
     plan.leadSeconds = LateReplyDrainSeconds();
@@ -129,17 +126,28 @@ TransferPlan PlanSafeProgramming()
         plan.steps.push_back(read);
         everything.push_back({block.transferBlock, block.id, block.controllerAddress, 0, size});
     }
-    const TransferPlan writes = PlanSafeWrites(everything);
+    const TransferPlan writes = PlanSafeWrites(everything, verifyAll);
     plan.steps.insert(plan.steps.end(), writes.steps.begin(), writes.steps.end());
     plan.tailSeconds = writes.tailSeconds;
     return plan;
 }
 
-TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed)
+TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed, bool verifyAll)
 {
     TransferPlan plan;
-    if (changed.empty())
+    const auto addWholeRead = [&plan] {
+        for (const AreaInfo& block : kTransferBlocks) {
+            PlannedStep read{block.transferBlock, {}};
+            int position = 0;
+            PlanReads(read, position, static_cast<int>(block.size));
+            plan.steps.push_back(read);
+        }
+    };
+    if (changed.empty()) {
+        if (verifyAll)
+            addWholeRead();
         return plan;
+    }
     // One step per block and pass, its bar running over all of the block's ranges.
     const auto addSteps = [&plan](const std::vector<TransferRange>& ranges, bool write) {
         int block = 0;
@@ -158,6 +166,8 @@ TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed)
     };
     addSteps(changed, true);
     addSteps(ReadBackFrames(changed), false);
+    if (verifyAll)
+        addWholeRead();
     plan.tailSeconds = EndProgrammingSeconds();
     return plan;
 }
@@ -178,11 +188,12 @@ SafeProgramResult SafeProgramming::Run()
     SafeProgramResult result;
     BlockObserver observer(observer_);
     TransferEngine engine(line_, image_, observer);
+    engine.SetStopFlag(stop_); // so a stop comes between two frames, not only between steps
     try {
         if (!line_.Connected()) {
             observer.ShowResult({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
         } else {
-            observer.ShowPlan(PlanSafeProgramming());
+            observer.ShowPlan(PlanSafeProgramming(verifyAll_));
             PurgeBeforeTransfer(line_);
             if (Steps(result, observer, engine))
                 result.outcome = result.bytesWritten > 0 ? SafeProgramOutcome::Programmed
@@ -190,8 +201,8 @@ SafeProgramResult SafeProgramming::Run()
         }
     } catch (const EComPort& e) {
         observer.ShowResult({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
-    } catch (const Stopped&) {
-        observer.ShowResult({Kind::TransferError});
+    } catch (const TransferStopped&) {
+        observer.ShowResult(InterruptedResult(engine.BytesAccepted()));
     }
     if (result.outcome == SafeProgramOutcome::Failed)
         result.failedBlock = observer.block();
@@ -208,12 +219,13 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     result.version = engine.VersionText();
     if (!identified)
         return false;
-    result.imei = QuietImei();
+    ThrowIfStopped();
+    result.imei = engine.AskImei();
     NormaliseFlashSaveArea(image_.FlashSaveArea);
 
     for (const AreaInfo& block : kTransferBlocks) {
+        ThrowIfStopped(); // before the label: a stop names the block it came in
         observer.StartBlock(block.transferBlock, ReadingBackLabel(block.transferBlock));
-        ThrowIfStopped();
         if (!engine.ReadBlock(block.controllerAddress, result.controller.area(block.id)))
             return false;
     }
@@ -228,8 +240,10 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     }
 
     const auto changed = ChangedChunks(result.controller, image_);
-    observer.ShowPlan(PlanSafeWrites(changed));
+    observer.ShowPlan(PlanSafeWrites(changed, verifyAll_));
     if (changed.empty()) {
+        if (verifyAll_ && !VerifyWhole(result, observer, engine))
+            return false;
         observer.ShowResult({Kind::Matches});
         return true;
     }
@@ -241,6 +255,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         int total = 0;
         for (; end < changed.size() && changed[end].block == block; ++end)
             total += changed[end].length;
+        ThrowIfStopped();
         observer.StartBlock(block, ProgrammingLabel(block), total);
         for (; i < end; ++i) {
             const TransferRange& range = changed[i];
@@ -262,6 +277,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         int total = 0;
         for (; end < frames.size() && frames[end].block == block; ++end)
             total += frames[end].length;
+        ThrowIfStopped();
         observer.StartBlock(block, ReadingBackLabel(block), total);
         for (; i < end; ++i) {
             const TransferRange& frame = frames[i];
@@ -280,27 +296,38 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         }
     }
     observer.EndBlocks();
+    if (verifyAll_ && !VerifyWhole(result, observer, engine))
+        return false;
 
-    LinkReply reply;
-    ThrowIfStopped();
-    Transact(line_, MakeEndProgramming(), reply); // purge and send; the controller does not answer
+    if (!engine.EndProgramming())
+        return false;
     observer.ShowResult({Kind::ProgrammedBytes, std::to_string(result.bytesWritten)});
     return true;
 }
 
-std::string SafeProgramming::QuietImei()
+bool SafeProgramming::VerifyWhole(const SafeProgramResult& result, BlockObserver& observer, TransferEngine& engine)
 {
-    ThrowIfStopped();
-    LinkReply reply;
-    if (!Transact(line_, MakeImeiRequest(), reply).ok())
-        return {};
-    return DecodeControllerText(std::string_view(reply.line.data(), kImeiTextLength));
+    ConfigurationImage again;
+    for (const AreaInfo& block : kTransferBlocks) {
+        ThrowIfStopped();
+        observer.StartBlock(block.transferBlock, ReadingBackLabel(block.transferBlock));
+        if (!engine.ReadBlock(block.controllerAddress, again.area(block.id)))
+            return false;
+        if (block.id == AreaId::FlashSave)
+            NormaliseFlashSaveArea(again.FlashSaveArea); // the run-time word is no difference
+        if (!AreaEquals(image_, again, block.id)) {
+            observer.ShowResult({result.bytesWritten > 0 ? Kind::VerifyError : Kind::Differs});
+            return false;
+        }
+    }
+    observer.EndBlocks();
+    return true;
 }
 
 void SafeProgramming::ThrowIfStopped() const
 {
     if (stop_ != nullptr && stop_->load())
-        throw Stopped{};
+        throw TransferStopped{};
 }
 
 } // namespace tarnex

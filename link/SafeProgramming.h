@@ -61,10 +61,11 @@ struct SafeProgramResult {
 
 // The frames of a safe programming: up to its reads as they will be, then, until it knows
 // what differs, as if every byte did (the time left can only shrink).
-TransferPlan PlanSafeProgramming();
-// The rest once the differing chunks are known: their writes, their read-back frames
-// and the end of programming; nothing when nothing differs.
-TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed);
+TransferPlan PlanSafeProgramming(bool verifyAll = false);
+// The rest once the differing chunks are known: their writes, their read-back frames,
+// the whole read of `verifyAll` and the end of programming; when nothing differs, only
+// that whole read.
+TransferPlan PlanSafeWrites(const std::vector<TransferRange>& changed, bool verifyAll = false);
 
 // Result text of a successful write: "Программирование завершено успешно: N байт".
 std::string ProgrammedText(int bytesWritten);
@@ -84,11 +85,20 @@ public:
     // set (from any thread) the transfer ends red.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
+    // What this programming relies on: the one read before writing. A chunk it saw as
+    // equal is not written, so a damage the frame's check byte cannot see (two bits
+    // flipped in the same position of two bytes) can hide a difference. With `verify`
+    // the whole controller is read once more at the end (before the end of programming)
+    // and compared with the image, as a full program verifies all it writes.
+    void VerifyAllAtTheEnd(bool verify) { verifyAll_ = verify; }
+
 private:
     class BlockObserver;
 
     bool Steps(SafeProgramResult& result, BlockObserver& observer, TransferEngine& engine);
-    std::string QuietImei();
+    // The whole read of VerifyAllAtTheEnd; red (Differs when nothing was written, else
+    // VerifyError) at the first block that is not the image.
+    bool VerifyWhole(const SafeProgramResult& result, BlockObserver& observer, TransferEngine& engine);
     void ThrowIfStopped() const;
 
     SerialLine& line_;
@@ -96,6 +106,7 @@ private:
     TransferObserver& observer_;
     const BackupStore* backups_;
     const std::atomic<bool>* stop_ = nullptr;
+    bool verifyAll_ = false;
 };
 
 } // namespace tarnex

@@ -25,9 +25,6 @@ constexpr OperatorText kReadingBack{TARNEX_TEXT("TransferStep", "Чтение к
                                     "Reading the configuration [block %1] ..."};
 constexpr OperatorText kReading{TARNEX_TEXT("TransferStep", "Чтение [%1-й блок] ..."), "Reading [block %1] ..."};
 
-// Thrown by ThrowIfStopped; ends the transfer like a port failure.
-struct TransferStopped {};
-
 } // namespace
 
 std::string IdentifyingLabel() { return Say(kIdentifying); }
@@ -52,14 +49,14 @@ bool TransferEngine::Run(TransferMode mode)
     try {
         if (!line_.Connected())
             return Finish({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
-        observer_.ShowPlan(PlanTransfer(mode));
+        observer_.ShowPlan(PlanTransfer(mode, askImei_ && mode == tmProgram));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {
         return Finish({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
     } catch (const TransferStopped&) {
     }
-    return Finish({Kind::TransferError});
+    return Finish(InterruptedResult(accepted_));
 }
 
 bool TransferEngine::RunMode(TransferMode mode)
@@ -78,6 +75,8 @@ bool TransferEngine::Program()
     observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
         return false;
+    if (askImei_)
+        AskImei();
     NormaliseFlashSaveArea(image_.FlashSaveArea);
     for (const AreaInfo& block : kTransferBlocks) {
         observer_.ShowLabel(ProgrammingLabel(block.transferBlock), LabelColour::Unchanged);
@@ -89,8 +88,7 @@ bool TransferEngine::Program()
         if (!AreaEquals(image_, working_, block.id))
             return Finish({Kind::VerifyError});
     }
-    Transact(MakeEndProgramming()); // purge and send; the controller does not answer
-    return Finish({Kind::Programmed});
+    return EndProgramming() && Finish({Kind::Programmed});
 }
 
 bool TransferEngine::Read()
@@ -141,8 +139,11 @@ bool TransferEngine::IdentifyController()
         return Finish({Kind::ControllerNotFound, line_.Port()});
     version_ = DecodeControllerText(id.version);
     observer_.ShowVersion(version_);
-    if (!id.supported())
-        return Finish({Kind::UnsupportedVersion, version_});
+    if (!id.supported()) {
+        TransferResult refused{Kind::UnsupportedVersion, version_};
+        refused.sentBytes = id.version;
+        return Finish(std::move(refused));
+    }
     return true;
 }
 
@@ -159,6 +160,7 @@ bool TransferEngine::WriteBlock(std::uint32_t address, std::span<const Byte> sou
         if (!check.ok())
             return Finish({Kind::WriteRefused, std::to_string(check.status)});
         offset += count;
+        accepted_ += count;
         Progress(offset, length);
     }
     return true;
@@ -186,8 +188,30 @@ bool TransferEngine::RequestImei()
     if (!Transact(MakeImeiRequest()).ok())
         return Finish({Kind::ControllerNotFound, line_.Port()});
     Progress(progressMaximum_, progressMaximum_);
-    imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
-    return Finish({Kind::Imei, imei_});
+    TransferResult read{Kind::Imei};
+    read.sentBytes.assign(reply_.line.data(), kImeiTextLength);
+    read.argument = imei_ = DecodeControllerText(read.sentBytes);
+    return Finish(std::move(read));
+}
+
+std::string TransferEngine::AskImei()
+{
+    if (Transact(MakeImeiRequest()).ok())
+        imei_ = DecodeControllerText(std::string_view(reply_.line.data(), kImeiTextLength));
+    return imei_;
+}
+
+bool TransferEngine::EndProgramming()
+{
+    ThrowIfStopped();
+    // The controller does not answer: a write that fails is all that can be seen.
+    try {
+        if (SendEndProgramming(line_))
+            return true;
+        return Finish(EndNotSentResult({}));
+    } catch (const EComPort& e) {
+        return Finish(EndNotSentResult(PortTroubleDetail(line_, e.WinCode)));
+    }
 }
 
 ReplyCheck TransferEngine::Transact(const LinkRequest& request)

@@ -44,6 +44,10 @@ public:
 // empty otherwise.
 std::string PortTroubleDetail(const SerialLine& line, int error = 0);
 
+// Thrown by the steps when the stop flag is set; Run turns it into the result
+// Interrupted, and programming only what differs does the same.
+struct TransferStopped {};
+
 class TransferEngine {
 public:
     TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer);
@@ -55,21 +59,33 @@ public:
     const TransferResult& Result() const { return result_; }
 
     // When set (from any thread), the transfer gives up before its next request and
-    // ends red. Only for shutting down; the operator has no way to stop a transfer.
+    // ends red (Interrupted, saying what the controller holds): the window sets it when
+    // it shuts down, tarnex-cli on Ctrl-C or SIGTERM. A frame is never cut in two.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // A program asks the IMEI right after identifying the controller, as programming only
+    // what differs does, so its journal line names the controller. Off for the window,
+    // whose frames stay those of its F5.
+    void AskImeiWhenProgramming(bool ask) { askImei_ = ask; }
 
     // The steps; each shows its own failure as the result. They may throw EComPort.
     bool IdentifyController();
     bool WriteBlock(std::uint32_t address, std::span<const Byte> source);
     bool ReadBlock(std::uint32_t address, std::span<Byte> destination);
     bool RequestImei();
+    // The IMEI request without a label or result of its own: the reply text, kept as
+    // ImeiText(); empty when no good reply came (the transfer goes on without it).
+    std::string AskImei();
+    // Sends EndProgramming; a write that fails ends the transfer with EndNotSent.
+    bool EndProgramming();
 
     // The blocks as the controller sent them (fresh contents where nothing was read).
     const ConfigurationImage& WorkingCopy() const { return working_; }
-    // After a successful RequestImei: the 20 characters of the reply, as shown.
+    // After a successful RequestImei or AskImei: the 20 characters of the reply, as shown.
     const std::string& ImeiText() const { return imei_; }
     // After an identification: the version text as shown.
     const std::string& VersionText() const { return version_; }
+    // Data bytes the controller has accepted so far (its WriteMemory replies).
+    int BytesAccepted() const { return accepted_; }
 
 private:
     bool RunMode(TransferMode mode);
@@ -91,6 +107,8 @@ private:
     ConfigurationImage working_;
     const std::atomic<bool>* stop_ = nullptr;
     int progressMaximum_ = kInitialProgressMaximum;
+    int accepted_ = 0;
+    bool askImei_ = false;
     std::string imei_;
     std::string version_;
     TransferResult result_;

@@ -23,10 +23,11 @@ TransferMode ModeOf(TransferAction action)
 }
 
 void RunSafe(SerialLine& line, ConfigurationImage& image, TransferObserver& observer, const BackupStore& backups,
-             const std::atomic<bool>* stop, TransferOutcome& outcome)
+             const TransferOptions& options, TransferOutcome& outcome)
 {
     SafeProgramming programming(line, image, observer, &backups);
-    programming.SetStopFlag(stop);
+    programming.SetStopFlag(options.stop);
+    programming.VerifyAllAtTheEnd(options.verifyAll);
     const SafeProgramResult result = programming.Run();
     outcome.succeeded = result.succeeded();
     outcome.imei = result.imei;
@@ -36,10 +37,11 @@ void RunSafe(SerialLine& line, ConfigurationImage& image, TransferObserver& obse
 }
 
 void RunFull(TransferAction action, SerialLine& line, ConfigurationImage& image, TransferTally& tally,
-             const BackupStore& backups, const std::atomic<bool>* stop, TransferOutcome& outcome)
+             const BackupStore& backups, const TransferOptions& options, TransferOutcome& outcome)
 {
     TransferEngine engine(line, image, tally);
-    engine.SetStopFlag(stop);
+    engine.SetStopFlag(options.stop);
+    engine.AskImeiWhenProgramming(options.askImei);
     outcome.succeeded = engine.Run(ModeOf(action));
     outcome.imei = engine.ImeiText();
     outcome.version = engine.VersionText();
@@ -78,20 +80,24 @@ const char* JournalActionOf(TransferAction action)
 
 TransferOutcome RunTransferAction(TransferAction action, SerialLine& line, ConfigurationImage& image,
                                   TransferObserver& observer, const BackupStore& backups,
-                                  const std::atomic<bool>* stop)
+                                  const TransferOptions& options)
 {
     TransferOutcome outcome;
     TransferTally tally(observer);
     if (action == TransferAction::SafeProgram)
-        RunSafe(line, image, tally, backups, stop, outcome);
+        RunSafe(line, image, tally, backups, options, outcome);
     else
-        RunFull(action, line, image, tally, backups, stop, outcome);
+        RunFull(action, line, image, tally, backups, options, outcome);
+    // Known from earlier only while that controller kept answering: one that answered now.
+    if (outcome.imei.empty() && !outcome.version.empty())
+        outcome.imei = options.knownImei;
     outcome.result = tally.Result();
     outcome.text = ResultText(outcome.result);
     return outcome;
 }
 
-JournalEntry JournalEntryFor(TransferAction action, const std::string& port, const TransferOutcome& outcome)
+JournalEntry JournalEntryFor(TransferAction action, const std::string& port, const TransferOutcome& outcome,
+                             const std::string& file)
 {
     JournalEntry entry;
     entry.time = TextTimeStamp(std::chrono::system_clock::now());
@@ -102,6 +108,7 @@ JournalEntry JournalEntryFor(TransferAction action, const std::string& port, con
     entry.result = outcome.text;
     entry.bytesWritten = outcome.bytesWritten;
     entry.backup = outcome.backup.string();
+    entry.file = file;
     return entry;
 }
 

@@ -30,14 +30,31 @@ struct TransferOutcome {
     std::string backupError;  // why a read's backup could not be kept (a failed result says its own)
 };
 
+// How a transfer runs beyond its action; the defaults are the window's transfers.
+struct TransferOptions {
+    // Stops the transfer between two frames when set (TransferEngine::SetStopFlag).
+    const std::atomic<bool>* stop = nullptr;
+    // A full program asks the IMEI right after identification, as programming only what
+    // differs does (tarnex-cli); the window's F5 keeps its frames.
+    bool askImei = false;
+    // Programming only what differs reads the whole controller once more at the end.
+    bool verifyAll = false;
+    // The IMEI reply text the caller already knows for the controller on the line (the
+    // window's, from an F10 or Ctrl+F5 while it kept answering): the outcome's IMEI when
+    // this transfer did not ask and the controller answered.
+    std::string knownImei;
+};
+
 // Runs `action` on `line` (the caller prepares the image as for a full program; a read
 // replaces it). A successful read keeps a backup (its controller "unknown": a read does
 // not ask the IMEI); programming only what differs keeps one before it writes.
 TransferOutcome RunTransferAction(TransferAction action, SerialLine& line, ConfigurationImage& image,
                                   TransferObserver& observer, const BackupStore& backups,
-                                  const std::atomic<bool>* stop = nullptr);
+                                  const TransferOptions& options = {});
 
-// The journal line of a finished transfer, its time now.
-JournalEntry JournalEntryFor(TransferAction action, const std::string& port, const TransferOutcome& outcome);
+// The journal line of a finished transfer, its time now; `file` is the configuration file
+// programmed, compared or read into (empty when none, as for the IMEI).
+JournalEntry JournalEntryFor(TransferAction action, const std::string& port, const TransferOutcome& outcome,
+                             const std::string& file = {});
 
 } // namespace tarnex

@@ -36,6 +36,9 @@ constexpr std::array kResults{
                               "The controller's configuration differs from the current one"}, R},
     ResultRow{Kind::NoBackup, {TARNEX_TEXT("TransferResult", "Резервная копия не сохранена"),
                                "The backup was not saved"}, R},
+    ResultRow{Kind::EndNotSent, {TARNEX_TEXT("TransferResult", "Программирование не завершено: команда завершения не передана"),
+                                 "Programming not ended: the end-of-programming command was not sent"}, R},
+    ResultRow{Kind::Interrupted, {TARNEX_TEXT("TransferResult", "Передача прервана"), "Transfer interrupted"}, R},
     ResultRow{Kind::Programmed, {TARNEX_TEXT("TransferResult", "Программирование завершено успешно"),
                                  "Programming completed successfully"}, B},
     ResultRow{Kind::ProgrammedBytes, {TARNEX_TEXT("TransferResult", "Программирование завершено успешно: %1 байт"),
@@ -58,12 +61,35 @@ static_assert(InKindOrder(), "one row per kind, in the kinds' order");
 // Short: the dialog's label has room for little more than a full program's texts.
 constexpr OperatorText kInBlock{TARNEX_TEXT("TransferResult", ", блок %1"), ", block %1"};
 
+constexpr OperatorText kEndNotSentAdvice{
+    TARNEX_TEXT("TransferResult", "Контроллер хранит записанную конфигурацию, но не получил команду завершения "
+                                  "программирования. Проверьте связь и запрограммируйте контроллер снова полностью."),
+    "The controller holds the configuration written but was not told to end programming. Check the connection "
+    "and program the controller again in full."};
+constexpr OperatorText kUnchanged{TARNEX_TEXT("TransferResult", "Контроллер не изменён."),
+                                  "The controller was not changed."};
+constexpr OperatorText kChangedNotEnded{
+    TARNEX_TEXT("TransferResult", "Контроллер изменён (записано %1 байт), но программирование не завершено: "
+                                  "запрограммируйте его снова полностью."),
+    "The controller was changed (%1 bytes written) but programming was not ended: program it again in full."};
+
 const ResultRow& RowOf(Kind kind)
 {
     return kResults[static_cast<std::size_t>(kind)];
 }
 
 } // namespace
+
+TransferResult EndNotSentResult(const std::string& portTrouble)
+{
+    return {Kind::EndNotSent, {}, 0, Say(kEndNotSentAdvice) + (portTrouble.empty() ? "" : "\n" + portTrouble)};
+}
+
+TransferResult InterruptedResult(int bytesWritten)
+{
+    return {Kind::Interrupted, {}, 0,
+            bytesWritten > 0 ? Say(kChangedNotEnded, {std::to_string(bytesWritten)}) : Say(kUnchanged)};
+}
 
 LabelColour ColourOf(TransferResultKind kind)
 {

@@ -20,6 +20,8 @@ enum class TransferResultKind {
     VerifyError,        // what was read back is not what was written
     Differs,            // compare: the controller holds something else
     NoBackup,           // the controller's backup could not be kept, so nothing was written
+    EndNotSent,         // written and verified, but the end of programming could not go out
+    Interrupted,        // stopped at the operator's request (Ctrl-C); the detail says what the controller holds
     Programmed,
     ProgrammedBytes,    // programming only what differs (argument: the bytes written)
     Read,
@@ -41,7 +43,17 @@ struct TransferResult {
     // Lines shown below the headline: a port's trouble and its remedy, why no backup
     // was kept.
     std::string detail;
+    // The argument as the controller sent it (the version, the IMEI reply: Windows-1251
+    // bytes), so that a terminal can show it with its escapes; empty otherwise.
+    std::string sentBytes;
 };
+
+// A program whose end could not be sent: what the controller holds and what to do, above
+// the port's trouble (`portTrouble`, may be empty).
+TransferResult EndNotSentResult(const std::string& portTrouble);
+// A transfer stopped at the operator's request: whether the controller was changed and,
+// if so, how many bytes it took and that programming was not ended.
+TransferResult InterruptedResult(int bytesWritten);
 
 LabelColour ColourOf(TransferResultKind kind);
 // The blue outcome.

@@ -72,11 +72,11 @@ double EndProgrammingSeconds()
     return FrameSeconds(MakeEndProgramming());
 }
 
-TransferPlan PlanTransfer(TransferMode mode)
+TransferPlan PlanTransfer(TransferMode mode, bool withImei)
 {
     TransferPlan plan;
     plan.leadSeconds = LateReplyDrainSeconds();
-    plan.steps.push_back(PlanIdentification(mode == tmReadImei));
+    plan.steps.push_back(PlanIdentification(withImei || mode == tmReadImei));
     if (mode == tmReadImei)
         return plan;
     for (const AreaInfo& block : kTransferBlocks) {

@@ -9,8 +9,9 @@
 
 namespace tarnex {
 
-// The frames of a full transfer, as TransferEngine::Run sends them.
-TransferPlan PlanTransfer(TransferMode mode);
+// The frames of a full transfer, as TransferEngine::Run sends them; `withImei` for a
+// program that asks the IMEI after identifying the controller.
+TransferPlan PlanTransfer(TransferMode mode, bool withImei = false);
 
 // Steps of a plan, for transfers that send the blocks in pieces: writes and reads of
 // `length` bytes from progress position `position` on, which they advance.

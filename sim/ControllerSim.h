@@ -93,6 +93,10 @@ private:
     void QueueReply(std::string text, Clock::time_point start);
     void FlushDue(Clock::time_point now);
     void HangUp();
+    // Suspends the terminal's output (as XOFF would): the program's writes wait for room
+    // that never comes, while replies still reach it. `fault none` resumes it.
+    void StallProgramOutput();
+    void ResumeProgramOutput();
     void UpdateNetwork(Clock::time_point now);
     void Log(const std::string& direction, const std::string& text);
     std::string Describe(SimCommand command, const std::vector<Byte>& frame) const;

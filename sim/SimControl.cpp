@@ -192,6 +192,7 @@ std::string ControllerSim::ControlLocked(const std::string& line)
         const std::string spec = line.substr(line.find("fault") + 5);
         if (w.size() == 2 && (w[1] == "none" || w[1] == "clear")) {
             faults_.clear();
+            ResumeProgramOutput();
             return "ok no faults";
         }
         std::string error;

@@ -27,6 +27,7 @@ constexpr FaultName kFaultNames[] = {
     {"lowercase-hex", FaultKind::LowercaseHex, false},
     {"garbage-before-reply", FaultKind::GarbageBeforeReply, false},
     {"hangup-after", FaultKind::HangupAfter, true},
+    {"stall-after-reply", FaultKind::StallAfterReply, true},
     {"corrupt-read", FaultKind::CorruptRead, true},
     {"delay", FaultKind::Delay, true},
 };
@@ -164,7 +165,7 @@ std::string DescribeFault(const Fault& fault)
     if (fault.kind == FaultKind::CorruptRead)
         out << '=' << fault.from << '-' << fault.to;
     else if (fault.kind == FaultKind::WriteStatus || fault.kind == FaultKind::HangupAfter ||
-             fault.kind == FaultKind::Delay)
+             fault.kind == FaultKind::StallAfterReply || fault.kind == FaultKind::Delay)
         out << '=' << fault.value;
     if (fault.remaining >= 0)
         out << ' ' << fault.remaining;
@@ -183,6 +184,8 @@ const char* FaultHelp()
            "  lowercase-hex          send the reply's hex digits in lower case\n"
            "  garbage-before-reply   put stray characters ahead of the reply\n"
            "  hangup-after=N         answer N requests, then hang the line up\n"
+           "  stall-after-reply=N    once the N-th reply is on its way, take nothing more\n"
+           "                         from the program: its next write never completes\n"
            "  corrupt-read=A-B       alter ReadMemory data at addresses A..B (checksum valid)\n"
            "  delay=MS               start the reply MS milliseconds late\n"
            "A fault may be followed by a count (how many replies it spoils) and a command\n"

@@ -38,6 +38,7 @@ enum class FaultKind {
     LowercaseHex,       // hex digits of the reply in lower case
     GarbageBeforeReply, // a few stray characters ahead of the reply
     HangupAfter,        // after VALUE answered requests the line is hung up
+    StallAfterReply,    // after the VALUE-th reply the line takes nothing more from the program
     CorruptRead,        // ReadMemory data in FROM-TO come back altered, checksum valid
     Delay,              // the reply starts VALUE ms late
 };
@@ -49,12 +50,12 @@ struct Fault {
     std::uint32_t to = 0;
     int remaining = -1; // replies still to spoil; -1 for no limit
     std::optional<SimCommand> only;
-    int seen = 0;       // HangupAfter: matching requests answered so far
+    int seen = 0;       // HangupAfter, StallAfterReply: matching requests answered so far
 };
 
 // Text form: NAME[=VALUE] [COUNT] [COMMAND], parts separated by blanks or ':'.
 // Examples: "no-reply", "bad-checksum 1", "write-status=7:2:write", "corrupt-read=264-270",
-// "hangup-after=10", "delay=500 1 identify".
+// "hangup-after=10", "stall-after-reply=12 read", "delay=500 1 identify".
 std::optional<Fault> ParseFault(const std::string& text, std::string& error);
 std::string DescribeFault(const Fault& fault);
 

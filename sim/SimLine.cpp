@@ -239,6 +239,18 @@ void ControllerSim::QueueReply(std::string text, Clock::time_point start)
     txFreeAt_ = start + charTime_ * static_cast<long>(text.size());
 }
 
+void ControllerSim::StallProgramOutput()
+{
+    if (slave_ >= 0 && ::tcflow(slave_, TCOOFF) == 0)
+        Log("--", "the line takes nothing more from the program");
+}
+
+void ControllerSim::ResumeProgramOutput()
+{
+    if (slave_ >= 0)
+        ::tcflow(slave_, TCOON);
+}
+
 void ControllerSim::HangUp()
 {
     if (master_ >= 0)

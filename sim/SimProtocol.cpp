@@ -238,6 +238,9 @@ void ControllerSim::HandleLine(const std::string& line, Clock::time_point receiv
     }
     Log("->", Printable(text) + "  " + CommandName(command) + " reply" + noteText);
     QueueReply(std::move(text), start);
+    for (auto& f : faults_)
+        if (f.kind == FaultKind::StallAfterReply && (!f.only || *f.only == command) && ++f.seen == f.value)
+            StallProgramOutput();
 }
 
 std::vector<Byte> ControllerSim::Answer(SimCommand command, const std::vector<Byte>& f, bool& reply,

@@ -1180,6 +1180,26 @@ Please verify the correct directory name was given.</translation>
         <source>Код %1 неизвестен: контроллер не принял запись. Повторите программирование.</source>
         <translation>Unknown code %1: the controller did not accept the write. Program it again.</translation>
     </message>
+    <message>
+        <source>Программирование не завершено: команда завершения не передана</source>
+        <translation>Programming not ended: the end-of-programming command was not sent</translation>
+    </message>
+    <message>
+        <source>Передача прервана</source>
+        <translation>Transfer interrupted</translation>
+    </message>
+    <message>
+        <source>Контроллер хранит записанную конфигурацию, но не получил команду завершения программирования. Проверьте связь и запрограммируйте контроллер снова полностью.</source>
+        <translation>The controller holds the configuration written but was not told to end programming. Check the connection and program the controller again in full.</translation>
+    </message>
+    <message>
+        <source>Контроллер не изменён.</source>
+        <translation>The controller was not changed.</translation>
+    </message>
+    <message>
+        <source>Контроллер изменён (записано %1 байт), но программирование не завершено: запрограммируйте его снова полностью.</source>
+        <translation>The controller was changed (%1 bytes written) but programming was not ended: program it again in full.</translation>
+    </message>
 </context>
 <context>
     <name>TransferStep</name>

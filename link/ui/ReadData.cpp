@@ -113,12 +113,16 @@ void TReadData::Finish()
 void TReadData::run()
 {
     DialogObserver observer(dialog_, showVersion_);
-    const TransferOutcome outcome = RunTransferAction(action_, line_, image_, observer, BackupStore(), &stop_);
+    TransferOptions options;
+    options.stop = &stop_;
+    options.knownImei = knownImei_;
+    const TransferOutcome outcome = RunTransferAction(action_, line_, image_, observer, BackupStore(), options);
     const bool succeeded = outcome.succeeded;
     succeeded_.store(succeeded);
-    imei_ = outcome.imei;
+    // Only what this transfer itself learned goes back to the window.
+    imei_ = outcome.imei == knownImei_ ? std::string() : outcome.imei;
     std::string error;
-    if (!AppendJournal(JournalEntryFor(action_, line_.Port(), outcome), error))
+    if (!AppendJournal(JournalEntryFor(action_, line_.Port(), outcome, file_), error))
         qWarning("%s", error.c_str());
     if (!outcome.backupError.empty())
         qWarning("%s", outcome.backupError.c_str());

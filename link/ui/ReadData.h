@@ -40,6 +40,15 @@ public:
     // Ends the thread (see Finish) before the object goes.
     ~TReadData() override;
 
+    // Before start: what the journal line names besides the outcome, the configuration
+    // file the image belongs to and the IMEI the window knows for the controller on the
+    // port (the reply text of an earlier F10 or Ctrl+F5; empty when none).
+    void SetJournalContext(std::string file, std::string knownImei)
+    {
+        file_ = std::move(file);
+        knownImei_ = std::move(knownImei);
+    }
+
     TransferAction Action() const { return action_; }
     // The engine's verdict; valid once the thread has finished.
     bool Succeeded() const { return succeeded_.load(); }
@@ -80,6 +89,8 @@ private:
     std::shared_ptr<MonitorStop> handOverStop_ = std::make_shared<MonitorStop>(); // the hand-overs'
     std::atomic<bool> succeeded_{false};
     std::string imei_; // written by the thread before it ends, read after
+    std::string file_;
+    std::string knownImei_;
 };
 
 } // namespace tarnex::linkui

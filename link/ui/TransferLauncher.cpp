@@ -52,6 +52,8 @@ bool TransferLauncher::Run(TransferAction transfer, QAction* action, Configurati
     // The dialog exists before the thread starts, so the thread never waits for it.
     auto dialog = std::make_unique<TFormReadWriteAtion>(window_);
     auto thread = std::make_unique<TReadData>(transfer, port_, target, dialog.get(), hooks_.showVersion, window_);
+    thread->SetJournalContext(hooks_.configurationFile ? hooks_.configurationFile().toStdString() : std::string(),
+                              hooks_.knownImei ? hooks_.knownImei().toStdString() : std::string());
     dialog_ = dialog.get();
     thread_ = thread.get();
     dialog->OnAbandon = [t = thread.get()] { t->Finish(); };

@@ -26,6 +26,10 @@ struct TransferHooks {
     std::function<void()> fillPanel;    // FillPanel for the selected tree node
     std::function<void(const QString&)> showVersion; // status bar field 2
     std::function<void(const QString&)> learnedImei; // the IMEI reply text a transfer got
+    // For the journal: the configuration file the image belongs to, and the IMEI known
+    // for the controller on the port (empty when none).
+    std::function<QString()> configurationFile;
+    std::function<QString()> knownImei;
 };
 
 class TransferLauncher : public QObject {

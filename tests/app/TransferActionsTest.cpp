@@ -6,12 +6,16 @@
 #include "app/AppTestSupport.h"
 #include "app/MainWindow.h"
 #include "image/ConnectionFields.h"
+#include "link/BackupStore.h"
+#include "link/Journal.h"
 #include "link/ui/TransferDialogDriver.h"
 #include "link/ui/TransferLauncher.h"
 
 #include "support/SimProcess.h"
 
 #include <QAction>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,35 @@ TEST(TransferActionsTest, UnsupportedVersionLeavesItInTheStatusBar)
     EXPECT_FALSE(shot.button2Visible);
     EXPECT_EQ(w.form->StatusText(2), QStringLiteral("QK.05.05"));
     EXPECT_TRUE(w.form->ReadIMEI->isEnabled());
+}
+
+// F5 keeps the frames of its specification (no IMEI request of its own); its journal line
+// names the file programmed and the IMEI the window learned from F10 while the same
+// controller kept answering, and none before that.
+TEST(TransferActionsTest, ProgrammingJournalsTheFileAndTheImeiTheWindowKnows)
+{
+    Window w;
+    const auto programme = [&w] {
+        Snapshot shot;
+        WhenFinished(*w.launcher, *w.form->Programm, shot, PressClose);
+        w.form->Programm->trigger();
+        EXPECT_EQ(shot.label, QStringLiteral("Программирование завершено успешно"));
+        return ReadJournal(DefaultJournalPath()).back();
+    };
+    const std::string file = std::filesystem::canonical(w.folder.path()).string() + "/default.cnt";
+
+    const JournalEntry unknown = programme();
+    EXPECT_EQ(unknown.imei, "");
+    EXPECT_EQ(unknown.file, file);
+
+    Snapshot imei;
+    WhenFinished(*w.launcher, *w.form->ReadIMEI, imei, PressClose);
+    w.form->ReadIMEI->trigger();
+    const JournalEntry known = programme();
+    EXPECT_EQ(ControllerFolderName(known.imei), "352099001761481");
+    EXPECT_EQ(known.action, JournalAction::Program);
+    EXPECT_EQ(known.file, file);
+    EXPECT_EQ(w.sim.count("imei"), 1); // F10's own: F5 asked nothing more
 }
 
 } // namespace

@@ -29,15 +29,17 @@ TEST(InfoCommandTest, UnsupportedVersionAndSilentLineFailWithTheirTexts)
 {
     tarnex::test::SimProcess sim({"--fast", "--version", "QK.05.05"});
     tarnex::test::ProcessRun run = RunInfo({"--port", sim.device()});
+    // The result is the command's output, on stdout like the version it follows.
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.out.find("version: QK.05.05"), std::string::npos);
-    EXPECT_EQ(run.err, "Контроллер версии QK.05.05 не поддерживается\n");
+    EXPECT_EQ(run.out, "version: QK.05.05\nnetwork: 4 Зарегистрирован в сети. Ожидание...\n"
+                       "Контроллер версии QK.05.05 не поддерживается\n");
+    EXPECT_EQ(run.err, "");
 
     tarnex::test::PtyPair silent;
     run = RunInfo({"--port", silent.slavePath()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Контроллер не найден на " + silent.slavePath() + "\n");
-    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.out, "Контроллер не найден на " + silent.slavePath() + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // Version bytes come from the line: a terminal must never receive them as controls.
@@ -56,7 +58,7 @@ TEST(InfoCommandTest, VersionBytesArePrintedAsCharactersWithControlsEscaped)
         const tarnex::test::ProcessRun run = RunInfo({"--port", sim.device()});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "version: " + c.shown);
-        EXPECT_EQ(run.err, "Контроллер версии " + c.shown + " не поддерживается\n");
+        EXPECT_TRUE(run.out.ends_with("\nКонтроллер версии " + c.shown + " не поддерживается\n")) << run.out;
     }
 }
 
@@ -64,7 +66,8 @@ TEST(InfoCommandTest, MissingPortAndWrongArguments)
 {
     tarnex::test::ProcessRun run = RunInfo({"--port", "/dev/no-such-tty"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("Указанный COM порт не найден"), std::string::npos);
+    EXPECT_NE(run.out.find("Указанный COM порт не найден"), std::string::npos);
+    EXPECT_NE(run.err.find("tarnex-cli: /dev/no-such-tty: "), std::string::npos); // the tool's own complaint
     EXPECT_EQ(RunInfo({}).exitCode, 64);
     EXPECT_EQ(RunInfo({"--port", "/dev/null", "extra"}).exitCode, 64);
 }

@@ -105,7 +105,7 @@ TEST(Cli, WrongArgumentsAreUsageErrors)
         const ProcessRun own = RunCli({command, "--help"});
         EXPECT_EQ(own.exitCode, 0) << command;
         EXPECT_NE(own.out.find(std::string("Usage: tarnex-cli ") + command), std::string::npos) << own.out;
-        EXPECT_NE(own.out.find("64  wrong arguments"), std::string::npos) << own.out;
+        EXPECT_NE(own.out.find("64   wrong arguments"), std::string::npos) << own.out; // codes up to 143 line up
     }
 }
 

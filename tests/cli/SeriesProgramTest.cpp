@@ -145,6 +145,40 @@ TEST_F(CliSeriesTest, ChangedOnlyTwiceWritesOnceKeepsOneBackupAndJournalsBoth)
     EXPECT_TRUE(Contains(journal.out, "imei")) << journal.out; // backups --port asked the IMEI
 }
 
+// A damage the frame's check byte cannot see makes the one read of --changed-only take a
+// differing chunk for equal; --verify-all reads the whole controller again at the end.
+TEST_F(CliSeriesTest, VerifyAllCatchesWhatTheOneReadOfChangedOnlyMissed)
+{
+    // The file holds 0x77 at MainEeprom byte 200 (address 464); the controller 0x77 ^ 0x5A,
+    // and its first read of that byte comes back altered by 0x5A: equal to the file.
+    image.MainEeprom[200] = 0x77;
+    const auto file = dir.file("install.cnt").string();
+    ASSERT_EQ(SaveConfigFile(image, file), 0);
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string result;
+    } cases[] = {
+        {{}, 0, "Конфигурация контроллера соответствует текущей\n"},
+        {{"--verify-all"}, 1, "Конфигурация контроллера отличается от текущей, блок 2\n"},
+    };
+    for (const auto& c : cases) {
+        const auto simProcess = StartSim({"--fault", "corrupt-read=464 1 read"});
+        SimProcess& sim = *simProcess;
+        ASSERT_EQ(sim.control("poke 464 2D").rfind("ok", 0), 0u);
+        std::vector<std::string> words{"program", file, "--port", sim.device(), "--changed-only"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+
+        const auto run = RunCli(words);
+
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, c.result);
+        // The second whole read stops at block 2, where the controller differs.
+        EXPECT_EQ(sim.count("read"), c.options.empty() ? 12 : 12 + 4);
+        EXPECT_EQ(sim.count("write"), 0);
+    }
+}
+
 TEST_F(CliSeriesTest, EveryTransferOfTheToolIsJournalledAndAReadKeepsABackup)
 {
     SimProcess sim({"--fast", "--quiet"});
@@ -165,6 +199,35 @@ TEST_F(CliSeriesTest, EveryTransferOfTheToolIsJournalledAndAReadKeepsABackup)
     EXPECT_EQ(journal[3].bytesWritten, 1840);
     EXPECT_EQ(journal[3].port, sim.device());
     EXPECT_EQ(journal[3].version, "QK.05.06");
+    // What was programmed, read into or compared, and into which controller.
+    EXPECT_EQ(journal[3].imei, "IMEI 352099001761481");
+    for (const std::size_t i : {0u, 1u, 3u})
+        EXPECT_EQ(journal[i].file, file) << journal[i].action;
+    EXPECT_EQ(journal[2].file, "");
+}
+
+// A full program of several controllers names each of them in its table and journal.
+TEST_F(CliSeriesTest, PlainProgrammingOfASeriesNamesEachController)
+{
+    const auto first = StartSim({"--imei", Imei(1)});
+    const auto second = StartSim({"--imei", Imei(2)});
+    const auto file = SaveFile();
+
+    const auto run = RunCli({"program", file, "--port", first->device(), "--port", second->device()});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (int n = 1; n <= 2; ++n) {
+        const std::string device = (n == 1 ? first : second)->device();
+        const auto line = run.out.substr(run.out.find(device));
+        EXPECT_TRUE(Contains(line.substr(0, line.find('\n')), "35209900176148" + std::to_string(n))) << run.out;
+    }
+    const auto journal = ReadJournal(dir.path() / "data" / "tarnex" / "journal.tsv");
+    ASSERT_EQ(journal.size(), 2u);
+    for (const auto& entry : journal) {
+        EXPECT_EQ(entry.action, JournalAction::Program);
+        EXPECT_EQ(entry.imei, entry.port == first->device() ? Imei(1) : Imei(2));
+        EXPECT_EQ(entry.file, file);
+    }
 }
 
 TEST_F(CliSeriesTest, APortGivenTwiceIsAUsageError)

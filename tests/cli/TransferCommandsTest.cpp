@@ -2,6 +2,7 @@
 // the texts on stdout and stderr, what lands in the controller and in the file.
 #include "image/ConfigFile.h"
 #include "image/ConnectionFields.h"
+#include "link/Journal.h"
 
 #include "support/RunProcess.h"
 #include "support/SimMemory.h"
@@ -45,6 +46,15 @@ ConfigurationImage InstallerImage()
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A text as a journal line keeps it: line breaks inside it become blanks.
+std::string Flattened(std::string text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '\n')
+            text[i] = ' ';
+    return text;
+}
+
 class CliTransferTest : public ::testing::Test {
 protected:
     std::string Save(const ConfigurationImage& image, const std::string& name)
@@ -87,15 +97,33 @@ TEST_F(CliTransferTest, ProgramWritesTheFileAsTheWindowWouldAndSaysSoOnStdout)
     EXPECT_EQ(reloaded, image);
 }
 
-TEST_F(CliTransferTest, ProgramFailureIsRedOnStderrAndExit1)
+// The result is the command's output, red or blue: on stdout; stderr has the steps.
+TEST_F(CliTransferTest, ProgramFailureIsTheOutputOnStdoutWithExit1AndJournalled)
 {
     const auto file = Save(InstallerImage(), "install.cnt");
-    sim.control("fault write-status=7 1 write");
-    const ProcessRun run = RunCli({"program", file, "--port", sim.device()});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(Contains(run.err, "Ошибка передачи данных, код ошибки 7\n")) << run.err;
-    EXPECT_EQ(sim.count("end"), 0);
+    const struct {
+        const char* fault;
+        std::string result;
+    } cases[] = {
+        {"write-status=7 1 write", "Ошибка передачи данных, код ошибки 7\n"},
+        // The line stops taking data after the last read-back: the end cannot go out.
+        {"stall-after-reply=12 read",
+         "Программирование не завершено: команда завершения не передана\nКонтроллер хранит записанную конфигурацию, "
+         "но не получил команду завершения программирования. Проверьте связь и запрограммируйте контроллер снова "
+         "полностью.\n"},
+    };
+    for (const auto& c : cases) {
+        SimProcess faulty({"--fast", "--quiet", "--fault", c.fault});
+        const ProcessRun run = RunCli({"program", file, "--port", faulty.device()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, c.result);
+        EXPECT_FALSE(Contains(run.err, c.result)) << run.err;
+        EXPECT_EQ(faulty.count("end"), 0);
+        const auto journal = ReadJournal(DefaultJournalPath());
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back().result + "\n", Flattened(c.result));
+        EXPECT_EQ(journal.back().file, file);
+    }
 }
 
 TEST_F(CliTransferTest, FileThatDoesNotLoadIsRefusedBeforeAnythingIsSent)
@@ -140,7 +168,7 @@ TEST_F(CliTransferTest, ReadWritesTheFileOnlyWhenAllBlocksCame)
     sim.control("fault hangup-after=6 read");
     const ProcessRun broken = RunCli({"read", file, "--port", sim.device()});
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_TRUE(Contains(broken.err, "Ошибка передачи данных\n")) << broken.err;
+    EXPECT_TRUE(Contains(broken.out, "Ошибка передачи данных\n")) << broken.out;
     EXPECT_EQ(ReadWhole(file), earlier);
 }
 
@@ -159,7 +187,8 @@ TEST_F(CliTransferTest, CompareExitCodeTellsEqualFromDifferent)
     sim.control("poke 1847 00");
     const ProcessRun different = RunCli({"compare", file, "--port", sim.device()});
     EXPECT_EQ(different.exitCode, 1);
-    EXPECT_TRUE(Contains(different.err, "Конфигурация контроллера отличается от текущей\n")) << different.err;
+    // Equal or not, the answer is on the same stream.
+    EXPECT_EQ(different.out, "Конфигурация контроллера отличается от текущей\n") << different.err;
 }
 
 TEST_F(CliTransferTest, ImeiPrintsTheTwentyCharacters)
@@ -171,7 +200,48 @@ TEST_F(CliTransferTest, ImeiPrintsTheTwentyCharacters)
     sim.control("set version QK.05.05");
     const ProcessRun refused = RunCli({"imei", "--port", sim.device()});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(Contains(refused.err, "Контроллер версии QK.05.05 не поддерживается\n")) << refused.err;
+    EXPECT_EQ(refused.out, "Контроллер версии QK.05.05 не поддерживается\n") << refused.err;
+}
+
+// Version and IMEI bytes come from the line, the journal's columns from a file: whatever
+// they hold reaches the terminal as characters and \xNN escapes, never as controls, the
+// same way `info` shows them.
+TEST(CliTransfer, TextsFromTheLineOrTheJournalReachTheTerminalOnlyAsEscapes)
+{
+    test::TempDir dir;
+    const auto file = dir.file("site.cnt").string();
+    ConfigurationImage defaults;
+    ApplyDefaults(defaults);
+    ASSERT_EQ(SaveConfigFile(defaults, file), 0);
+    const std::string unsupported = "Контроллер версии \\x1B[2J\\x98Q не поддерживается\n";
+    {
+        SimProcess sim({"--fast", "--quiet", "--version", "\x1B[2J\x98Q"});
+        const std::vector<std::vector<std::string>> commands = {
+            {"program", file, "--port", sim.device()},
+            {"program", file, "--port", sim.device(), "--changed-only"},
+            {"read", dir.file("read.cnt").string(), "--port", sim.device()},
+            {"compare", file, "--port", sim.device()},
+            {"diff", file, "--port", sim.device()},
+            {"backups", "--port", sim.device()},
+            {"imei", "--port", sim.device()},
+        };
+        for (const auto& words : commands) {
+            const ProcessRun run = RunCli(words);
+            EXPECT_EQ(run.exitCode, 1) << words[0];
+            EXPECT_EQ(run.out, unsupported) << words[0];
+            EXPECT_FALSE(Contains(run.out + run.err, "\x1B")) << words[0];
+        }
+    }
+    SimProcess sim({"--fast", "--quiet"});
+    sim.control("set imei IMEI \x1B]0;owned\x07 35"); // 18 of the reply's 20 characters
+    const ProcessRun imei = RunCli({"imei", "--port", sim.device()});
+    EXPECT_EQ(imei.exitCode, 0) << imei.err;
+    EXPECT_EQ(imei.out, "IMEI \\x1B]0;owned\\x07 35  \n");
+
+    const ProcessRun journal = RunCli({"journal"});
+    EXPECT_EQ(journal.exitCode, 0) << journal.err;
+    EXPECT_FALSE(Contains(journal.out + journal.err, "\x1B")) << journal.out;
+    EXPECT_TRUE(Contains(journal.out, "\\x1B[2J")) << journal.out;
 }
 
 TEST(CliTransfer, MissingPortIsTheRedPortMessage)
@@ -179,7 +249,7 @@ TEST(CliTransfer, MissingPortIsTheRedPortMessage)
     const ProcessRun run = RunCli({"imei", "--port", "/dev/no-such-port"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, "/dev/no-such-port: Unable to open com port")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "Указанный COM порт не найден\n")) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Указанный COM порт не найден\n")) << run.out;
 }
 
 // The environment of the programs this test starts, restored when it goes.
@@ -230,7 +300,7 @@ TEST(CliTransfer, MessagesFollowLangElseTheLocaleElseRussian)
         environment.Set("LANG", c.lang);
         const ProcessRun run = RunCli(c.words);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(Contains(run.err, c.expected)) << c.lang << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.out, c.expected)) << c.lang << "\n" << run.out;
     }
     EXPECT_EQ(RunCli({"--lang", "de", "imei", "--port", "/dev/x"}).exitCode, 64);
 }

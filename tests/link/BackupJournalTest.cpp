@@ -132,19 +132,23 @@ TEST(Journal, LinesRoundTripAndOddTextsStayOnOneLine)
     const auto file = dir.file("data") / "journal.tsv";
     const JournalEntry entry{"2026-12-12 20:00:00", "/dev/ttyUSB0", "IMEI 352099001761481", "QK.05.06",
                              JournalAction::SafeProgram, "Программирование завершено успешно: 26 байт",
-                             26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt"};
+                             26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt", "/home/u/site.cnt"};
     JournalEntry odd = entry;
     odd.result = "two\tfields\nand lines";
     std::string error;
     ASSERT_TRUE(AppendJournal(entry, file, error)) << error;
     ASSERT_TRUE(AppendJournal(odd, file, error)) << error;
     {
-        std::ofstream(file, std::ios::app) << "not a journal line\n";
+        std::ofstream(file, std::ios::app) << "not a journal line\n"
+                                            // written before the file was recorded
+                                            << "2026-12-01 08:00:00\tCOM2\tIMEI 352099001761482\tQK.05.06\tread\tКонфигурация считана\t0\t\n";
     }
     const auto lines = ReadJournal(file);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], entry);
     EXPECT_EQ(lines[1].result, "two fields and lines");
+    EXPECT_EQ(lines[2].action, JournalAction::Read);
+    EXPECT_EQ(lines[2].file, "");
     EXPECT_EQ(FilterJournal(lines, "352099001761481").size(), 2u);
     EXPECT_TRUE(FilterJournal(lines, "unknown").empty());
     EXPECT_TRUE(ReadJournal(dir.file("missing.tsv")).empty());

@@ -36,6 +36,27 @@ TEST(ControllerTextTest, EachByteIsItsWindows1251CharacterAndTheTerminalSeesNoCo
     }
 }
 
+// Text already decoded (a journal's columns, a file name): control characters of both
+// ranges, a backslash and bytes that are no UTF-8 become escapes; the rest stays.
+TEST(ControllerTextTest, TerminalSafeTextEscapesControlsOfDecodedText)
+{
+    const struct {
+        std::string text;
+        std::string terminal;
+    } cases[] = {
+        {"Программирование: 26 байт", "Программирование: 26 байт"},
+        {"\x1B" "c", "\\x1Bc"},
+        {"a\tb\r\n", "a\\x09b\\x0D\\x0A"},
+        {"\xC2\x9B" "2J", "\\u009B2J"},     // U+009B, the one-character CSI
+        {"\xC2\xA0\xEF\xBF\xBD", "\xC2\xA0\xEF\xBF\xBD"}, // no-break space, U+FFFD: printable
+        {"\xFF\xD0", "\\xFF\\xD0"},        // no UTF-8: each byte escaped
+        {"C:\\x", "C:\\\\x"},
+        {"\x7F", "\\x7F"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TerminalSafeText(c.text), c.terminal) << c.terminal;
+}
+
 TEST(ControllerTextTest, TwentyBytesAreTwentyCharacters)
 {
     std::string bytes;

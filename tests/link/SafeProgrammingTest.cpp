@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -205,17 +207,79 @@ TEST_F(SafeProgrammingTest, ReadFailureNamesTheBlockAndKeepsNoPartialBackup)
 TEST_F(SafeProgrammingTest, ReadBackDifferenceIsAConfigurationErrorInThatBlock)
 {
     image.ExtEeprom[5] = 0x42;
-    // Armed once the write went out, so that it spoils the read-back, not the first read.
-    hooked.beforeWrite = [this](const std::string& request) {
-        if (request.rfind("12", 0) == 0)
-            line.sim.control("fault corrupt-read=525-525 1 read");
-    };
+    // Every byte of the read-back counts: its first (address 520), one inside (525) and
+    // its last (532, ExtEeprom byte 12, the end of the 13-byte chunk written).
+    for (const unsigned address : {520u, 525u, 532u}) {
+        SCOPED_TRACE(address);
+        // The controller as it was: the edit still to be written.
+        char was[3];
+        std::snprintf(was, sizeof was, "%02X", controller.ExtEeprom[5]);
+        ASSERT_EQ(line.sim.control(std::string("poke 525 ") + was).rfind("ok", 0), 0u);
+        ASSERT_EQ(line.sim.control("reset-stats").rfind("ok", 0), 0u);
+        // Armed once the write went out, so that it spoils the read-back, not the first read.
+        hooked.beforeWrite = [this, address](const std::string& request) {
+            if (request.rfind("12", 0) == 0)
+                line.sim.control("fault corrupt-read=" + std::to_string(address) + " 1 read");
+        };
+
+        const SafeProgramResult result = Run();
+
+        EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера, блок 3");
+        EXPECT_EQ(result.failedBlock, 3);
+        EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
+    }
+}
+
+TEST_F(SafeProgrammingTest, EditsInAdjoiningChunksOfTwoBlocksBothReachTheController)
+{
+    image.MainEeprom[5] ^= 0x81;  // block 2, chunk at 0
+    image.ExtEeprom[20] ^= 0x81;  // block 3, chunk at 13
 
     const SafeProgramResult result = Run();
 
-    EXPECT_EQ(result.text, "Ошибка в конфигурации контроллера, блок 3");
-    EXPECT_EQ(result.failedBlock, 3);
+    EXPECT_EQ(result.outcome, SafeProgramOutcome::Programmed) << result.text;
+    EXPECT_EQ(result.bytesWritten, 26);
+    EXPECT_EQ(SimImage(), image);
+}
+
+TEST_F(SafeProgrammingTest, EndOfProgrammingThatCannotGoOutIsNoSuccess)
+{
+    image.ExtEeprom[5] = 0x42;
+    // Twelve reads of the whole controller, then the one read-back frame.
+    ASSERT_EQ(line.sim.control("fault stall-after-reply=13 read").rfind("ok", 0), 0u);
+
+    const SafeProgramResult result = Run();
+
+    EXPECT_EQ(result.outcome, SafeProgramOutcome::Failed);
+    EXPECT_EQ(result.result.kind, TransferResultKind::EndNotSent);
+    EXPECT_EQ(result.text.substr(0, result.text.find('\n')),
+              "Программирование не завершено: команда завершения не передана");
+    EXPECT_EQ(result.failedBlock, 0);
+    EXPECT_EQ(result.bytesWritten, 13);
+    EXPECT_EQ(line.sim.count("end"), 0);
+    EXPECT_EQ(SimImage(), image); // the data did arrive
+}
+
+TEST_F(SafeProgrammingTest, StopBetweenTwoFramesSaysWhatTheControllerHolds)
+{
+    image.MainEeprom[20] ^= 0xFF;  // block 2
+    image.ModemEeprom[100] ^= 0xFF; // block 4
+    std::atomic<bool> stop{false};
+    hooked.beforeWrite = [&stop](const std::string& request) {
+        if (request.rfind("12", 0) == 0)
+            stop = true; // Ctrl-C while the first chunk goes out
+    };
+    SafeProgramming programming(hooked, image, observer, &backups);
+    programming.SetStopFlag(&stop);
+
+    const SafeProgramResult result = programming.Run();
+
+    EXPECT_EQ(result.result.kind, TransferResultKind::Interrupted);
+    EXPECT_EQ(result.text, "Передача прервана, блок 2\nКонтроллер изменён (записано 13 байт), но программирование не "
+                           "завершено: запрограммируйте его снова полностью.");
+    EXPECT_EQ(line.sim.count("write"), 1);
     EXPECT_FALSE(line.sim.waitForCount("end", 1, 300));
+    EXPECT_FALSE(result.backup.path.empty()); // kept before the first write
 }
 
 TEST_F(SafeProgrammingTest, BackupThatCannotBeKeptStopsBeforeAnyWriteAndSaysWhy)
@@ -275,6 +339,9 @@ TEST(ChangedChunks, FollowTheThirteenByteGridOfEachBlock)
         {"last short chunk of 816", [](ConfigurationImage& i) { i.TouchKeyEeprom[815] ^= 1; }, {R(5, 806, 10)}},
         {"two blocks", [](ConfigurationImage& i) { i.FlashSaveArea[20] ^= 1; i.ModemEeprom[0] ^= 1; },
          {R(1, 13, 13), R(4, 0, 13)}},
+        // Block 2's first chunk ends at 13, where block 3's second chunk starts: no join.
+        {"adjoining offsets in two blocks", [](ConfigurationImage& i) { i.MainEeprom[5] ^= 1; i.ExtEeprom[20] ^= 1; },
+         {R(2, 0, 13), R(3, 13, 13)}},
         {"run-time word alone", [](ConfigurationImage&) {}, {}, true},
         {"run-time word and byte 5", [](ConfigurationImage& i) { i.FlashSaveArea[5] ^= 1; }, {R(1, 0, 13)}, true},
     };

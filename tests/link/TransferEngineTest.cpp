@@ -340,6 +340,22 @@ const std::vector<Scenario>& Scenarios()
         {"ImeiWithoutLineFeed", tmReadImei,
          [](SimProcess& sim, RecordingLine&, ConfigurationImage&) { sim.control("fault short-reply imei"); },
          false, "(port)", LabelColour::Red, nullptr},
+        // The line stops taking data after the last read-back reply: all is written and
+        // verified, but the end of programming cannot go out, and that is what is said.
+        {"EndProgrammingCannotBeSent", tmProgram,
+         [](SimProcess& sim, RecordingLine&, ConfigurationImage&) { sim.control("fault stall-after-reply=12 read"); },
+         false,
+         "Программирование не завершено: команда завершения не передана\n"
+         "Контроллер хранит записанную конфигурацию, но не получил команду завершения программирования. "
+         "Проверьте связь и запрограммируйте контроллер снова полностью.",
+         LabelColour::Red,
+         [](Outcome& r) {
+             ConfigurationImage expected = r.before;
+             NormaliseFlashSaveArea(expected.FlashSaveArea);
+             for (const auto& block : kTransferBlocks)
+                 EXPECT_EQ(SimAreaHex(r.sim, block.id), AreaHex(expected, block.id)) << block.transferBlock;
+             EXPECT_EQ(r.sim.count("end"), 0);
+         }},
         {"HangUpMidBlock", tmProgram,
          [](SimProcess& sim, RecordingLine&, ConfigurationImage&) { sim.control("fault hangup-after=30 write"); },
          false, "Ошибка передачи данных", LabelColour::Red,
@@ -405,23 +421,40 @@ TEST(TransferEngineTest, PortNotOpenSendsNothing)
     EXPECT_EQ(image, before);
 }
 
-TEST(TransferEngineTest, StopFlagEndsATransferBeforeItsNextRequest)
+TEST(TransferEngineTest, StopFlagEndsATransferBeforeItsNextRequestAndSaysWhatTheControllerHolds)
 {
-    SimPort open({"--fast", "--quiet"});
-    RecordingLine line(open.port);
-    std::atomic<bool> stop{false};
-    line.beforeWrite = [&](const std::string& request) {
-        if (request.rfind("12", 0) == 0)
-            stop = true; // shutting down during the first write
+    const struct {
+        const char* name;
+        TransferMode mode;
+        const char* stopAt; // the request during which the stop comes
+        std::size_t writes; // WriteMemory frames sent
+        std::string result;
+    } cases[] = {
+        {"program, during the first write", tmProgram, "12", 1,
+         "Передача прервана\nКонтроллер изменён (записано 13 байт), но программирование не завершено: "
+         "запрограммируйте его снова полностью."},
+        {"program, while identifying", tmProgram, "21", 0, "Передача прервана\nКонтроллер не изменён."},
+        {"read, during the first read", tmRead, "02", 0, "Передача прервана\nКонтроллер не изменён."},
     };
-    ConfigurationImage image = DistinctImage();
-    RecordingObserver observer;
-    TransferEngine engine(line, image, observer);
-    engine.SetStopFlag(&stop);
-    EXPECT_FALSE(engine.Run(tmProgram));
-    EXPECT_EQ(ChunksOf(line.writes, 0x12).size(), 1u);
-    EXPECT_EQ(observer.lastLabel().text, "Ошибка передачи данных");
-    EXPECT_EQ(engine.Result().kind, TransferResultKind::TransferError);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimPort open({"--fast", "--quiet"});
+        RecordingLine line(open.port);
+        std::atomic<bool> stop{false};
+        line.beforeWrite = [&](const std::string& request) {
+            if (request.rfind(c.stopAt, 0) == 0)
+                stop = true;
+        };
+        ConfigurationImage image = DistinctImage();
+        RecordingObserver observer;
+        TransferEngine engine(line, image, observer);
+        engine.SetStopFlag(&stop);
+        EXPECT_FALSE(engine.Run(c.mode));
+        EXPECT_EQ(ChunksOf(line.writes, 0x12).size(), c.writes);
+        EXPECT_FALSE(SentEndProgramming({open.sim, line, image, image, observer, engine, false}));
+        EXPECT_EQ(observer.lastLabel().text, c.result);
+        EXPECT_EQ(observer.lastLabel().colour, LabelColour::Red);
+    }
 }
 
 } // namespace

@@ -32,6 +32,9 @@ const Row kRows[] = {
     {{Kind::Differs}, "Конфигурация контроллера отличается от текущей",
      "The controller's configuration differs from the current one", LabelColour::Red},
     {{Kind::NoBackup}, "Резервная копия не сохранена", "The backup was not saved", LabelColour::Red},
+    {{Kind::EndNotSent}, "Программирование не завершено: команда завершения не передана",
+     "Programming not ended: the end-of-programming command was not sent", LabelColour::Red},
+    {{Kind::Interrupted}, "Передача прервана", "Transfer interrupted", LabelColour::Red},
     {{Kind::Programmed}, "Программирование завершено успешно", "Programming completed successfully",
      LabelColour::Blue},
     {{Kind::ProgrammedBytes, "26"}, "Программирование завершено успешно: 26 байт",
@@ -97,6 +100,25 @@ TEST(TransferResultTest, AWriteErrorCodeIsExplainedAsFarAsTheLinkMakesItClear)
         if (row.result.kind != Kind::WriteRefused) {
             EXPECT_EQ(ResultNote(row.result), "") << row.russian;
         }
+}
+
+// What a stop or an end that did not go out leaves in the controller, in the language in
+// use when the result is made, with the port's trouble below.
+TEST(TransferResultTest, StopAndUnsentEndSayWhatTheControllerHolds)
+{
+    EXPECT_EQ(ResultText(InterruptedResult(0)), "Передача прервана\nКонтроллер не изменён.");
+    EXPECT_EQ(ResultText(EndNotSentResult("X")),
+              "Программирование не завершено: команда завершения не передана\nКонтроллер хранит записанную "
+              "конфигурацию, но не получил команду завершения программирования. Проверьте связь и запрограммируйте "
+              "контроллер снова полностью.\nX");
+    const EnglishTexts english;
+    EXPECT_EQ(ResultText(InterruptedResult(1840)),
+              "Transfer interrupted\nThe controller was changed (1840 bytes written) but programming was not ended: "
+              "program it again in full.");
+    EXPECT_EQ(ResultText(EndNotSentResult({})),
+              "Programming not ended: the end-of-programming command was not sent\nThe controller holds the "
+              "configuration written but was not told to end programming. Check the connection and program the "
+              "controller again in full.");
 }
 
 } // namespace

@@ -136,9 +136,13 @@ TEST_P(TimeLeft, EqualsTheLineTimeOfTheFramesStillToCome)
     ASSERT_EQ(observer.plans, c.plans);
 
     const int total = line.characters;
+    int shownPercent = 0;
     for (std::size_t i = 0; i < observer.samples.size(); ++i) {
         const Sample& s = observer.samples[i];
         SCOPED_TRACE("report " + std::to_string(i));
+        // The operator's percent never goes back, not even when a second plan comes.
+        EXPECT_GE(s.estimate.percent, shownPercent);
+        shownPercent = s.estimate.percent;
         if (i + 1 == observer.samples.size()) {
             EXPECT_TRUE(s.estimate.finished);
             EXPECT_EQ(s.estimate.percent, 100);
@@ -178,6 +182,8 @@ TEST(ProgressLine, NamesTheBlockThePercentAndTheSecondsRoundedUp)
         {{true, false, 3, 46, 12.01}, "Блок 3 из 5 · 46 % · осталось ≈ 13 с"},
         {{true, false, 5, 99, 0.02}, "Блок 5 из 5 · 99 % · осталось ≈ 1 с"},
         {{true, false, 1, 2, 75.5}, "Блок 1 из 5 · 2 % · осталось ≈ 1 мин 16 с"},
+        {{true, false, 2, 20, 60.0}, "Блок 2 из 5 · 20 % · осталось ≈ 1 мин 0 с"},
+        {{true, false, 2, 20, 59.0}, "Блок 2 из 5 · 20 % · осталось ≈ 59 с"},
         {{true, true, 5, 100, 0}, "Блок 5 из 5 · 100 %"},
         // A red result: where the transfer stopped, and no time left to wait for.
         {{true, false, 4, 71, 0, true}, "Блок 4 из 5 · 71 %"},

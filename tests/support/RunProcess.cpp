@@ -3,6 +3,9 @@
 #include "support/TempDir.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,9 +23,12 @@ std::vector<char*> ArgvOf(std::vector<std::string>& words)
     return argv;
 }
 
-ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args)
+namespace {
+
+// Starts `program` with stdout and stderr going to files "out" and "err" of `capture`;
+// -1 when it could not be started.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const TempDir& capture)
 {
-    TempDir capture;
     const auto outPath = capture.file("out");
     const auto errPath = capture.file("err");
     posix_spawn_file_actions_t actions;
@@ -34,18 +40,71 @@ ProcessRun RunProcess(const std::string& program, const std::vector<std::string>
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv = ArgvOf(all);
 
-    ProcessRun run;
     pid_t pid = 0;
     const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return run;
+    return rc == 0 ? pid : -1;
+}
+
+ProcessRun Reap(pid_t pid, const TempDir& capture)
+{
+    ProcessRun run;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadWhole(outPath);
-    run.err = ReadWhole(errPath);
+    run.out = ReadWhole(capture.file("out"));
+    run.err = ReadWhole(capture.file("err"));
+    return run;
+}
+
+} // namespace
+
+ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args)
+{
+    TempDir capture;
+    const pid_t pid = Spawn(program, args, capture);
+    if (pid < 0)
+        return {};
+    return Reap(pid, capture);
+}
+
+StartedProcess::StartedProcess(const std::string& program, const std::vector<std::string>& args)
+    : pid_(Spawn(program, args, capture_))
+{
+}
+
+StartedProcess::~StartedProcess()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        Reap(pid_, capture_);
+    }
+}
+
+void StartedProcess::Signal(int signal) const
+{
+    if (pid_ > 0)
+        ::kill(pid_, signal);
+}
+
+bool StartedProcess::WaitForError(const std::string& text, int timeoutMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (ReadWhole(capture_.file("err")).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+ProcessRun StartedProcess::Wait()
+{
+    if (pid_ <= 0)
+        return {};
+    const ProcessRun run = Reap(pid_, capture_);
+    pid_ = -1;
     return run;
 }
 
