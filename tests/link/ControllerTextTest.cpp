@@ -47,7 +47,7 @@ TEST(ControllerTextTest, TerminalSafeTextEscapesControlsOfDecodedText)
         {"Программирование: 26 байт", "Программирование: 26 байт"},
         {"\x1B" "c", "\\x1Bc"},
         {"a\tb\r\n", "a\\x09b\\x0D\\x0A"},
-        {"\xC2\x9B" "2J", "\\u009B2J"},     // U+009B, the one-character CSI
+        {"\xC2\x9B" "2J", "\\x9B2J"},       // U+009B, the one-character CSI, by its code
         {"\xC2\xA0\xEF\xBF\xBD", "\xC2\xA0\xEF\xBF\xBD"}, // no-break space, U+FFFD: printable
         {"\xFF\xD0", "\\xFF\\xD0"},        // no UTF-8: each byte escaped
         {"C:\\x", "C:\\\\x"},

@@ -55,10 +55,10 @@ TEST_P(RegisterTransfers, BackupsAndJournalLinesComeInByImeiOnceInTheOrderTheyWe
     const auto journal = data / "journal.tsv";
     std::string error;
     JournalEntry read{"2024-03-02 08:00:00", "/dev/ttyUSB0", kBound, "QK.05.06", JournalAction::Read,
-                      "Чтение завершено", 0, first.path.string()};
+                      "Чтение завершено", 0, first.path.string(), ""};
     JournalEntry program{"2024-03-06 11:00:00", "/dev/ttyUSB1", kBound, "QK.05.06", JournalAction::Program,
-                         "Программирование завершено успешно", 1884, ""};
-    JournalEntry elsewhere{"2024-03-03 09:00:00", "/dev/ttyUSB0", kOther, "QK.05.06", JournalAction::Read, "ok", 0, ""};
+                         "Программирование завершено успешно", 1884, "", ""};
+    JournalEntry elsewhere{"2024-03-03 09:00:00", "/dev/ttyUSB0", kOther, "QK.05.06", JournalAction::Read, "ok", 0, "", ""};
     for (const auto& entry : {read, program, elsewhere})
         ASSERT_TRUE(AppendJournal(entry, journal, error)) << error;
 
@@ -120,7 +120,7 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     std::mt19937 random(9);
     const ConfigurationImage before = test::RandomImage(random), programmed = test::RandomImage(random);
     const JournalEntry line{"2024-03-06 11:00:00", "/dev/ttyUSB1", kBound, "QK.05.07", JournalAction::SafeProgram,
-                            "Программирование завершено успешно: 26 байт", 26, ""};
+                            "Программирование завершено успешно: 26 байт", 26, "", ""};
     std::string kept = "not called";
     // From the transfer's own thread, as the window's transfers run.
     std::thread transfer([&] {
