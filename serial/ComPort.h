@@ -105,6 +105,11 @@ public:
     // "COM1".."COM8" -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path as it is.
     static std::string DevicePath(const std::string& portName);
 
+protected:
+    // Opens the device itself, with the line settings. Tests put a device in place while
+    // it runs, as udev may.
+    virtual void OpenDevice(const std::string& path);
+
 private:
     // The device to open: the adapter's stable link while it exists, else the name's path.
     std::string PathToOpen() const;
@@ -114,7 +119,7 @@ private:
     mutable std::mutex nameMutex_;
     std::string port_ = "COM1";
     std::string identity_;
-    std::string absentFingerprint_; // the device as it stood when it last failed to open
+    std::string absentFingerprint_; // the device as it stood before the open that last failed
     std::atomic<bool> connected_{false};
     std::atomic<int> lastOpenError_{0};
     std::unique_ptr<PortBackend> backend_;
