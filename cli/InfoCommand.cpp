@@ -4,6 +4,7 @@
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
+#include "link/TransferEngine.h"
 #include "link/TransferResult.h"
 #include "serial/ComPort.h"
 #include "serial/ControllerPort.h"
@@ -22,7 +23,7 @@ int RunInfo(const std::string& device)
         port.SetPort(device);
         port.Open();
     } catch (const EComPort& e) {
-        std::cerr << ResultText({TransferResultKind::PortNotFound, {}, 0, port.TroubleText(0)}) << "\n"
+        std::cerr << ResultText(PortClosedResult(port)) << "\n"
                   << "tarnex-cli: " << device << ": " << e.what() << "\n";
         return kExitNo;
     }

@@ -180,7 +180,7 @@ SafeProgramResult SafeProgramming::Run()
     TransferEngine engine(line_, image_, observer);
     try {
         if (!line_.Connected()) {
-            observer.ShowResult({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
+            observer.ShowResult(PortClosedResult(line_));
         } else {
             observer.ShowPlan(PlanSafeProgramming());
             PurgeBeforeTransfer(line_);
