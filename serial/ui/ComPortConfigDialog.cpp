@@ -52,7 +52,8 @@ QStandardItem* MakeItem(const QString& name, const QString& description, const Q
 } // namespace
 
 TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, ErrorBox errorBox, QWidget* parent)
-    : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox))
+    : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox)),
+      workingName_(port.Port()), workingOpen_(port.Connected())
 {
     setObjectName(QStringLiteral("FormCOMPortConfig"));
     setWindowTitle(tr("Выбор COM порта"));
@@ -98,7 +99,7 @@ TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, Err
     page->addStretch();
     page->addLayout(buttons);
 
-    ComComboBox1->setEditText(QString::fromStdString(port_.Port()));
+    ComComboBox1->setEditText(QString::fromStdString(workingName_));
     Refresh();
     ShowDetails();
     setFixedSize(std::max(kMinimumWidth, sizeHint().width()), sizeHint().height());
@@ -115,7 +116,8 @@ void TFormCOMPortConfig::Refresh()
             errorBox_(this, QString::fromLocal8Bit(e.what()));
     }
     model_->clear();
-    const QString current = QString::fromStdString(port_.Port());
+    // The port as the dialog found it, also after an OK that failed renamed it.
+    const QString current = QString::fromStdString(workingName_);
     bool currentListed = false;
     for (const SerialDevice& d : devices)
         currentListed = currentListed || QString::fromStdString(d.name) == current;
@@ -142,7 +144,7 @@ void TFormCOMPortConfig::ShowDetails()
 
 void TFormCOMPortConfig::Button1Click()
 {
-    okPressed_ = true;
+    renamed_ = true;
     const std::string name = ComComboBox1->currentText().trimmed().toStdString();
     try {
         std::unique_lock<std::mutex> guard;
@@ -163,6 +165,32 @@ void TFormCOMPortConfig::Button1Click()
     }
     if (port_.Connected())
         accept();
+}
+
+void TFormCOMPortConfig::reject()
+{
+    GoBackToTheWorkingPort();
+    QDialog::reject();
+}
+
+void TFormCOMPortConfig::GoBackToTheWorkingPort()
+{
+    if (!renamed_ || !workingOpen_)
+        return;
+    renamed_ = false;
+    if (port_.Connected() && port_.Port() == workingName_)
+        return;
+    std::unique_lock<std::mutex> guard;
+    if (portGuard_)
+        guard = portGuard_();
+    try {
+        port_.Close();
+        port_.SetPort(workingName_);
+        port_.Open();
+    } catch (const EComPort&) {
+        // Gone meanwhile: closed under its own name; the status bar says "NC" and why,
+        // and the monitor opens it when the device is back.
+    }
 }
 
 } // namespace tarnex::serialui

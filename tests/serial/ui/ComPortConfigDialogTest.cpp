@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -94,4 +96,43 @@ TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureSaysWhyAndWhatToDo)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Port(), pty.slavePath());
+}
+
+// A typo must not cost the operator the working port: Cancel, Escape or the close box
+// after an OK that failed go back to the port that was open when the dialog opened, and
+// the list keeps offering that port meanwhile.
+TEST(PortDialog, CancelAfterAFailedOkGoesBackToTheWorkingPort)
+{
+    for (const char* way : {"Отмена", "Escape", "close box"}) {
+        SCOPED_TRACE(way);
+        PtyPair pty;
+        TComPort port;
+        port.SetPort(pty.slavePath());
+        port.Open();
+        QStringList errors;
+        TFormCOMPortConfig dialog(port, [] { return std::vector<SerialDevice>{}; },
+                                  [&](QWidget*, const QString& text) { errors << text; });
+        dialog.show();
+        tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
+        dialog.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_FALSE(port.Connected());
+        dialog.RefreshButton->click();
+        ASSERT_GE(dialog.ComComboBox1->count(), 1);
+        EXPECT_EQ(dialog.ComComboBox1->itemText(0), QString::fromStdString(pty.slavePath()));
+        EXPECT_EQ(dialog.ComComboBox1->currentText(), QStringLiteral("/dev/no-such-tty")); // what was typed stays
+
+        if (std::string(way) == "Отмена")
+            dialog.Button2->click();
+        else if (std::string(way) == "Escape") {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &escape);
+        }
+        else
+            dialog.close();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(port.Port(), pty.slavePath());
+        EXPECT_TRUE(port.Connected());
+        EXPECT_FALSE(dialog.portRenamed());
+    }
 }
