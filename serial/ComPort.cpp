@@ -279,4 +279,9 @@ std::vector<SerialDevice> TComPort::ListPorts()
     return ListSerialDevices();
 }
 
+std::optional<SerialDevice> TComPort::DescribePort(const std::string& name)
+{
+    return DescribeDevicePath(name, DevicePath(name));
+}
+
 } // namespace tarnex

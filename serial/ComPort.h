@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ public:
     static void EnumComPorts(std::vector<std::string>& list);
     // The same ports with what the system says about each, in the port dialog's order.
     static std::vector<SerialDevice> ListPorts();
+    // What the system says about the device the port `name` leads to, when it is a serial
+    // device or a pseudo-terminal that no list carries under that name.
+    static std::optional<SerialDevice> DescribePort(const std::string& name);
     // Ascending, case-insensitive text order: COM1, COM10, COM2.
     static void SortPortNames(std::vector<std::string>& list);
     // "COM1".."COM8" -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path as it is.

@@ -3,13 +3,17 @@
 #include "serial/ComPort.h"
 #include "serial/ui/PortDescriptions.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarnex::serialui {
 
@@ -121,11 +125,16 @@ void TFormCOMPortConfig::Refresh()
     bool currentListed = false;
     for (const SerialDevice& d : devices)
         currentListed = currentListed || QString::fromStdString(d.name) == current;
-    // The port in use stays choosable even when no device carries its name.
-    if (!currentListed && !current.isEmpty())
-        model_->appendRow(MakeItem(current, NotListedText(), QString()));
+    // The port in use stays choosable even when no device list carries its name (an
+    // emulator's link outside /dev, a path given in full, an adapter pulled meanwhile).
+    if (!currentListed && !current.isEmpty()) {
+        const std::optional<SerialDevice> there = TComPort::DescribePort(current.toStdString());
+        model_->appendRow(there ? MakeItem(current, DescribeDevice(*there), DeviceDetailsText(*there))
+                                : MakeItem(current, NotListedText(), QString()));
+    }
     for (const SerialDevice& d : devices)
         model_->appendRow(MakeItem(QString::fromStdString(d.name), DescribeDevice(d), DeviceDetailsText(d)));
+    FitListToEntries();
 
     int selected = -1;
     for (int row = 0; row < model_->rowCount(); ++row)
@@ -133,6 +142,16 @@ void TFormCOMPortConfig::Refresh()
             selected = row;
     ComComboBox1->setCurrentIndex(selected);
     ComComboBox1->setEditText(typed);
+}
+
+void TFormCOMPortConfig::FitListToEntries()
+{
+    // A by-id name with its model is long: the open list is as wide as its longest entry
+    // (the screen permitting), and an entry too long even so loses its end, not its middle.
+    QAbstractItemView* view = ComComboBox1->view();
+    view->setTextElideMode(Qt::ElideRight);
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar);
 }
 
 void TFormCOMPortConfig::ShowDetails()

@@ -59,6 +59,7 @@ public:
 private:
     void Button1Click();
     void ShowDetails();
+    void FitListToEntries();
     void GoBackToTheWorkingPort();
 
     TComPort& port_;

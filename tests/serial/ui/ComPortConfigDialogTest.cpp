@@ -3,16 +3,20 @@
 #include "serial/ComPort.h"
 #include "serial/ui/ComPortConfigDialog.h"
 #include "support/PtyPair.h"
+#include "support/TempDir.h"
 #include "support/WindowTestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace tarnex;
 using tarnex::serialui::TFormCOMPortConfig;
@@ -135,4 +139,39 @@ TEST(PortDialog, CancelAfterAFailedOkGoesBackToTheWorkingPort)
         EXPECT_TRUE(port.Connected());
         EXPECT_FALSE(dialog.portRenamed());
     }
+}
+
+// The port in use is an emulator's link outside /dev (tarnex-sim --link /tmp/x): no
+// device list carries it, yet it is there and is described as what it is. No entry of
+// the list is cut: the list is as wide as its longest entry.
+TEST(PortDialog, AWorkingEmulatorLinkIsDescribedAndNoEntryIsCut)
+{
+    PtyPair pty;
+    tarnex::test::TempDir dir;
+    const std::filesystem::path link = dir.file("tarnex-pty");
+    std::filesystem::create_symlink(pty.slavePath(), link);
+    TComPort port;
+    port.SetPort(link.string());
+    port.Open();
+    const std::vector<SerialDevice> devices{
+        {"COM1", "/dev/ttyS0", SerialDevice::Kind::OnBoard, "", "serial8250"},
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5XYZ-if00-port0", "/dev/ttyUSB0",
+         SerialDevice::Kind::StableLink, "FTDI FT232R USB UART", "ftdi_sio"},
+    };
+    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    QComboBox& list = *dialog.ComComboBox1;
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemData(0, Qt::DisplayRole).toString(),
+              QString::fromStdString(link.string()) + QStringLiteral("  —  эмулятор контроллера"));
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(dialog.DeviceDetails->text(), QString::fromStdString(pty.slavePath()));
+
+    dialog.show();
+    list.showPopup();
+    QApplication::processEvents();
+    const int room = list.view()->viewport()->width();
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_LE(list.view()->sizeHintForIndex(list.model()->index(row, 0)).width(), room)
+            << list.itemData(row, Qt::DisplayRole).toString().toStdString();
+    list.hidePopup();
 }
