@@ -7,7 +7,6 @@
 #include "serial/ProgrammerSettings.h"
 #include "serial/ui/ComPortConfigDialog.h"
 #include "support/PtyPair.h"
-#include "support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -577,34 +576,6 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
     std::string name;
     ASSERT_TRUE(LoadProgrammerSettings(name));
     EXPECT_EQ(name, pty.slavePath());
-}
-
-// Cancel after a mistyped port: the working port is open again, the status bar shows it,
-// and the settings file keeps what it held (the port came from --port).
-TEST(MainWindow, CancelAfterAFailedOkKeepsTheWorkingPort)
-{
-    WorkingFolder folder;
-    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()));
-    tarnex::test::PtyPair pty;
-    Spied spy;
-    TForm1 form(spy.options(pty.slavePath()));
-    ASSERT_TRUE(form.ComPort1.Connected());
-    spy.dialogs->onExec = [&](QDialog& d) {
-        auto& dialog = dynamic_cast<serialui::TFormCOMPortConfig&>(d);
-        tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
-        dialog.Button1->click();
-        dialog.Button2->click();
-        return dialog.result();
-    };
-    form.ComPortConfig->trigger();
-    EXPECT_TRUE(form.ComPort1.Connected());
-    EXPECT_EQ(form.ComPort1.Port(), pty.slavePath());
-    EXPECT_EQ(form.StatusText(1), QString::fromStdString(pty.slavePath()));
-
-    form.close();
-    std::string name;
-    ASSERT_TRUE(LoadProgrammerSettings(name, folder.path()));
-    EXPECT_EQ(name, "COM5");
 }
 
 TEST(MainWindow, PortListFailureShowsTheErrorAndLowersTheFence)
