@@ -736,7 +736,7 @@ void TForm1::ComPortConfigExecute()
     // OK waits for a monitor cycle in flight before it renames and reopens the port.
     dialog.setPortGuard([this] { return Requests.LockPort(); });
     dialogs_->exec(dialog);
-    if (dialog.okPressed())
+    if (dialog.portRenamed())
         portOverridden_ = false;
     UpdatePortStatus();
 }

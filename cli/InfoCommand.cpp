@@ -6,6 +6,7 @@
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
+#include "link/TransferEngine.h"
 #include "link/TransferResult.h"
 #include "serial/ComPort.h"
 #include "serial/ControllerPort.h"
@@ -25,7 +26,7 @@ int RunInfo(const std::string& device)
         port.Open();
     } catch (const EComPort& e) {
         std::cerr << "tarnex-cli: " << device << ": " << e.what() << "\n";
-        std::cout << TerminalResultText({TransferResultKind::PortNotFound, {}, 0, port.TroubleText(0)}) << "\n";
+        std::cout << TerminalResultText(PortClosedResult(port)) << "\n";
         return kExitNo;
     }
     try {

@@ -191,7 +191,7 @@ SafeProgramResult SafeProgramming::Run()
     engine.SetStopFlag(stop_); // so a stop comes between two frames, not only between steps
     try {
         if (!line_.Connected()) {
-            observer.ShowResult({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
+            observer.ShowResult(PortClosedResult(line_));
         } else {
             observer.ShowPlan(PlanSafeProgramming(verifyAll_));
             PurgeBeforeTransfer(line_);

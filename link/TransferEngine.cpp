@@ -39,6 +39,21 @@ std::string PortTroubleDetail(const SerialLine& line, int error)
     return line.TroubleText(error);
 }
 
+TransferResult PortClosedResult(const SerialLine& line)
+{
+    Kind kind = Kind::PortNotFound;
+    switch (CauseOf(line.LastOpenError())) {
+    case PortTrouble::Cause::Busy: kind = Kind::PortBusy; break;
+    case PortTrouble::Cause::NoAccess: kind = Kind::PortNoAccess; break;
+    case PortTrouble::Cause::NotSerial: kind = Kind::PortNotSerial; break;
+    case PortTrouble::Cause::Other: kind = Kind::PortUnusable; break;
+    case PortTrouble::Cause::None:
+    case PortTrouble::Cause::NoDevice:
+    case PortTrouble::Cause::Vanished: break;
+    }
+    return {kind, {}, 0, PortTroubleDetail(line)};
+}
+
 TransferEngine::TransferEngine(SerialLine& line, ConfigurationImage& image, TransferObserver& observer)
     : line_(line), image_(image), observer_(observer)
 {
@@ -48,7 +63,7 @@ bool TransferEngine::Run(TransferMode mode)
 {
     try {
         if (!line_.Connected())
-            return Finish({Kind::PortNotFound, {}, 0, PortTroubleDetail(line_)});
+            return Finish(PortClosedResult(line_));
         observer_.ShowPlan(PlanTransfer(mode, askImei_ && mode == tmProgram));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);

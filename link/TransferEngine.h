@@ -43,6 +43,10 @@ public:
 // headline: why the port did not open (error 0), or a vanished device (EIO, ENODEV);
 // empty otherwise.
 std::string PortTroubleDetail(const SerialLine& line, int error = 0);
+// The result of a transfer on a port that is not open: its headline names why the port
+// did not open ("Указанный COM порт не найден" when its device is simply not there),
+// the lines below say what to do.
+TransferResult PortClosedResult(const SerialLine& line);
 
 // Thrown by the steps when the stop flag is set; Run turns it into the result
 // Interrupted, and programming only what differs does the same.

@@ -12,7 +12,11 @@ namespace tarnex {
 enum class LabelColour { Unchanged, Red, Blue };
 
 enum class TransferResultKind {
-    PortNotFound,       // the port is not open
+    PortNotFound,       // the port is not open: its device is not there (or was never tried)
+    PortBusy,           // ... another program holds it
+    PortNoAccess,       // ... its permissions keep this user out
+    PortNotSerial,      // ... the name leads to no serial device (a folder, a file)
+    PortUnusable,       // ... another failure of the system
     ControllerNotFound, // no reply, a damaged one, or not our controller (argument: the port)
     UnsupportedVersion, // argument: the version as shown
     TransferError,      // no valid reply after three attempts, or the port failed

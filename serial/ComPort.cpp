@@ -63,12 +63,16 @@ void TComPort::Open()
 {
     if (connected_.load())
         return;
+    // How the device stands before the open looks for it: a wait after a failure ends
+    // on anything that changes from here on, also while the open is failing (udev makes
+    // the tty node and then its stable link; taken after the failure, the link would
+    // already be counted and the wait would never end).
+    const std::string absent = DeviceWatch::Fingerprint(WatchedPaths());
     const std::string path = PathToOpen();
     try {
-        backend_->Open(path, BaudRate);
+        OpenDevice(path);
     } catch (const EComPort& e) {
         lastOpenError_.store(e.WinCode > 0 ? e.WinCode : 0);
-        const std::string absent = DeviceWatch::Fingerprint(WatchedPaths());
         std::lock_guard lock(nameMutex_);
         absentFingerprint_ = absent;
         throw;
@@ -78,6 +82,11 @@ void TComPort::Open()
     connected_.store(true);
     if (OnAfterOpen)
         OnAfterOpen(*this);
+}
+
+void TComPort::OpenDevice(const std::string& path)
+{
+    backend_->Open(path, BaudRate);
 }
 
 void TComPort::Close()
@@ -268,6 +277,11 @@ void TComPort::EnumComPorts(std::vector<std::string>& list)
 std::vector<SerialDevice> TComPort::ListPorts()
 {
     return ListSerialDevices();
+}
+
+std::optional<SerialDevice> TComPort::DescribePort(const std::string& name)
+{
+    return DescribeDevicePath(name, DevicePath(name));
 }
 
 } // namespace tarnex

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,10 +101,18 @@ public:
     static void EnumComPorts(std::vector<std::string>& list);
     // The same ports with what the system says about each, in the port dialog's order.
     static std::vector<SerialDevice> ListPorts();
+    // What the system says about the device the port `name` leads to, when it is a serial
+    // device or a pseudo-terminal that no list carries under that name.
+    static std::optional<SerialDevice> DescribePort(const std::string& name);
     // Ascending, case-insensitive text order: COM1, COM10, COM2.
     static void SortPortNames(std::vector<std::string>& list);
     // "COM1".."COM8" -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path as it is.
     static std::string DevicePath(const std::string& portName);
+
+protected:
+    // Opens the device itself, with the line settings. Tests put a device in place while
+    // it runs, as udev may.
+    virtual void OpenDevice(const std::string& path);
 
 private:
     // The device to open: the adapter's stable link while it exists, else the name's path.
@@ -114,7 +123,7 @@ private:
     mutable std::mutex nameMutex_;
     std::string port_ = "COM1";
     std::string identity_;
-    std::string absentFingerprint_; // the device as it stood when it last failed to open
+    std::string absentFingerprint_; // the device as it stood before the open that last failed
     std::atomic<bool> connected_{false};
     std::atomic<int> lastOpenError_{0};
     std::unique_ptr<PortBackend> backend_;

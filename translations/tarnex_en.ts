@@ -746,6 +746,26 @@ Line %1: %2</translation>
         <source>(без имени)</source>
         <translation>(unnamed)</translation>
     </message>
+    <message>
+        <source>Нет доступа к %1: права устройства (%2, владелец %3) не дают открыть его никому, кроме владельца. Обычный последовательный порт принадлежит группе dialout с правом чтения и записи: задайте это правилом udev, например файлом /etc/udev/rules.d/99-serial.rules со строкой KERNEL==&quot;%4&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;; затем выполните sudo udevadm trigger и sudo usermod -aG dialout $USER, выйдите из сеанса и войдите снова.</source>
+        <translation>No access to %1: the device&apos;s permissions (%2, owner %3) let no one but its owner open it. A normal serial port belongs to the group dialout with read and write access: set that with a udev rule, for example a file /etc/udev/rules.d/99-serial.rules with the line KERNEL==&quot;%4&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;; then run sudo udevadm trigger and sudo usermod -aG dialout $USER, log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к %1, хотя права устройства (%2) разрешают чтение и запись всем: открыть его не даёт система (права папки на пути к нему или политика безопасности). Проверьте их: ls -ld %1 и папки над ним.</source>
+        <translation>No access to %1, although the device&apos;s permissions (%2) let everyone read and write it: the system refuses it (the permissions of a folder on its path, or a security policy). Check them: ls -ld %1 and the folders above it.</translation>
+    </message>
+    <message>
+        <source>%1 — папка, а не последовательный порт. Выберите устройство, например /dev/ttyUSB0.</source>
+        <translation>%1 is a folder, not a serial port. Choose a device, for example /dev/ttyUSB0.</translation>
+    </message>
+    <message>
+        <source> %1 не COM порт.</source>
+        <translation> %1 is not a COM port.</translation>
+    </message>
+    <message>
+        <source> %1 не открывается.</source>
+        <translation> %1 does not open.</translation>
+    </message>
 </context>
 <context>
     <name>QFileDialog</name>
@@ -1100,6 +1120,53 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
+    <name>SystemError</name>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>файловая система только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>устройство временно недоступно</source>
+        <translation>the device is temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>операция прервана</source>
+        <translation>the operation was interrupted</translation>
+    </message>
+    <message>
+        <source>устройство не принимает настройки порта</source>
+        <translation>the device does not take the port&apos;s settings</translation>
+    </message>
+    <message>
+        <source>устройство не ответило вовремя</source>
+        <translation>the device did not respond in time</translation>
+    </message>
+    <message>
+        <source>ошибка связи с адаптером</source>
+        <translation>communication with the adapter failed</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>the port is closed</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1</source>
+        <translation>system error %1</translation>
+    </message>
+</context>
+<context>
     <name>Tarnex</name>
     <message>
         <source>Программатор GSM контроллера Tarnex</source>
@@ -1199,6 +1266,22 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Контроллер изменён (записано %1 байт), но программирование не завершено: запрограммируйте его снова полностью.</source>
         <translation>The controller was changed (%1 bytes written) but programming was not ended: program it again in full.</translation>
+    </message>
+    <message>
+        <source>Указанный COM порт занят</source>
+        <translation>The selected COM port is in use</translation>
+    </message>
+    <message>
+        <source>Нет доступа к указанному COM порту</source>
+        <translation>No access to the selected COM port</translation>
+    </message>
+    <message>
+        <source>Указанное устройство не COM порт</source>
+        <translation>The selected device is not a COM port</translation>
+    </message>
+    <message>
+        <source>Указанный COM порт не открывается</source>
+        <translation>The selected COM port does not open</translation>
     </message>
 </context>
 <context>

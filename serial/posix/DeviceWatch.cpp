@@ -82,9 +82,16 @@ DeviceWatch::Woken DeviceWatch::WaitForChange(const std::vector<std::string>& pa
         mask |= IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
 
     std::set<std::string> folders;
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
         if (std::string folder = FolderToWatch(path); !folder.empty())
             folders.insert(std::move(folder));
+        // A link (a /dev/serial/by-id name, an emulator's link) leads to a node in
+        // another folder: its permissions change there.
+        std::error_code ec;
+        if (const fs::path node = fs::canonical(path, ec); !ec)
+            if (std::string folder = FolderToWatch(node.string()); !folder.empty())
+                folders.insert(std::move(folder));
+    }
     std::vector<int> watches;
     for (const std::string& folder : folders)
         if (const int wd = ::inotify_add_watch(inotify_, folder.c_str(), mask); wd >= 0)

@@ -21,7 +21,7 @@ public:
 
     enum class Woken { Changed, Wake, Unwatchable };
     // Blocks until a change around one of `paths` or Wake. `before` is the paths'
-    // Fingerprint taken when the device last failed to open: a change made between then
+    // Fingerprint taken before the open that failed: a change made between then
     // and the start of the watch ends the wait at once. `closes` also counts a device
     // being closed by another program (for a port that was busy). Unwatchable: no
     // inotify here or no folder could be watched; the caller pauses instead.

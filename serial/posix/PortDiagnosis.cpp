@@ -56,6 +56,36 @@ bool ListedButNotInSession(gid_t gid)
     return false;
 }
 
+std::string UserName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::to_string(uid);
+    return found->pw_name;
+}
+
+// The permissions as ls shows them: "crw-rw----".
+std::string ModeText(mode_t mode)
+{
+    std::string text = S_ISCHR(mode) ? "c" : S_ISDIR(mode) ? "d" : S_ISBLK(mode) ? "b" : S_ISFIFO(mode) ? "p" : "-";
+    const char letters[] = "rwxrwxrwx";
+    for (int bit = 0; bit < 9; ++bit)
+        text += (mode & (0400u >> bit)) ? letters[bit] : '-';
+    return text;
+}
+
+// Whom the permission bits let read and write the device.
+PortTrouble::Access AccessOf(mode_t mode)
+{
+    if ((mode & (S_IROTH | S_IWOTH)) == (S_IROTH | S_IWOTH))
+        return PortTrouble::Access::Everyone;
+    if ((mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
+        return PortTrouble::Access::Group;
+    return PortTrouble::Access::OwnerOnly;
+}
+
 // "minicom, pid 1234" for the first other process with the device open.
 std::string Holder(const std::string& device, const std::string& procRoot)
 {
@@ -95,8 +125,14 @@ PortTrouble DiagnosePort(const std::string& device, int error, const std::string
     if (trouble.cause == PortTrouble::Cause::NoAccess) {
         struct stat st{};
         if (::stat(device.c_str(), &st) == 0) {
+            trouble.access = AccessOf(st.st_mode);
             trouble.group = GroupName(st.st_gid);
             trouble.memberAfterLogin = ListedButNotInSession(st.st_gid);
+            trouble.owner = UserName(st.st_uid);
+            trouble.mode = ModeText(st.st_mode);
+            std::error_code ec;
+            const fs::path node = fs::canonical(device, ec);
+            trouble.kernelName = (ec ? fs::path(device) : node).filename().string();
         }
     } else if (trouble.cause == PortTrouble::Cause::Busy) {
         trouble.holder = Holder(device, procRoot);

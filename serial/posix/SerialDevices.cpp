@@ -151,6 +151,28 @@ std::string UsbChipName(const std::string& vendor, const std::string& product)
     return {};
 }
 
+std::optional<SerialDevice> DescribeDevicePath(const std::string& name, const std::string& path,
+                                               const DeviceRoots& roots)
+{
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec || !IsCharDevice(target))
+        return std::nullopt;
+    SerialDevice d;
+    d.name = name;
+    d.device = target.string();
+    if (StartsWith(target.string(), "/dev/pts/")) {
+        d.kind = SerialDevice::Kind::PseudoTerminal;
+        return d;
+    }
+    const std::string tty = target.filename().string();
+    if (!IsSerialTtyName(tty))
+        return std::nullopt;
+    d.kind = KindOf(tty);
+    Describe(roots, tty, d);
+    return d;
+}
+
 std::vector<SerialDevice> ListSerialDevices(const DeviceRoots& roots)
 {
     std::vector<SerialDevice> list;

@@ -6,6 +6,7 @@
 #include "serial/SerialDevice.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct DeviceRoots {
 // by-id links, then the emulator links. Throws EComPort 23 when the tty class of sysfs
 // exists but cannot be read; no sysfs at all lists only what /dev shows.
 std::vector<SerialDevice> ListSerialDevices(const DeviceRoots& roots = {});
+
+// The device `path` leads to, listed under `name`, when it is a serial device or a
+// pseudo-terminal (an emulator's link anywhere, a by-path link, /dev/ttyUSB0 given in full);
+// empty otherwise.
+std::optional<SerialDevice> DescribeDevicePath(const std::string& name, const std::string& path,
+                                               const DeviceRoots& roots = {});
 
 // The chip family for a USB vendor:product ("0403", "6001" -> "FTDI FT232R"), or empty.
 std::string UsbChipName(const std::string& vendor, const std::string& product);

@@ -3,13 +3,17 @@
 #include "serial/ComPort.h"
 #include "serial/ui/PortDescriptions.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tarnex::serialui {
 
@@ -52,7 +56,8 @@ QStandardItem* MakeItem(const QString& name, const QString& description, const Q
 } // namespace
 
 TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, ErrorBox errorBox, QWidget* parent)
-    : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox))
+    : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox)),
+      workingName_(port.Port()), workingOpen_(port.Connected())
 {
     setObjectName(QStringLiteral("FormCOMPortConfig"));
     setWindowTitle(tr("Выбор COM порта"));
@@ -98,7 +103,7 @@ TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, Err
     page->addStretch();
     page->addLayout(buttons);
 
-    ComComboBox1->setEditText(QString::fromStdString(port_.Port()));
+    ComComboBox1->setEditText(QString::fromStdString(workingName_));
     Refresh();
     ShowDetails();
     setFixedSize(std::max(kMinimumWidth, sizeHint().width()), sizeHint().height());
@@ -115,15 +120,21 @@ void TFormCOMPortConfig::Refresh()
             errorBox_(this, QString::fromLocal8Bit(e.what()));
     }
     model_->clear();
-    const QString current = QString::fromStdString(port_.Port());
+    // The port as the dialog found it, also after an OK that failed renamed it.
+    const QString current = QString::fromStdString(workingName_);
     bool currentListed = false;
     for (const SerialDevice& d : devices)
         currentListed = currentListed || QString::fromStdString(d.name) == current;
-    // The port in use stays choosable even when no device carries its name.
-    if (!currentListed && !current.isEmpty())
-        model_->appendRow(MakeItem(current, NotListedText(), QString()));
+    // The port in use stays choosable even when no device list carries its name (an
+    // emulator's link outside /dev, a path given in full, an adapter pulled meanwhile).
+    if (!currentListed && !current.isEmpty()) {
+        const std::optional<SerialDevice> there = TComPort::DescribePort(current.toStdString());
+        model_->appendRow(there ? MakeItem(current, DescribeDevice(*there), DeviceDetailsText(*there))
+                                : MakeItem(current, NotListedText(), QString()));
+    }
     for (const SerialDevice& d : devices)
         model_->appendRow(MakeItem(QString::fromStdString(d.name), DescribeDevice(d), DeviceDetailsText(d)));
+    FitListToEntries();
 
     int selected = -1;
     for (int row = 0; row < model_->rowCount(); ++row)
@@ -131,6 +142,16 @@ void TFormCOMPortConfig::Refresh()
             selected = row;
     ComComboBox1->setCurrentIndex(selected);
     ComComboBox1->setEditText(typed);
+}
+
+void TFormCOMPortConfig::FitListToEntries()
+{
+    // A by-id name with its model is long: the open list is as wide as its longest entry
+    // (the screen permitting), and an entry too long even so loses its end, not its middle.
+    QAbstractItemView* view = ComComboBox1->view();
+    view->setTextElideMode(Qt::ElideRight);
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar);
 }
 
 void TFormCOMPortConfig::ShowDetails()
@@ -142,7 +163,7 @@ void TFormCOMPortConfig::ShowDetails()
 
 void TFormCOMPortConfig::Button1Click()
 {
-    okPressed_ = true;
+    renamed_ = true;
     const std::string name = ComComboBox1->currentText().trimmed().toStdString();
     try {
         std::unique_lock<std::mutex> guard;
@@ -163,6 +184,32 @@ void TFormCOMPortConfig::Button1Click()
     }
     if (port_.Connected())
         accept();
+}
+
+void TFormCOMPortConfig::reject()
+{
+    GoBackToTheWorkingPort();
+    QDialog::reject();
+}
+
+void TFormCOMPortConfig::GoBackToTheWorkingPort()
+{
+    if (!renamed_ || !workingOpen_)
+        return;
+    renamed_ = false;
+    if (port_.Connected() && port_.Port() == workingName_)
+        return;
+    std::unique_lock<std::mutex> guard;
+    if (portGuard_)
+        guard = portGuard_();
+    try {
+        port_.Close();
+        port_.SetPort(workingName_);
+        port_.Open();
+    } catch (const EComPort&) {
+        // Gone meanwhile: closed under its own name; the status bar says "NC" and why,
+        // and the monitor opens it when the device is back.
+    }
 }
 
 } // namespace tarnex::serialui

@@ -2,6 +2,7 @@
 // "Выбор COM порта": the operator picks the port the controller hangs on, from the
 // devices present (each with what the system says about it) or by typing a device path.
 // OK renames and opens the window's port at once; the choice reaches "RODOred.cfg" at exit.
+// Cancel after an OK that failed opens again the port that was open before.
 #include "serial/SerialDevice.h"
 
 #include <QDialog>
@@ -39,8 +40,9 @@ public:
     // monitor is in flight meanwhile.
     using PortGuard = std::function<std::unique_lock<std::mutex>()>;
     void setPortGuard(PortGuard guard) { portGuard_ = std::move(guard); }
-    // True once OK has been pressed (the port was renamed, whether it opened or not).
-    bool okPressed() const { return okPressed_; }
+    // True when the dialog leaves the port under the name OK gave it: accepted, or
+    // cancelled after a failed OK when no port was open to go back to.
+    bool portRenamed() const { return renamed_; }
 
     QComboBox* ComComboBox1 = nullptr; // editable: a device path may be typed
     QLabel* DeviceDetails = nullptr;   // the selected device: its node and driver
@@ -50,17 +52,25 @@ public:
 
     // Lists the devices again, keeping the text in the edit.
     void Refresh();
+    // Cancel, Escape, the close box: after an OK that failed, the port that was open when
+    // the dialog opened is opened again (a typo must not cost the working port).
+    void reject() override;
 
 private:
     void Button1Click();
     void ShowDetails();
+    void FitListToEntries();
+    void GoBackToTheWorkingPort();
 
     TComPort& port_;
     PortLister listPorts_;
     ErrorBox errorBox_;
     PortGuard portGuard_;
     QStandardItemModel* model_ = nullptr;
-    bool okPressed_ = false;
+    // The port as the dialog found it.
+    std::string workingName_;
+    bool workingOpen_ = false;
+    bool renamed_ = false;
 };
 
 } // namespace tarnex::serialui

@@ -256,12 +256,32 @@ std::vector<std::string> CoreTexts(const ConfigurationImage& image)
     texts.push_back(ProgressLine(estimate));
     using Cause = PortTrouble::Cause;
     for (const Cause cause : {Cause::NoDevice, Cause::NoAccess, Cause::Busy, Cause::Vanished, Cause::NotSerial, Cause::Other}) {
-        PortTrouble trouble{cause, EIO, "", "dialout", false, ""};
+        PortTrouble trouble;
+        trouble.cause = cause;
+        trouble.error = EIO;
+        trouble.group = "dialout";
         texts.push_back(PortTroubleText(trouble));
         trouble.memberAfterLogin = true;
         trouble.holder = "minicom, pid 1234";
         texts.push_back(PortTroubleText(trouble));
         texts.push_back(PortStateText("COM2", cause));
+    }
+    // Whom the device lets in, and what the system said, each way it is put.
+    for (const PortTrouble::Access access : {PortTrouble::Access::OwnerOnly, PortTrouble::Access::Everyone}) {
+        PortTrouble trouble;
+        trouble.cause = Cause::NoAccess;
+        trouble.error = EACCES;
+        trouble.access = access;
+        trouble.mode = "crw-------";
+        texts.push_back(PortTroubleText(trouble));
+    }
+    for (const int error : {EISDIR, EMFILE, ENFILE, ENOMEM, EROFS, ETXTBSY, EAGAIN, EINTR, EINVAL, ETIMEDOUT, EPROTO,
+                            EPIPE, ESHUTDOWN, EBADF, EOVERFLOW}) {
+        PortTrouble trouble;
+        trouble.cause = CauseOf(error);
+        trouble.error = error;
+        trouble.device = "/dev/ttyUSB0";
+        texts.push_back(PortTroubleText(trouble));
     }
     for (int state = 0; state <= 6; ++state)
         texts.push_back(NetworkStateText(state));

@@ -2,6 +2,7 @@
 #include "support/PtyPair.h"
 #include "support/RunProcess.h"
 #include "support/SimProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,27 @@ TEST(InfoCommandTest, MissingPortAndWrongArguments)
     EXPECT_NE(run.err.find("tarnex-cli: /dev/no-such-tty: "), std::string::npos); // the tool's own complaint
     EXPECT_EQ(RunInfo({}).exitCode, 64);
     EXPECT_EQ(RunInfo({"--port", "/dev/null", "extra"}).exitCode, 64);
+}
+
+// A folder given as the port: the headline says it is no port, the line below says it is
+// a folder, both in the chosen language; the system's own English text never shows.
+TEST(InfoCommandTest, AFolderGivenAsThePortIsNamedSoInTheChosenLanguage)
+{
+    tarnex::test::TempDir dir;
+    const std::string folder = dir.path().string();
+    for (const char* command : {"info", "imei"}) {
+        tarnex::test::ProcessRun run = tarnex::test::RunCli({command, "--port", folder});
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_NE(run.err.find("Указанное устройство не COM порт\n" + folder + " — папка, а не последовательный порт"),
+                  std::string::npos)
+            << command << ": " << run.err;
+        EXPECT_EQ(run.err.find("Is a directory"), std::string::npos) << command << ": " << run.err;
+
+        run = tarnex::test::RunCli({command, "--port", folder, "--lang", "en"});
+        EXPECT_NE(run.err.find("The selected device is not a COM port\n" + folder + " is a folder, not a serial port"),
+                  std::string::npos)
+            << command << ": " << run.err;
+        EXPECT_EQ(run.err.find("\xD0"), std::string::npos) << command << ": " << run.err;
+        EXPECT_EQ(run.err.find("\xD1"), std::string::npos) << command << ": " << run.err;
+    }
 }

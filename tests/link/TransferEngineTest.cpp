@@ -4,6 +4,7 @@
 #include "link/TransferEngine.h"
 
 #include "image/ConfigFile.h"
+#include "image/OperatorText.h"
 #include "link/LinkFrameCodec.h"
 #include "serial/ComPort.h"
 #include "serial/ForwardingLine.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <functional>
 #include <string>
@@ -419,6 +421,50 @@ TEST(TransferEngineTest, PortNotOpenSendsNothing)
     EXPECT_TRUE(line.writes.empty());
     EXPECT_EQ(line.purges, 0);
     EXPECT_EQ(image, before);
+}
+
+// A port that did not open: the headline names why, in either language; only a port
+// that is simply not there keeps "Указанный COM порт не найден".
+TEST(TransferEngineTest, APortThatDidNotOpenIsNamedByItsCause)
+{
+    struct ClosedLine : SerialLine {
+        int openError = 0;
+        bool Connected() const override { return false; }
+        std::string Port() const override { return "/dev/ttyUSB0"; }
+        int LastOpenError() const override { return openError; }
+        int Read(void*, int) override { return 0; }
+        int Write(const void*, int count) override { return count; }
+        void ClearBuffer(bool, bool) override {}
+    };
+    const struct {
+        int error;
+        const char* russian;
+        const char* english;
+    } cases[] = {
+        {0, "Указанный COM порт не найден", "The selected COM port was not found"},
+        {ENOENT, "Указанный COM порт не найден", "The selected COM port was not found"},
+        {EIO, "Указанный COM порт не найден", "The selected COM port was not found"},
+        {EBUSY, "Указанный COM порт занят", "The selected COM port is in use"},
+        {EACCES, "Нет доступа к указанному COM порту", "No access to the selected COM port"},
+        {EISDIR, "Указанное устройство не COM порт", "The selected device is not a COM port"},
+        {ENOTTY, "Указанное устройство не COM порт", "The selected device is not a COM port"},
+        {EMFILE, "Указанный COM порт не открывается", "The selected COM port does not open"},
+    };
+    for (const auto& c : cases) {
+        ClosedLine line;
+        line.openError = c.error;
+        ConfigurationImage image = DistinctImage();
+        for (const TextLanguage language : {TextLanguage::Russian, TextLanguage::English}) {
+            UseTextColumn(language);
+            RecordingObserver observer;
+            TransferEngine engine(line, image, observer);
+            EXPECT_FALSE(engine.Run(tmReadImei));
+            ASSERT_EQ(observer.events.size(), 1u);
+            EXPECT_EQ(observer.events[0].text, language == TextLanguage::Russian ? c.russian : c.english) << c.error;
+            EXPECT_EQ(observer.events[0].colour, LabelColour::Red);
+        }
+        UseTextColumn(TextLanguage::Russian);
+    }
 }
 
 TEST(TransferEngineTest, StopFlagEndsATransferBeforeItsNextRequestAndSaysWhatTheControllerHolds)

@@ -20,6 +20,12 @@ struct Row {
 
 const Row kRows[] = {
     {{Kind::PortNotFound}, "Указанный COM порт не найден", "The selected COM port was not found", LabelColour::Red},
+    {{Kind::PortBusy}, "Указанный COM порт занят", "The selected COM port is in use", LabelColour::Red},
+    {{Kind::PortNoAccess}, "Нет доступа к указанному COM порту", "No access to the selected COM port", LabelColour::Red},
+    {{Kind::PortNotSerial}, "Указанное устройство не COM порт", "The selected device is not a COM port",
+     LabelColour::Red},
+    {{Kind::PortUnusable}, "Указанный COM порт не открывается", "The selected COM port does not open",
+     LabelColour::Red},
     {{Kind::ControllerNotFound, "COM2"}, "Контроллер не найден на COM2", "Controller not found on COM2",
      LabelColour::Red},
     {{Kind::UnsupportedVersion, "QK.05.05"}, "Контроллер версии QK.05.05 не поддерживается",

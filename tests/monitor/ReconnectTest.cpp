@@ -137,6 +137,39 @@ TEST(Reconnect, AVanishedDeviceIsClosedAndReopenedWhenItComesBack)
     }
 }
 
+// The port dialog opened and closed while the port was open wakes the monitor twice
+// with nobody waiting for a device; a pulled adapter afterwards still leaves it waiting.
+TEST(Reconnect, WakeUpsWhileThePortWasOpenDoNotKeepAPulledPortCycling)
+{
+    TempDir dir;
+    const fs::path link = dir.file("tarnex-pty");
+    auto sim = StartSim();
+    fs::create_symlink(sim->device(), link);
+    TComPort port;
+    port.SetPort(link.string());
+    port.Open();
+    RunningMonitor running(port);
+    SharedView& view = running.view;
+    ASSERT_TRUE(WaitUntil([&] { return view.field(2) == "QK.05.06"; }));
+
+    running.requests.PortDialogOpen = true;
+    running.monitor.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return view.field(3) == "Настройка COM порта..."; }));
+    running.requests.SelectedNode = 10;
+    running.requests.PortDialogOpen = false;
+    running.monitor.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return view.field(3) != "Настройка COM порта..."; }));
+
+    sim.reset();
+    fs::remove(link);
+    ASSERT_TRUE(WaitUntil([&] { return !port.Connected() && view.portChanges() >= 1; }));
+    std::this_thread::sleep_for(100ms);
+    const auto cycles = running.monitor.Cycles();
+    std::this_thread::sleep_for(400ms);
+    EXPECT_LE(running.monitor.Cycles() - cycles, 1u);
+    running.stop(2000ms);
+}
+
 TEST(Reconnect, APortThatNeverOpenedOpensWhenItsDeviceAppears)
 {
     TempDir dir;

@@ -102,3 +102,62 @@ TEST(DeviceWatch, WakeEndsTheWaitFromAnotherThreadAndUnrelatedFoldersDoNot)
     w.thread.join();
     EXPECT_EQ(w.woken, Woken::Wake);
 }
+
+namespace {
+
+// Makes changes in `folder`, one every few milliseconds, until `done`: a wait on that
+// folder ends on one of them whenever its watch is in place.
+void ChangeUntilDone(const fs::path& folder, const std::atomic<bool>& done)
+{
+    for (int n = 0; !done.load() && n < 2500; ++n) {
+        Touch(folder / ("noise-" + std::to_string(n)));
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+} // namespace
+
+// The port dialog opened and closed while the port was open: two wake-ups that nobody
+// waited for. They end the next wait, and only that one; the wait after it stays until
+// something changes.
+TEST(DeviceWatch, WakeUpsNobodyWaitedForEndOneWaitOnly)
+{
+    TempDir dir;
+    Waiter w;
+    w.watch.Wake();
+    w.watch.Wake();
+    const std::string path = dir.file("ttyUSB0").string();
+    EXPECT_EQ(w.watch.WaitForChange({path}, DeviceWatch::Fingerprint({path})), Woken::Wake);
+
+    w.start({path});
+    ChangeUntilDone(dir.path(), w.done);
+    ASSERT_TRUE(w.done.load());
+    w.thread.join();
+    EXPECT_EQ(w.woken, Woken::Changed) << "a wake-up was used twice";
+}
+
+// udev sets the node's group and mode after the node appears: waiting on a node that is
+// there, a change of its permissions ends the wait, also when the port's path is a link
+// in another folder (a /dev/serial/by-id name, an emulator's link).
+TEST(DeviceWatch, APermissionChangeOfTheNodeEndsTheWait)
+{
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link in another folder" : "the node itself");
+        TempDir devices, links;
+        const fs::path node = devices.file("ttyUSB0");
+        Touch(node);
+        fs::permissions(node, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        const fs::path path = throughLink ? links.file("usb-FTDI-if00-port0") : node;
+        if (throughLink)
+            fs::create_symlink(node, path);
+
+        Waiter w;
+        w.start({path.string()});
+        std::this_thread::sleep_for(100ms);
+        EXPECT_FALSE(w.done.load()) << "returned without a change";
+        fs::permissions(node, fs::perms::group_read | fs::perms::group_write, fs::perm_options::add);
+        ASSERT_TRUE(WaitUntil([&] { return w.done.load(); }));
+        w.thread.join();
+        EXPECT_EQ(w.woken, Woken::Changed);
+    }
+}

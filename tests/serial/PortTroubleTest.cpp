@@ -1,19 +1,23 @@
 // What the operator is told when a port cannot be used: the cause found on the system
 // (missing device, another group's device, a device another program holds) and the remedy.
+#include "image/OperatorText.h"
 #include "serial/ComPort.h"
 #include "serial/PortTrouble.h"
 #include "support/PtyPair.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 using namespace tarnex;
@@ -35,6 +39,20 @@ std::string ReadAll(int fd)
     return out;
 }
 
+// The trouble of /dev/ttyUSB0 as the diagnosis would fill it in.
+PortTrouble Trouble(PortTrouble::Cause cause, int error, const std::string& group = {}, bool memberAfterLogin = false,
+                    const std::string& holder = {})
+{
+    PortTrouble trouble;
+    trouble.cause = cause;
+    trouble.error = error;
+    trouble.device = "/dev/ttyUSB0";
+    trouble.group = group;
+    trouble.memberAfterLogin = memberAfterLogin;
+    trouble.holder = holder;
+    return trouble;
+}
+
 } // namespace
 
 TEST(PortTrouble, EachCauseSaysWhatToDo)
@@ -45,15 +63,12 @@ TEST(PortTrouble, EachCauseSaysWhatToDo)
         std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {{Cause::NoDevice, ENOENT, "/dev/ttyUSB0", "", false, ""},
-         {"Устройства /dev/ttyUSB0 нет", "Подключите адаптер"}},
-        {{Cause::NoAccess, EACCES, "/dev/ttyUSB0", "uucp", false, ""},
-         {"группы uucp", "sudo usermod -aG uucp $USER", "войдите снова"}},
-        {{Cause::NoAccess, EACCES, "/dev/ttyUSB0", "dialout", true, ""},
-         {"вы уже в группе dialout", "войдите снова"}},
-        {{Cause::Busy, EBUSY, "/dev/ttyUSB0", "", false, ""}, {"занят другой программой. Закройте её"}},
-        {{Cause::Busy, EBUSY, "/dev/ttyUSB0", "", false, "minicom, pid 42"}, {"занят другой программой: minicom, pid 42"}},
-        {{Cause::Vanished, EIO, "/dev/ttyUSB0", "", false, ""}, {"пропало", "Подключите его"}},
+        {Trouble(Cause::NoDevice, ENOENT), {"Устройства /dev/ttyUSB0 нет", "Подключите адаптер"}},
+        {Trouble(Cause::NoAccess, EACCES, "uucp"), {"группы uucp", "sudo usermod -aG uucp $USER", "войдите снова"}},
+        {Trouble(Cause::NoAccess, EACCES, "dialout", true), {"вы уже в группе dialout", "войдите снова"}},
+        {Trouble(Cause::Busy, EBUSY), {"занят другой программой. Закройте её"}},
+        {Trouble(Cause::Busy, EBUSY, "", false, "minicom, pid 42"), {"занят другой программой: minicom, pid 42"}},
+        {Trouble(Cause::Vanished, EIO), {"пропало", "Подключите его"}},
     };
     for (const Case& c : cases) {
         const std::string text = PortTroubleText(c.trouble);
@@ -61,6 +76,77 @@ TEST(PortTrouble, EachCauseSaysWhatToDo)
             EXPECT_TRUE(Contains(text, part)) << text << "\n  lacks: " << part;
     }
     EXPECT_EQ(PortTroubleText(PortTrouble{}), "");
+}
+
+// Joining the device's group helps only when the group may read and write it; a device
+// only its owner may open (crw------- root root) needs its permissions changed first.
+TEST(PortTrouble, AccessAdviceFollowsTheDevicesPermissions)
+{
+    tarnex::test::TempDir dir;
+    const std::string device = dir.file("ttyUSB0").string();
+    std::ofstream(device) << "";
+    const group* own = ::getgrgid(::getegid());
+    ASSERT_NE(own, nullptr);
+    const std::string joinOwnGroup = "sudo usermod -aG " + std::string(own->gr_name) + " $USER";
+    struct Case {
+        mode_t mode;
+        std::vector<std::string> parts;
+        std::vector<std::string> never;
+    };
+    const Case cases[] = {
+        {0660, {"только члены группы " + std::string(own->gr_name), joinOwnGroup}, {"владельц"}},
+        {0600,
+         {"-rw-------", "никому, кроме владельца", "правилом udev", "KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\"",
+          "sudo usermod -aG dialout $USER"},
+         {"члены группы"}},
+        {0640, {"-rw-r-----", "никому, кроме владельца"}, {"члены группы"}},
+        {0620, {"-rw--w----", "никому, кроме владельца"}, {"члены группы"}},
+        {0666, {"-rw-rw-rw-", "разрешают чтение и запись всем", "ls -ld"}, {"члены группы", "udev"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chmod(device.c_str(), c.mode), 0);
+        const std::string text = PortTroubleText(DiagnosePort(device, EACCES));
+        for (const std::string& part : c.parts)
+            EXPECT_TRUE(Contains(text, part)) << std::oct << c.mode << ": " << text << "\n  lacks: " << part;
+        for (const std::string& part : c.never)
+            EXPECT_FALSE(Contains(text, part)) << std::oct << c.mode << ": " << text << "\n  has: " << part;
+    }
+}
+
+// What the system says (strerror's "Is a directory") is put in the interface's language,
+// never passed on in English.
+TEST(PortTrouble, SystemErrorsAreSaidInTheInterfacesLanguage)
+{
+    tarnex::test::TempDir dir;
+    const std::string folder = dir.path().string();
+    TComPort port;
+    port.SetPort(folder);
+    EXPECT_THROW(port.Open(), EComPort);
+    EXPECT_EQ(port.LastOpenError(), EISDIR);
+    const std::string opened = port.TroubleText(0);
+    EXPECT_TRUE(Contains(opened, folder + " — папка, а не последовательный порт")) << opened;
+    EXPECT_EQ(PortStateText("/tmp", CauseOf(EISDIR)), " /tmp не COM порт.");
+
+    const struct {
+        int error;
+        std::string russian;
+        std::string english;
+    } cases[] = {
+        {EISDIR, "папка, а не последовательный порт", "is a folder, not a serial port"},
+        {EMFILE, "открыто слишком много файлов", "too many files are open"},
+        {EROFS, "файловая система только для чтения", "the file system is read-only"},
+        {EOVERFLOW, "системная ошибка " + std::to_string(EOVERFLOW), "system error " + std::to_string(EOVERFLOW)},
+    };
+    for (const auto& c : cases) {
+        const PortTrouble trouble = DiagnosePort("/dev/ttyUSB0", c.error);
+        const std::string russian = PortTroubleText(trouble);
+        UseTextColumn(TextLanguage::English);
+        const std::string english = PortTroubleText(trouble);
+        UseTextColumn(TextLanguage::Russian);
+        EXPECT_TRUE(Contains(russian, c.russian)) << russian;
+        EXPECT_TRUE(Contains(english, c.english)) << english;
+        EXPECT_FALSE(Contains(russian, std::strerror(c.error))) << russian;
+    }
 }
 
 TEST(PortTrouble, AMissingDeviceIsNamedAfterTheFailedOpen)

@@ -3,14 +3,20 @@
 #include "serial/ComPort.h"
 #include "serial/ui/ComPortConfigDialog.h"
 #include "support/PtyPair.h"
+#include "support/TempDir.h"
 #include "support/WindowTestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace tarnex;
 using tarnex::serialui::TFormCOMPortConfig;
@@ -94,4 +100,78 @@ TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureSaysWhyAndWhatToDo)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Port(), pty.slavePath());
+}
+
+// A typo must not cost the operator the working port: Cancel, Escape or the close box
+// after an OK that failed go back to the port that was open when the dialog opened, and
+// the list keeps offering that port meanwhile.
+TEST(PortDialog, CancelAfterAFailedOkGoesBackToTheWorkingPort)
+{
+    for (const char* way : {"Отмена", "Escape", "close box"}) {
+        SCOPED_TRACE(way);
+        PtyPair pty;
+        TComPort port;
+        port.SetPort(pty.slavePath());
+        port.Open();
+        QStringList errors;
+        TFormCOMPortConfig dialog(port, [] { return std::vector<SerialDevice>{}; },
+                                  [&](QWidget*, const QString& text) { errors << text; });
+        dialog.show();
+        tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
+        dialog.Button1->click();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_FALSE(port.Connected());
+        dialog.RefreshButton->click();
+        ASSERT_GE(dialog.ComComboBox1->count(), 1);
+        EXPECT_EQ(dialog.ComComboBox1->itemText(0), QString::fromStdString(pty.slavePath()));
+        EXPECT_EQ(dialog.ComComboBox1->currentText(), QStringLiteral("/dev/no-such-tty")); // what was typed stays
+
+        if (std::string(way) == "Отмена")
+            dialog.Button2->click();
+        else if (std::string(way) == "Escape") {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &escape);
+        }
+        else
+            dialog.close();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(port.Port(), pty.slavePath());
+        EXPECT_TRUE(port.Connected());
+        EXPECT_FALSE(dialog.portRenamed());
+    }
+}
+
+// The port in use is an emulator's link outside /dev (tarnex-sim --link /tmp/x): no
+// device list carries it, yet it is there and is described as what it is. No entry of
+// the list is cut: the list is as wide as its longest entry.
+TEST(PortDialog, AWorkingEmulatorLinkIsDescribedAndNoEntryIsCut)
+{
+    PtyPair pty;
+    tarnex::test::TempDir dir;
+    const std::filesystem::path link = dir.file("tarnex-pty");
+    std::filesystem::create_symlink(pty.slavePath(), link);
+    TComPort port;
+    port.SetPort(link.string());
+    port.Open();
+    const std::vector<SerialDevice> devices{
+        {"COM1", "/dev/ttyS0", SerialDevice::Kind::OnBoard, "", "serial8250"},
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5XYZ-if00-port0", "/dev/ttyUSB0",
+         SerialDevice::Kind::StableLink, "FTDI FT232R USB UART", "ftdi_sio"},
+    };
+    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    QComboBox& list = *dialog.ComComboBox1;
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.itemData(0, Qt::DisplayRole).toString(),
+              QString::fromStdString(link.string()) + QStringLiteral("  —  эмулятор контроллера"));
+    EXPECT_EQ(list.currentIndex(), 0);
+    EXPECT_EQ(dialog.DeviceDetails->text(), QString::fromStdString(pty.slavePath()));
+
+    dialog.show();
+    list.showPopup();
+    QApplication::processEvents();
+    const int room = list.view()->viewport()->width();
+    for (int row = 0; row < list.count(); ++row)
+        EXPECT_LE(list.view()->sizeHintForIndex(list.model()->index(row, 0)).width(), room)
+            << list.itemData(row, Qt::DisplayRole).toString().toStdString();
+    list.hidePopup();
 }
