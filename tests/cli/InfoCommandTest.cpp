@@ -80,18 +80,21 @@ TEST(InfoCommandTest, AFolderGivenAsThePortIsNamedSoInTheChosenLanguage)
     tarnex::test::TempDir dir;
     const std::string folder = dir.path().string();
     for (const char* command : {"info", "imei"}) {
+        // The result is the command's output; the tool's own complaint goes to stderr.
         tarnex::test::ProcessRun run = tarnex::test::RunCli({command, "--port", folder});
         EXPECT_EQ(run.exitCode, 1) << command;
-        EXPECT_NE(run.err.find("Указанное устройство не COM порт\n" + folder + " — папка, а не последовательный порт"),
+        EXPECT_NE(run.out.find("Указанное устройство не COM порт\n" + folder + " — папка, а не последовательный порт"),
                   std::string::npos)
-            << command << ": " << run.err;
-        EXPECT_EQ(run.err.find("Is a directory"), std::string::npos) << command << ": " << run.err;
+            << command << ": " << run.out;
+        EXPECT_EQ((run.out + run.err).find("Is a directory"), std::string::npos) << command << ": " << run.err;
 
         run = tarnex::test::RunCli({command, "--port", folder, "--lang", "en"});
-        EXPECT_NE(run.err.find("The selected device is not a COM port\n" + folder + " is a folder, not a serial port"),
+        EXPECT_NE(run.out.find("The selected device is not a COM port\n" + folder + " is a folder, not a serial port"),
                   std::string::npos)
-            << command << ": " << run.err;
-        EXPECT_EQ(run.err.find("\xD0"), std::string::npos) << command << ": " << run.err;
-        EXPECT_EQ(run.err.find("\xD1"), std::string::npos) << command << ": " << run.err;
+            << command << ": " << run.out;
+        for (const std::string& stream : {run.out, run.err}) {
+            EXPECT_EQ(stream.find("\xD0"), std::string::npos) << command << ": " << stream;
+            EXPECT_EQ(stream.find("\xD1"), std::string::npos) << command << ": " << stream;
+        }
     }
 }
