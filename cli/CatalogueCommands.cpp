@@ -6,11 +6,8 @@
 #include "image/ConfigFile.h"
 #include "image/ConfigurationDocuments.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace tarnex::cli {
 namespace {
@@ -101,42 +98,20 @@ int RunExport(const CatalogueArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    const std::string document = ExportJson(image);
-    if (a.out == "-") {
-        std::cout << document;
-        return kExitOk;
-    }
-    std::ofstream out(a.out, std::ios::binary | std::ios::trunc);
-    out << document;
-    out.close();
-    if (!out) {
-        std::cerr << "tarnex-cli: " << a.out << ": cannot be written\n";
-        return kExitCannotWrite;
-    }
-    return kExitOk;
+    return WriteOutputOrExplain(a.out, ExportJson(image)) ? kExitOk : kExitCannotWrite;
 }
 
 int RunImport(const CatalogueArgs& a)
 {
-    std::string text;
-    if (a.file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(a.file, std::ios::binary);
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        if (!in) {
-            std::cerr << "tarnex-cli: " << a.file << ": cannot be read\n";
-            return kExitNoInput;
-        }
-        text = whole.str();
-    }
+    const auto text = ReadInputOrExplain(a.file);
+    if (!text)
+        return kExitNoInput;
     ConfigurationImage image;
     if (a.base.empty())
         ApplyDefaults(image);
     else if (!LoadOrExplain(image, a.base))
         return kExitNoInput;
-    if (const auto error = ImportJson(text, image)) {
+    if (const auto error = ImportJson(*text, image)) {
         std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; " << a.out
                   << " not written\n";
         return kExitBadData;

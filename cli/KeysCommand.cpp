@@ -4,10 +4,8 @@
 #include "cli/Command.h"
 #include "image/TouchKeyList.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace tarnex::cli {
 namespace {
@@ -22,34 +20,18 @@ int RunKeysExport(const KeysArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    const std::string csv = WriteKeyListCsv(image);
-    if (a.csv == "-") {
-        std::cout << csv;
-        return kExitOk;
-    }
-    std::ofstream out(a.csv, std::ios::binary | std::ios::trunc);
-    out << csv;
-    out.close();
-    if (!out) {
-        std::cerr << "tarnex-cli: " << a.csv << ": cannot be written\n";
-        return kExitCannotWrite;
-    }
-    return kExitOk;
+    return WriteOutputOrExplain(a.csv, WriteKeyListCsv(image)) ? kExitOk : kExitCannotWrite;
 }
 
 int RunKeysImport(const KeysArgs& a)
 {
-    std::ifstream in(a.csv, std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    if (!in) {
-        std::cerr << "tarnex-cli: " << a.csv << ": cannot be read\n";
+    const auto csv = ReadInputOrExplain(a.csv);
+    if (!csv)
         return kExitNoInput;
-    }
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    const auto problems = ReadKeyListCsv(whole.str(), image);
+    const auto problems = ReadKeyListCsv(*csv, image);
     if (!problems.empty()) {
         for (const auto& p : problems)
             std::cerr << "tarnex-cli: " << a.csv << ": line " << p.line << ": " << p.reason << "\n";
