@@ -44,21 +44,36 @@ int RunBackups(const std::string& port)
     return kExitOk;
 }
 
-int RunJournal()
+// Newest first, in pages of rows whose columns line up, so the first lines show at once
+// whatever the journal's size; `last` limits the lines (0: all).
+int RunJournal(std::size_t last)
 {
+    constexpr std::size_t kPageRows = 100;
     const auto path = DefaultJournalPath();
-    const auto entries = ReadJournal(path);
-    if (entries.empty()) {
-        std::fprintf(stderr, "tarnex-cli: the journal %s is empty\n", path.c_str());
-        return kExitOk;
-    }
-    std::vector<std::vector<std::string>> rows{
-        {"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "Backup"}};
-    for (const auto& e : entries)
-        rows.push_back({e.time, e.port, e.imei.empty() ? "-" : ControllerFolderName(e.imei),
+    JournalReader reader(path);
+    const std::vector<std::string> heading{"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "Backup",
+                                           "File"};
+    std::vector<std::vector<std::string>> page{heading};
+    std::size_t shown = 0;
+    for (JournalEntry e; (last == 0 || shown < last) && reader.Previous(e); ++shown) {
+        page.push_back({e.time, e.port, e.imei.empty() ? "-" : ControllerFolderName(e.imei),
                         e.version.empty() ? "-" : e.version, e.action, std::to_string(e.bytesWritten), e.result,
-                        e.backup.empty() ? "-" : e.backup});
-    PrintTable(stdout, rows);
+                        e.backup.empty() ? "-" : e.backup, e.file.empty() ? "-" : e.file});
+        if (page.size() > kPageRows) {
+            PrintTable(stdout, page);
+            page.clear();
+        }
+    }
+    if (shown > 0 && !page.empty())
+        PrintTable(stdout, page);
+    if (!reader.Error().empty()) {
+        std::fprintf(stderr, "tarnex-cli: %s\n", reader.Error().c_str());
+        return kExitNoInput;
+    }
+    if (reader.Skipped() > 0)
+        std::fprintf(stderr, "tarnex-cli: %s: %s\n", path.c_str(), SkippedJournalLinesNote(reader.Skipped()).c_str());
+    if (shown == 0)
+        std::fprintf(stderr, "tarnex-cli: the journal %s is empty\n", path.c_str());
     return kExitOk;
 }
 
@@ -69,9 +84,11 @@ Runner DeclareBackups(CLI::App& sub)
     return [port] { return RunBackups(*port); };
 }
 
-Runner DeclareJournal(CLI::App&)
+Runner DeclareJournal(CLI::App& sub)
 {
-    return [] { return RunJournal(); };
+    auto last = std::make_shared<std::size_t>(0);
+    sub.add_option("--last", *last, "only the newest N transfers");
+    return [last] { return RunJournal(*last); };
 }
 
 const CommandRegistration kBackups{
@@ -81,10 +98,13 @@ const CommandRegistration kBackups{
      "writes. A copy equal to the controller's newest one is not kept twice.",
      DeclareBackups}};
 const CommandRegistration kJournal{
-    {"journal", "journal", "print the journal of transfers, oldest first",
-     "One line per transfer of the window or the command line: time, port, IMEI, version,\n"
-     "action, bytes written, result and backup file. The file itself is\n"
-     "~/.local/share/tarnex/journal.tsv (tab-separated).",
+    {"journal", "journal [--last N]", "print the journal of transfers, newest first",
+     "One line per transfer of the window or the command line: time (with its offset from\n"
+     "UTC), port, IMEI, version, action, bytes written, result, backup file and the\n"
+     "configuration file transferred. The newest lines print at once however long the\n"
+     "journal is. Damaged lines (a line cut short by a full disk) are skipped and counted\n"
+     "on stderr. The file itself is ~/.local/share/tarnex/journal.tsv (tab-separated; lines\n"
+     "written before the file column have eight fields), readable by its user only.",
      DeclareJournal}};
 
 } // namespace

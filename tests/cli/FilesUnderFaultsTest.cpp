@@ -4,12 +4,14 @@
 // naming the file, and nothing the operator had is lost.
 #include "image/ConfigFile.h"
 #include "image/Encoders.h"
+#include "link/UserData.h"
 
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -107,6 +109,37 @@ TEST_F(CliFilesUnderFaults, AnExportThatCannotBeWrittenWholeKeepsTheEarlierOne)
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 4)
             << "a temporary file was left";
     }
+}
+
+TEST_F(CliFilesUnderFaults, AJournalThatIsAFifoIsReportedNotWaitedOn)
+{
+    fs::create_directories(UserDataFolder());
+    const fs::path journal = UserDataFolder() / "journal.tsv";
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+    const auto run = RunGuarded("", {"journal"});
+    fs::remove(journal);
+    EXPECT_EQ(run.exitCode, 66) << (run.exitCode == kHung ? "hung\n" : "") << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
+TEST_F(CliFilesUnderFaults, TheJournalListsNewestFirstSkipsDamagedLinesAndSaysHowMany)
+{
+    fs::create_directories(UserDataFolder());
+    const fs::path journal = UserDataFolder() / "journal.tsv";
+    std::ofstream(journal, std::ios::binary)
+        << "2026-12-01 09:00:00\t/dev/ttyUSB0\t\tQK.05.06\tread\tConfiguration read\t0\t/b/1.cnt\n" // before the file column
+        << "2026-12-01 10:00:00 +03:00\t/dev/ttyU" // cut short by a full disk
+        << "\n2026-12-01 11:00:00 +03:00\t/dev/ttyUSB0\tIMEI 352099001761481\tQK.05.06\tprogram\tdone\t1840\t\t/w/site.cnt\n";
+    const auto run = RunGuarded("", {"journal"});
+    const auto lastOnly = RunGuarded("", {"journal", "--last", "1"});
+    fs::remove(journal);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto newer = run.out.find("2026-12-01 11:00:00 +03:00");
+    const auto older = run.out.find("2026-12-01 09:00:00");
+    EXPECT_TRUE(newer != std::string::npos && older != std::string::npos && newer < older) << run.out;
+    EXPECT_NE(run.out.find("/w/site.cnt"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("Damaged journal lines skipped: 1"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(lastOnly.out.begin(), lastOnly.out.end(), '\n'), 2) << lastOnly.out; // heading + 1
 }
 
 } // namespace

@@ -132,7 +132,8 @@ TEST(Journal, LinesRoundTripAndOddTextsStayOnOneLine)
     const auto file = dir.file("data") / "journal.tsv";
     const JournalEntry entry{"2026-12-12 20:00:00", "/dev/ttyUSB0", "IMEI 352099001761481", "QK.05.06",
                              JournalAction::SafeProgram, "Программирование завершено успешно: 26 байт",
-                             26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt"};
+                             26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt",
+                             "/home/u/site.cnt"};
     JournalEntry odd = entry;
     odd.result = "two\tfields\nand lines";
     std::string error;
