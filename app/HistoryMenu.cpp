@@ -55,7 +55,7 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
     }
     // What the operator has typed so far belongs to the state kept.
     CommitPanel(SelectedIndex());
-    const KeptBackup kept = BackupStore().Keep(Image, kImageFolder);
+    const KeptBackup kept = BackupStore().KeepProgramImage(Image);
     if (!kept.ok()) {
         error = tr("Текущая конфигурация не сохранена, копия не открыта: ") +
                 QString::fromStdString(kept.error);

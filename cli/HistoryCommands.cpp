@@ -39,7 +39,7 @@ int RunBackups(const std::string& port)
     }
     std::vector<std::vector<std::string>> rows{{"Controller", "Time", "File"}};
     for (const auto& b : backups)
-        rows.push_back({b.controller, BackupTimeText(b.stamp), b.path.string()});
+        rows.push_back({b.controller, b.time, b.path.string()});
     PrintTable(stdout, rows);
     return kExitOk;
 }
@@ -95,7 +95,9 @@ const CommandRegistration kBackups{
     {"backups", "backups [--port DEVICE]", "list the controller backups, by controller, newest first",
      "Backups are kept in ~/.local/share/tarnex/backups/IMEI/ ($XDG_DATA_HOME if set) whenever\n"
      "a controller's configuration is read: by read, and by program --changed-only before it\n"
-     "writes. A copy equal to the controller's newest one is not kept twice.",
+     "writes. A copy equal to the controller's newest one is not kept twice. Copies are\n"
+     "numbered per controller (nnnnnn_<UTC time>Z.cnt), so a clock set back never reorders\n"
+     "them; the folders and copies are readable by their user only (they hold PINs and codes).",
      DeclareBackups}};
 const CommandRegistration kJournal{
     {"journal", "journal [--last N]", "print the journal of transfers, newest first",

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -38,6 +39,7 @@ class CliFilesUnderFaults : public ::testing::Test {
 protected:
     CliFilesUnderFaults()
     {
+        ::setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
         ConfigurationImage image;
         ApplyDefaults(image);
         for (int row = 0; row < 48; ++row) // a key list of more than one 512-byte block

@@ -64,7 +64,7 @@ TEST_F(BackupStoreTest, KeepsACopyPerChangeAndNoneForTheSameConfiguration)
     const KeptBackup first = store.Keep(image, "IMEI 352099001761481", t0);
     ASSERT_TRUE(first.ok()) << first.error;
     EXPECT_TRUE(first.created);
-    EXPECT_EQ(first.path, dir.path() / "backups" / "352099001761481" / (FileTimeStamp(t0) + ".cnt"));
+    EXPECT_EQ(first.path, dir.path() / "backups" / "352099001761481" / ("000001_" + UtcFileTimeStamp(t0) + ".cnt"));
     ConfigurationImage loaded;
     ASSERT_EQ(LoadConfigFile(loaded, first.path.string()), kConfigLoaded);
     EXPECT_EQ(loaded, image);
@@ -87,8 +87,9 @@ TEST_F(BackupStoreTest, KeepsACopyPerChangeAndNoneForTheSameConfiguration)
     const auto all = store.List();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].controller, "352099001761481");
-    EXPECT_EQ(all[0].stamp, FileTimeStamp(t0 + 15s)); // newest first
-    EXPECT_EQ(all[2].stamp, FileTimeStamp(t0));
+    EXPECT_EQ(all[0].stamp, "000003_" + UtcFileTimeStamp(t0 + 15s)); // newest first
+    EXPECT_EQ(all[0].time, TextTimeStamp(t0 + 15s).substr(0, 19));
+    EXPECT_EQ(all[2].stamp, "000001_" + UtcFileTimeStamp(t0));
     EXPECT_EQ(all[3].controller, "unknown");
     EXPECT_EQ(store.List("unknown").size(), 1u);
     EXPECT_TRUE(store.List("nobody").empty());
@@ -114,8 +115,8 @@ TEST_F(BackupStoreTest, CopiesOfOneSecondFromSeveralThreadsAllLand)
     EXPECT_EQ(paths.size(), 4u);
     const auto listed = store.List();
     ASSERT_EQ(listed.size(), 4u);
-    EXPECT_EQ(listed.back().stamp, FileTimeStamp(t0));
-    EXPECT_EQ(listed.front().stamp, FileTimeStamp(t0) + "_4");
+    EXPECT_EQ(listed.back().stamp, "000001_" + UtcFileTimeStamp(t0));
+    EXPECT_EQ(listed.front().stamp, "000004_" + UtcFileTimeStamp(t0));
 }
 
 TEST_F(BackupStoreTest, UnwritableFolderIsReported)
