@@ -1,12 +1,11 @@
 #include "app/KeyListActions.h"
 
 #include "app/MainWindow.h"
+#include "app/OperatorFiles.h"
 #include "editor/PerimeterPanel.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tarnex::app {
 
@@ -51,11 +50,7 @@ void ExportKeys(TForm1& form, editor::PerimeterPanel& panel)
     if (QFileInfo::exists(path) &&
         !form.Dialogs().askYesNo(&form, ExportCaption(), KeyListText::tr("Файл уже существует, заменить?")))
         return;
-    const std::string csv = panel.keyListCsv();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
-        !file.commit())
-        form.Dialogs().warning(&form, ExportCaption(), KeyListText::tr("Невозможно записать файл ") + path);
+    WriteChosenFile(form.Dialogs(), &form, ExportCaption(), path, panel.keyListCsv());
 }
 
 void ImportKeys(TForm1& form, editor::PerimeterPanel& panel)
@@ -64,13 +59,11 @@ void ImportKeys(TForm1& form, editor::PerimeterPanel& panel)
         form.Dialogs().openFileName(&form, {ImportCaption(), CsvFilter(), QStringLiteral("csv"), {}});
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        form.Dialogs().warning(&form, ImportCaption(), KeyListText::tr("Невозможно открыть файл ") + path);
+    const auto csv = ReadChosenFile(form.Dialogs(), &form, ImportCaption(), path);
+    if (!csv)
         return;
-    }
-    const QByteArray csv = file.readAll();
-    const auto problems = panel.importKeyList(std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())));
+    const auto problems =
+        panel.importKeyList(std::string_view(csv->constData(), static_cast<std::size_t>(csv->size())));
     if (!problems.empty())
         form.Dialogs().warning(&form, ImportCaption(), ProblemsText(problems));
 }
