@@ -182,14 +182,19 @@ const CommandRegistration kSet{
 const CommandRegistration kExport{
     {"export", "export FILE OUT.json", "FILE as a JSON document of all fields",
      "The document holds every field's value, the raw bits of any field whose value\n"
-     "does not give them back, and the reserved bytes, so import gives back FILE's bytes.",
+     "does not give them back, and the reserved bytes, so import gives back FILE's bytes.\n"
+     "OUT is written through a temporary file renamed over it: a write that fails (a full\n"
+     "disk) leaves an earlier OUT as it was, and a FIFO or device at OUT is refused (exit\n"
+     "code 73). - writes to the standard output.",
      DeclareExport}};
 const CommandRegistration kImport{
     {"import", "import IN.json OUT.cnt [--base FILE]", "a configuration file from a JSON document",
      "The document may name only some fields: the others come from --base FILE (default:\n"
      "the defaults). An unknown name, a wrong type, an out-of-range value or a value that\n"
      "breaks a rule between fields is refused (exit code 65) with the field and the\n"
-     "reason, and OUT is not written.",
+     "reason, and OUT is not written. IN is read only when it is a regular file (a FIFO,\n"
+     "device or folder is refused at once) of at most 1 MB; - reads the standard input to\n"
+     "the same limit (exit code 66 otherwise).",
      DeclareImport}};
 
 } // namespace

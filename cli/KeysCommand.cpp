@@ -62,7 +62,10 @@ const CommandRegistration kKeys{
      "Names are UTF-8. import replaces the whole table with the list (rows it does not\n"
      "name are emptied); a line without a row number takes the first free row. A bad\n"
      "code, a duplicate code or row, a name too long or any other bad line is reported\n"
-     "with its line number (exit code 65) and FILE is left as it was.",
+     "with its line number (exit code 65) and FILE is left as it was. The list is read\n"
+     "only from a regular file of at most 1 MB, or - for the standard input (exit code 66\n"
+     "otherwise); export writes through a temporary file renamed over OUT, so a failed\n"
+     "write keeps an earlier list, and refuses a FIFO or device at OUT (exit code 73).",
      DeclareKeys}};
 
 } // namespace
