@@ -15,11 +15,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnex::linkui {
 
 namespace {
 
 constexpr int kColumns = 9;
+// Long results and paths are cut at this width (their tooltip holds the whole text), so
+// the file column stays in sight.
+constexpr int kMaxColumnWidth = 280;
 
 } // namespace
 
@@ -27,7 +32,7 @@ JournalDialog::JournalDialog(std::filesystem::path file, QWidget* parent) : QDia
 {
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(tr("Журнал операций"));
-    resize(1000, 480);
+    resize(1100, 480);
 
     filter_ = new QComboBox(this);
     filter_->setObjectName(QStringLiteral("JournalFilter"));
@@ -43,6 +48,7 @@ JournalDialog::JournalDialog(std::filesystem::path file, QWidget* parent) : QDia
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);
+    table_->setWordWrap(false); // a cut cell ends in "…"; its tooltip holds the whole text
     table_->horizontalHeader()->setStretchLastSection(true);
 
     note_ = new QLabel(this);
@@ -91,6 +97,8 @@ void JournalDialog::Restart()
     atStart_ = false;
     LoadMore();
     table_->resizeColumnsToContents();
+    for (int column = 0; column < kColumns; ++column)
+        table_->setColumnWidth(column, std::min(table_->columnWidth(column), kMaxColumnWidth));
 }
 
 bool JournalDialog::LoadMore(int rows)
@@ -118,8 +126,11 @@ bool JournalDialog::LoadMore(int rows)
         };
         const int row = table_->rowCount();
         table_->insertRow(row);
-        for (int column = 0; column < kColumns; ++column)
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[column]);
+            table_->setItem(row, column, item);
+        }
         ++added;
     }
     ShowNote();
