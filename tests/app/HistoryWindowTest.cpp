@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace tarnex::linkui {
 namespace {
@@ -106,6 +107,18 @@ TEST(HistoryWindowTest, CtrlF5WritesOnlyTheChangedNumberKeepsABackupAndJournalsE
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(backups[0].controller, "352099001761481");
     EXPECT_EQ(backups[1].controller, "unknown");
+}
+
+// A FIFO at the journal's name once kept "Закрыть" disabled after the result: the
+// journal line is refused at once and the transfer ends as usual.
+TEST(HistoryWindowTest, AFifoAtTheJournalsNameDoesNotHoldTheTransferDialog)
+{
+    Window w;
+    std::filesystem::create_directories(DefaultJournalPath().parent_path());
+    ASSERT_EQ(::mkfifo(DefaultJournalPath().c_str(), 0600), 0);
+    const Snapshot shot = w.Run(w.form->ReadConf);
+    EXPECT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
+    EXPECT_TRUE(std::filesystem::is_fifo(DefaultJournalPath()));
 }
 
 TEST(HistoryWindowTest, OpeningABackupReplacesTheImageAndKeepsTheImageFirst)
