@@ -113,6 +113,19 @@ TEST_F(CliFilesUnderFaults, AnExportThatCannotBeWrittenWholeKeepsTheEarlierOne)
     }
 }
 
+TEST_F(CliFilesUnderFaults, AnExportInsideTheDataFolderIsTheUsersAlone)
+{
+    fs::create_directories(UserDataFolder());
+    const fs::path inside = UserDataFolder() / "site.json";
+    const fs::path outside = dir.file("site.json");
+    for (const fs::path& out : {inside, outside}) {
+        const auto run = RunGuarded("umask 0;", {"export", site, out.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    EXPECT_EQ(fs::status(inside).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(outside).permissions() & fs::perms::others_read, fs::perms::others_read);
+}
+
 TEST_F(CliFilesUnderFaults, AJournalThatIsAFifoIsReportedNotWaitedOn)
 {
     fs::create_directories(UserDataFolder());
