@@ -1,5 +1,5 @@
 // Backups under faults: a copy cut off half-way (a kill, a full disk), the clock set
-// back, other users, and IMEI replies that look like the program's own folders.
+// back, and other users.
 #include "link/BackupStore.h"
 #include "link/UserData.h"
 
@@ -141,21 +141,6 @@ TEST_F(BackupFaults, FoldersAndCopiesAreTheUsersAloneWhateverTheUmask)
     EXPECT_FALSE(refused.ok());
     EXPECT_NE(refused.error.find(planted.string()), std::string::npos) << refused.error;
     EXPECT_TRUE(FolderEntries(planted).empty());
-}
-
-TEST(ControllerFolderNameFaults, ImeiBoundariesAndRepliesThatLookLikeTheProgramsFolders)
-{
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"IMEI: 35-209900-176148-1", "352099001761481"}, // 15 digits
-        {"IMEI: 35-209900-176148", "35209900176148"},    // 14: an IMEI that lost its check digit
-        {"IMEI: 35-209900-17614", "IMEI__35-209900-17614"},
-        {"image", "imei-image"},
-        {"unknown", "imei-unknown"},
-        {"Unknown", "imei-Unknown"},
-        {"", "unknown"},
-    };
-    for (const auto& [text, name] : cases)
-        EXPECT_EQ(ControllerFolderName(text), name) << text;
 }
 
 } // namespace

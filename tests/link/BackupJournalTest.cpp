@@ -32,6 +32,13 @@ TEST(ControllerFolderName, IsTheImeiDigitsOrASafeName)
         {"../../etc", "etc"},
         {"ERROR 12", "ERROR_12"},
         {"Модем", "unknown"},
+        {"IMEI: 35-209900-176148-1", "352099001761481"}, // 15 digits
+        {"IMEI: 35-209900-176148", "35209900176148"},    // 14: an IMEI that lost its check digit
+        {"IMEI: 35-209900-17614", "IMEI__35-209900-17614"},
+        // Replies that would name the program's own folders get folders apart.
+        {"image", "imei-image"},
+        {"unknown", "imei-unknown"},
+        {"Unknown", "imei-Unknown"},
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(ControllerFolderName(text), name) << text;
