@@ -93,7 +93,7 @@ std::string JournalDialog::ChosenController() const
 void JournalDialog::Restart()
 {
     table_->setRowCount(0);
-    reader_ = std::make_unique<JournalReader>(file_.empty() ? std::filesystem::path() : file_);
+    reader_ = std::make_unique<JournalReader>(file_);
     atStart_ = false;
     LoadMore();
     table_->resizeColumnsToContents();
