@@ -4,6 +4,7 @@
 
 #include "app/Differences.h"
 #include "app/Dialogs.h"
+#include "app/OperatorFiles.h"
 #include "image/AsProgrammed.h"
 #include "image/ConfigFile.h"
 #include "link/BackupStore.h"
@@ -13,12 +14,41 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
 namespace tarnex::app {
 
 namespace {
 
 const char* const kBackupsCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Резервные копии");
+
+// "Экспорт CSV…" of the journal window: the shown controller's entries, newest first.
+void ExportJournal(TForm1& form, linkui::JournalDialog& dialog)
+{
+    const QString caption = TForm1::tr("Экспорт журнала");
+    const QString path = form.Dialogs().saveFileName(
+        &dialog, {caption, TForm1::tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("journal.csv")});
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        !form.Dialogs().askYesNo(&dialog, caption, TForm1::tr("Файл уже существует, заменить?")))
+        return;
+    // A spreadsheet set to decimal commas splits lines at semicolons.
+    const char separator = QLocale().decimalPoint() == QLatin1Char(',') ? ';' : ',';
+    // The mark tells spreadsheets the text is UTF-8.
+    std::string csv = "\xEF\xBB\xBF" + JournalCsvHeading(separator);
+    JournalReader reader(dialog.File());
+    const std::string controller = dialog.ChosenController();
+    for (JournalEntry e; reader.Previous(e);)
+        if (InJournalFilter(e, controller))
+            csv += JournalCsvLine(e, separator);
+    if (!reader.Error().empty()) {
+        form.Dialogs().warning(&dialog, caption, QString::fromStdString(reader.Error()));
+        return;
+    }
+    WriteChosenFile(form.Dialogs(), &dialog, caption, path, csv);
+}
 
 } // namespace
 
@@ -55,7 +85,7 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
     }
     // What the operator has typed so far belongs to the state kept.
     CommitPanel(SelectedIndex());
-    const KeptBackup kept = BackupStore().Keep(Image, kImageFolder);
+    const KeptBackup kept = BackupStore().KeepProgramImage(Image);
     if (!kept.ok()) {
         error = tr("Текущая конфигурация не сохранена, копия не открыта: ") +
                 QString::fromStdString(kept.error);
@@ -70,7 +100,9 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
 
 void TForm1::FileJournalExecute()
 {
-    linkui::JournalDialog dialog(ReadJournal(DefaultJournalPath()), this);
+    linkui::JournalDialog dialog(DefaultJournalPath(), this);
+    connect(&dialog, &linkui::JournalDialog::exportRequested, this,
+            [this, &dialog] { ExportJournal(*this, dialog); });
     Dialogs().exec(dialog);
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/ControllerConnection.h"
 #include "app/MainWindow.h"
+#include "app/OperatorFiles.h"
 #include "editor/InputPanel.h"
 #include "monitor/ui/InputChartWindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTreeWidget>
 
 namespace tarnex::app {
@@ -18,7 +18,6 @@ namespace {
 const char* const kSaveCaption = QT_TRANSLATE_NOOP("InputChartActions", "Сохранение показаний входа");
 const char* const kCsvFilter = QT_TRANSLATE_NOOP("InputChartActions", "Файлы CSV (*.csv)");
 const char* const kReplace = QT_TRANSLATE_NOOP("InputChartActions", "Файл уже существует, заменить?");
-const char* const kCannotWrite = QT_TRANSLATE_NOOP("InputChartActions", "Невозможно записать файл %1\n%2");
 
 QString Tr(const char* text)
 {
@@ -47,10 +46,7 @@ void SaveCsv(TForm1& form, QWidget& window, const std::string& csv, int input)
         return;
     if (QFileInfo::exists(path) && !form.Dialogs().askYesNo(&window, Tr(kSaveCaption), Tr(kReplace)))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
-        !file.commit())
-        form.Dialogs().warning(&window, Tr(kSaveCaption), Tr(kCannotWrite).arg(path, file.errorString()));
+    WriteChosenFile(form.Dialogs(), &window, Tr(kSaveCaption), path, csv);
 }
 
 monitorui::InputChartWindow* MakeWindow(TForm1& form, ControllerConnection& connection)

@@ -1,13 +1,12 @@
 #include "app/KeyListActions.h"
 
 #include "app/MainWindow.h"
+#include "app/OperatorFiles.h"
 #include "editor/PerimeterPanel.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace tarnex::app {
 
@@ -53,11 +52,8 @@ void ExportKeys(TForm1& form, editor::PerimeterPanel& panel)
         !form.Dialogs().askYesNo(&form, ExportCaption(), KeyListText::tr("Файл уже существует, заменить?")))
         return;
     // Where numbers take a decimal comma, spreadsheets separate CSV fields with ";".
-    const std::string csv = panel.keyListCsv(QLocale().decimalPoint() == u',' ? ';' : ',');
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
-        !file.commit())
-        form.Dialogs().warning(&form, ExportCaption(), KeyListText::tr("Невозможно записать файл ") + path);
+    WriteChosenFile(form.Dialogs(), &form, ExportCaption(), path,
+                    panel.keyListCsv(QLocale().decimalPoint() == u',' ? ';' : ','));
 }
 
 void ImportKeys(TForm1& form, editor::PerimeterPanel& panel)
@@ -66,13 +62,11 @@ void ImportKeys(TForm1& form, editor::PerimeterPanel& panel)
         form.Dialogs().openFileName(&form, {ImportCaption(), CsvFilter(), QStringLiteral("csv"), {}});
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        form.Dialogs().warning(&form, ImportCaption(), KeyListText::tr("Невозможно открыть файл ") + path);
+    const auto csv = ReadChosenFile(form.Dialogs(), &form, ImportCaption(), path);
+    if (!csv)
         return;
-    }
-    const QByteArray csv = file.readAll();
-    const auto problems = panel.importKeyList(std::string_view(csv.constData(), static_cast<std::size_t>(csv.size())));
+    const auto problems =
+        panel.importKeyList(std::string_view(csv->constData(), static_cast<std::size_t>(csv->size())));
     if (!problems.empty())
         form.Dialogs().warning(&form, ImportCaption(), ProblemsText(problems));
 }

@@ -11,6 +11,7 @@
 #include "editor/GeneralPanel.h"
 #include "editor/PanelFamilies.h"
 #include "image/ConfigFile.h"
+#include "image/SafeFile.h"
 #include "serial/ControllerPort.h"
 #include "serial/ProgrammerSettings.h"
 #include "serial/ui/ComPortConfigDialog.h"
@@ -450,6 +451,9 @@ void TForm1::FormCreate()
     SelectNode(0);
 
     // 2. The families filled their own drop-down lists when they were created.
+
+    // Temporary files of saves here that a kill cut short (".default.cnt.tmp-...").
+    RemoveStaleTemporaries(".");
 
     // 3. The port from "RODOred.cfg", or COM2; a --port option wins for this run.
     std::string stored = kDefaultPortName;

@@ -8,11 +8,8 @@
 #include "image/FieldReference.h"
 #include "image/OperatorText.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace tarnex::cli {
 namespace {
@@ -111,42 +108,20 @@ int RunExport(const CatalogueArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    const std::string document = ExportJson(image);
-    if (a.out == "-") {
-        std::cout << document;
-        return kExitOk;
-    }
-    std::ofstream out(a.out, std::ios::binary | std::ios::trunc);
-    out << document;
-    out.close();
-    if (!out) {
-        std::cerr << "tarnex-cli: " << a.out << ": cannot be written\n";
-        return kExitCannotWrite;
-    }
-    return kExitOk;
+    return WriteOutputOrExplain(a.out, ExportJson(image)) ? kExitOk : kExitCannotWrite;
 }
 
 int RunImport(const CatalogueArgs& a)
 {
-    std::string text;
-    if (a.file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-        std::ifstream in(a.file, std::ios::binary);
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        if (!in) {
-            std::cerr << "tarnex-cli: " << a.file << ": cannot be read\n";
-            return kExitNoInput;
-        }
-        text = whole.str();
-    }
+    const auto text = ReadInputOrExplain(a.file);
+    if (!text)
+        return kExitNoInput;
     ConfigurationImage image;
     if (a.base.empty())
         ApplyDefaults(image);
     else if (!LoadOrExplain(image, a.base))
         return kExitNoInput;
-    if (const auto error = ImportJson(text, image)) {
+    if (const auto error = ImportJson(*text, image)) {
         std::cerr << "tarnex-cli: " << a.file << ": " << error->where << ": " << error->reason << "; "
                   << Say(kNotWritten, {a.out}) << "\n";
         return kExitBadData;
@@ -221,14 +196,19 @@ const CommandRegistration kSet{
 const CommandRegistration kExport{
     {"export", "export FILE OUT.json", "FILE as a JSON document of all fields",
      "The document holds every field's value, the raw bits of any field whose value\n"
-     "does not give them back, and the reserved bytes, so import gives back FILE's bytes.",
+     "does not give them back, and the reserved bytes, so import gives back FILE's bytes.\n"
+     "OUT is written through a temporary file renamed over it: a write that fails (a full\n"
+     "disk) leaves an earlier OUT as it was, and a FIFO or device at OUT is refused (exit\n"
+     "code 73). - writes to the standard output.",
      DeclareExport}};
 const CommandRegistration kImport{
     {"import", "import IN.json OUT.cnt [--base FILE]", "a configuration file from a JSON document",
      "The document may name only some fields: the others come from --base FILE (default:\n"
      "the defaults). An unknown name, a wrong type, an out-of-range value or a value that\n"
      "breaks a rule between fields is refused (exit code 65) with the field and the\n"
-     "reason, and OUT is not written.",
+     "reason, and OUT is not written. IN is read only when it is a regular file (a FIFO,\n"
+     "device or folder is refused at once) of at most 1 MB; - reads the standard input to\n"
+     "the same limit (exit code 66 otherwise).",
      DeclareImport}};
 
 } // namespace

@@ -1,10 +1,22 @@
 #include "cli/CliFiles.h"
 
 #include "image/ConfigFile.h"
+#include "image/SafeFile.h"
+#include "link/UserData.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace tarnex::cli {
+
+namespace {
+
+void Explain(const std::string& path, FileTrouble trouble)
+{
+    std::cerr << "tarnex-cli: " << path << ": " << FileTroubleText(trouble) << "\n";
+}
+
+} // namespace
 
 bool LoadOrExplain(ConfigurationImage& image, const std::string& path)
 {
@@ -23,9 +35,38 @@ bool LoadOrExplain(ConfigurationImage& image, const std::string& path)
 
 bool SaveOrExplain(const ConfigurationImage& image, const std::string& path)
 {
-    if (SaveConfigFile(image, path) == 0)
+    FileTrouble trouble = FileTrouble::None;
+    if (SaveConfigFile(image, path, &trouble) == 0)
         return true;
-    std::cerr << "tarnex-cli: " << path << ": cannot be written\n";
+    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << FileTroubleText(trouble) << "\n";
+    return false;
+}
+
+std::optional<std::string> ReadInputOrExplain(const std::string& path)
+{
+    const bool standardInput = path == "-";
+    const InputFile input =
+        standardInput ? ReadInputStream(STDIN_FILENO, kMaxDocumentSize) : ReadInputFile(path, kMaxDocumentSize);
+    if (input.ok())
+        return input.bytes;
+    Explain(standardInput ? "standard input" : path, input.trouble);
+    return std::nullopt;
+}
+
+bool WriteOutputOrExplain(const std::string& path, std::string_view bytes)
+{
+    if (path == "-") {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        if (std::cout)
+            return true;
+        Explain("standard output", FileTrouble::Other);
+        return false;
+    }
+    FileTrouble trouble = FileTrouble::None;
+    if (WriteFileSafely(path, bytes, SymlinkAtTarget::Follow, RightsFor(path), &trouble) != FileWrite::Failed)
+        return true;
+    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << FileTroubleText(trouble) << "\n";
     return false;
 }
 

@@ -41,28 +41,43 @@ int RunBackups(const std::string& port)
     }
     std::vector<std::vector<std::string>> rows{{"Controller", "Time", "File"}};
     for (const auto& b : backups) // names of files anyone could have put there
-        rows.push_back({TerminalSafeText(b.controller), BackupTimeText(b.stamp), TerminalSafeText(b.path.string())});
+        rows.push_back({TerminalSafeText(b.controller), b.time, TerminalSafeText(b.path.string())});
     PrintTable(stdout, rows);
     return ExitCodeAfterInterruption(kExitOk);
 }
 
-int RunJournal()
+// Newest first, in pages of rows whose columns line up, so the first lines show at once
+// whatever the journal's size; `last` limits the lines (0: all).
+int RunJournal(std::size_t last)
 {
+    constexpr std::size_t kPageRows = 100;
     const auto path = DefaultJournalPath();
-    const auto entries = ReadJournal(path);
-    if (entries.empty()) {
-        std::fprintf(stderr, "tarnex-cli: the journal %s is empty\n", path.c_str());
-        return kExitOk;
-    }
+    JournalReader reader(path);
+    const std::vector<std::string> heading{"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "Backup",
+                                           "File"};
+    std::vector<std::vector<std::string>> page{heading};
     // Every column comes from the file: shown with the terminal's escapes.
-    const auto shown = [](const std::string& text) { return text.empty() ? std::string("-") : TerminalSafeText(text); };
-    std::vector<std::vector<std::string>> rows{
-        {"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "File", "Backup"}};
-    for (const auto& e : entries)
-        rows.push_back({shown(e.time), shown(e.port), e.imei.empty() ? "-" : ControllerFolderName(e.imei),
-                        shown(e.version), shown(e.action), std::to_string(e.bytesWritten), shown(e.result),
-                        shown(e.file), shown(e.backup)});
-    PrintTable(stdout, rows);
+    const auto safe = [](const std::string& text) { return text.empty() ? std::string("-") : TerminalSafeText(text); };
+    std::size_t shown = 0;
+    for (JournalEntry e; (last == 0 || shown < last) && reader.Previous(e); ++shown) {
+        page.push_back({safe(e.time), safe(e.port), e.imei.empty() ? "-" : ControllerFolderName(e.imei),
+                        safe(e.version), safe(e.action), std::to_string(e.bytesWritten), safe(e.result),
+                        safe(e.backup), safe(e.file)});
+        if (page.size() > kPageRows) {
+            PrintTable(stdout, page);
+            page.clear();
+        }
+    }
+    if (shown > 0 && !page.empty())
+        PrintTable(stdout, page);
+    if (!reader.Error().empty()) {
+        std::fprintf(stderr, "tarnex-cli: %s\n", reader.Error().c_str());
+        return kExitNoInput;
+    }
+    if (reader.Skipped() > 0)
+        std::fprintf(stderr, "tarnex-cli: %s: %s\n", path.c_str(), SkippedJournalLinesNote(reader.Skipped()).c_str());
+    if (shown == 0)
+        std::fprintf(stderr, "tarnex-cli: the journal %s is empty\n", path.c_str());
     return kExitOk;
 }
 
@@ -73,24 +88,30 @@ Runner DeclareBackups(CLI::App& sub)
     return [port] { return RunBackups(*port); };
 }
 
-Runner DeclareJournal(CLI::App&)
+Runner DeclareJournal(CLI::App& sub)
 {
-    return [] { return RunJournal(); };
+    auto last = std::make_shared<std::size_t>(0);
+    sub.add_option("--last", *last, "only the newest N transfers");
+    return [last] { return RunJournal(*last); };
 }
 
 const CommandRegistration kBackups{
     {"backups", "backups [--port DEVICE]", "list the controller backups, by controller, newest first",
      "Backups are kept in ~/.local/share/tarnex/backups/IMEI/ ($XDG_DATA_HOME if set) whenever\n"
      "a controller's configuration is read: by read, and by program --changed-only before it\n"
-     "writes. A copy equal to the controller's newest one is not kept twice.",
+     "writes. A copy equal to the controller's newest one is not kept twice. Copies are\n"
+     "numbered per controller (nnnnnn_<UTC time>Z.cnt), so a clock set back never reorders\n"
+     "them; the folders and copies are readable by their user only (they hold PINs and codes).",
      DeclareBackups}};
 const CommandRegistration kJournal{
-    {"journal", "journal", "print the journal of transfers, oldest first",
-     "One line per transfer of the window or the command line: time, port, IMEI, version,\n"
-     "action, bytes written, result, the configuration file programmed, compared or read\n"
-     "into, and the backup file. Texts from the controller or the file are shown with\n"
-     "control characters as \\xNN. The file itself is\n"
-     "~/.local/share/tarnex/journal.tsv (tab-separated).",
+    {"journal", "journal [--last N]", "print the journal of transfers, newest first",
+     "One line per transfer of the window or the command line: time (with its offset from\n"
+     "UTC), port, IMEI, version, action, bytes written, result, backup file and the\n"
+     "configuration file transferred. Texts from the controller or the file are shown with\n"
+     "control characters as \\xNN. The newest lines print at once however long the\n"
+     "journal is. Damaged lines (a line cut short by a full disk) are skipped and counted\n"
+     "on stderr. The file itself is ~/.local/share/tarnex/journal.tsv (tab-separated; lines\n"
+     "written before the file column have eight fields), readable by its user only.",
      DeclareJournal}};
 
 } // namespace

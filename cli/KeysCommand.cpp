@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -55,41 +54,26 @@ int RunKeysExport(const KeysArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     const std::string csv = WriteKeyListCsv(image, a.separator.empty() ? SeparatorOfLocale() : a.separator.front());
-    if (a.csv == "-") {
+    if (a.csv == "-" && ::isatty(STDOUT_FILENO) != 0) {
         // A terminal gets names from the file terminal-safe, line by line; a pipe or a
         // file gets the list as it is.
-        if (::isatty(STDOUT_FILENO) == 0) {
-            std::cout << csv;
-            return kExitOk;
-        }
         std::istringstream lines(csv);
         for (std::string line; std::getline(lines, line);)
             std::cout << TerminalSafeText(line) << "\n";
         return kExitOk;
     }
-    std::ofstream out(a.csv, std::ios::binary | std::ios::trunc);
-    out << csv;
-    out.close();
-    if (!out) {
-        std::cerr << "tarnex-cli: " << a.csv << ": cannot be written\n";
-        return kExitCannotWrite;
-    }
-    return kExitOk;
+    return WriteOutputOrExplain(a.csv, csv) ? kExitOk : kExitCannotWrite;
 }
 
 int RunKeysImport(const KeysArgs& a)
 {
-    std::ifstream in(a.csv, std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    if (!in) {
-        std::cerr << "tarnex-cli: " << a.csv << ": cannot be read\n";
+    const auto csv = ReadInputOrExplain(a.csv);
+    if (!csv)
         return kExitNoInput;
-    }
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    const auto problems = ReadKeyListCsv(whole.str(), image);
+    const auto problems = ReadKeyListCsv(*csv, image);
     if (!problems.empty()) {
         for (const auto& p : problems)
             std::cerr << "tarnex-cli: " << a.csv << ": " << KeyListProblemText(p) << "\n";
@@ -128,7 +112,10 @@ const CommandRegistration kKeys{
      "Names are UTF-8. import (which reads either separator) replaces the whole table with the list (rows it does not\n"
      "name are emptied); a line without a row number takes the first free row. A bad\n"
      "code, a duplicate code or row, a name too long or any other bad line is reported\n"
-     "with its line number (exit code 65) and FILE is left as it was.",
+     "with its line number (exit code 65) and FILE is left as it was. The list is read\n"
+     "only from a regular file of at most 1 MB, or - for the standard input (exit code 66\n"
+     "otherwise); export writes through a temporary file renamed over OUT, so a failed\n"
+     "write keeps an earlier list, and refuses a FIFO or device at OUT (exit code 73).",
      DeclareKeys}};
 
 } // namespace

@@ -62,9 +62,12 @@ ConfigFileStatus LoadConfigFile(ConfigurationImage& image, const std::string& pa
     return ParseConfigFile(image, std::span<const Byte>(reinterpret_cast<const Byte*>(bytes->data()), bytes->size()));
 }
 
-int SaveConfigFile(const ConfigurationImage& image, const std::string& path)
+int SaveConfigFile(const ConfigurationImage& image, const std::string& path, FileTrouble* trouble)
 {
-    return WriteFileSafely(path, SerialiseConfigFile(image)) == FileWrite::Failed ? 1 : 0;
+    return WriteFileSafely(path, SerialiseConfigFile(image), SymlinkAtTarget::Follow, FileRights::Usual, trouble) ==
+                   FileWrite::Failed
+               ? 1
+               : 0;
 }
 
 } // namespace tarnex

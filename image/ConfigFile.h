@@ -2,6 +2,7 @@
 // "*.cnt" configuration files: a 39-byte header and the five areas, each followed by
 // its check byte, 1884 bytes in all.
 #include "image/ConfigurationImage.h"
+#include "image/SafeFile.h"
 
 #include <string>
 
@@ -16,11 +17,11 @@ enum ConfigFileStatus : int {
     kConfigBadCheckByte = 2,
 };
 
-// 0 on success, 1 on any failure. Written as WriteFileSafely does: through a temporary
-// file renamed over the target (in place when the folder takes no new file); a symbolic
-// link is followed; a directory, another non-regular file or a write-protected file is
-// refused.
-int SaveConfigFile(const ConfigurationImage& image, const std::string& path);
+// 0 on success, 1 on any failure (why in `trouble` when given). Written as
+// WriteFileSafely does: through a temporary file renamed over the target (in place when
+// the folder takes no new file); a symbolic link is followed; a directory, another
+// non-regular file or a write-protected file is refused.
+int SaveConfigFile(const ConfigurationImage& image, const std::string& path, FileTrouble* trouble = nullptr);
 
 // Opens for reading only (a read-only file loads) and reads the first 1884 bytes; what
 // follows them is ignored, and anything but a regular file is status 1 without waiting.

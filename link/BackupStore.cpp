@@ -1,13 +1,14 @@
 #include "link/BackupStore.h"
 
 #include "image/ConfigFile.h"
+#include "image/OperatorText.h"
+#include "image/SafeFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdio>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <tuple>
 #include <unistd.h>
@@ -18,44 +19,78 @@ namespace {
 
 constexpr char kExtension[] = ".cnt";
 constexpr std::size_t kImeiDigits = 14; // an IMEI has 15; allow a text that lost one
+constexpr std::size_t kLocalStamp = 19; // yyyy-mm-dd_hh-mm-ss
+constexpr int kNumberDigits = 6;
 
-// Stamps of one second get "_2", "_3", ... ; this orders them as they were made.
-std::tuple<std::string, int> StampOrder(const std::string& stamp)
+bool AllDigits(const std::string& text)
 {
-    constexpr std::size_t kBase = 19; // yyyy-mm-dd_hh-mm-ss
-    if (stamp.size() > kBase + 1 && stamp[kBase] == '_') {
-        try {
-            return {stamp.substr(0, kBase), std::stoi(stamp.substr(kBase + 1))};
-        } catch (const std::exception&) {
-        }
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The order of a copy within its controller's folder: its number (0 for a copy named by
+// local time alone), then that time and its "_n" for copies of one second.
+struct CopyOrder {
+    long number = 0;
+    std::string localStamp;
+    int sameSecond = 1;
+
+    auto operator<=>(const CopyOrder&) const = default;
+};
+
+CopyOrder OrderOf(const std::string& stamp)
+{
+    CopyOrder order;
+    if (const auto underscore = stamp.find('_'); underscore != std::string::npos && underscore <= 9 &&
+                                                 AllDigits(stamp.substr(0, underscore)) &&
+                                                 !LocalTextOfUtcStamp(stamp.substr(underscore + 1)).empty()) {
+        order.number = std::stol(stamp.substr(0, underscore));
+        return order;
     }
-    return {stamp, 1};
+    order.localStamp = stamp.substr(0, kLocalStamp);
+    if (stamp.size() > kLocalStamp + 1 && stamp[kLocalStamp] == '_' && AllDigits(stamp.substr(kLocalStamp + 1)) &&
+        stamp.size() < kLocalStamp + 8)
+        order.sameSecond = std::stoi(stamp.substr(kLocalStamp + 1));
+    else
+        order.localStamp = stamp;
+    return order;
+}
+
+bool IsCopy(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return path.extension() == kExtension && path.filename().string().front() != '.' &&
+           ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           static_cast<std::size_t>(st.st_size) == kConfigFileSize;
 }
 
 std::vector<BackupEntry> ListFolder(const std::filesystem::path& folder, const std::string& controller)
 {
+    RemoveStaleTemporaries(folder);
     std::vector<BackupEntry> out;
     std::error_code ec;
     for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
-        const auto& path = file.path();
-        if (path.extension() != kExtension || path.filename().string().front() == '.' ||
-            !file.is_regular_file(ec))
+        if (!IsCopy(file.path()))
             continue;
-        out.push_back({controller, path.stem().string(), path});
+        const std::string stamp = file.path().stem().string();
+        out.push_back({controller, stamp, file.path(), BackupTimeText(stamp)});
     }
     std::sort(out.begin(), out.end(),
-              [](const BackupEntry& a, const BackupEntry& b) { return StampOrder(a.stamp) > StampOrder(b.stamp); });
+              [](const BackupEntry& a, const BackupEntry& b) { return OrderOf(a.stamp) > OrderOf(b.stamp); });
     return out;
 }
 
-// Creates `path` empty if nobody has it yet; an existing name is never reused.
-bool Claim(const std::filesystem::path& path)
+std::string NumberedName(long number, std::chrono::system_clock::time_point when)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%0*ld", kNumberDigits, number);
+    return std::string(digits) + "_" + UtcFileTimeStamp(when) + kExtension;
+}
+
+bool IsProgramFolder(const std::string& name)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower == kUnknownController || lower == kImageFolder;
 }
 
 } // namespace
@@ -76,13 +111,18 @@ std::string ControllerFolderName(const std::string& imeiText)
     const auto first = name.find_first_not_of('_');
     if (first == std::string::npos)
         return kUnknownController;
-    return name.substr(first, name.find_last_not_of('_') - first + 1);
+    name = name.substr(first, name.find_last_not_of('_') - first + 1);
+    // A controller never shares a folder with the program's own copies.
+    return IsProgramFolder(name) ? "imei-" + name : name;
 }
 
 std::string BackupTimeText(const std::string& stamp)
 {
-    std::string text = std::get<0>(StampOrder(stamp));
-    if (text.size() != 19)
+    const CopyOrder order = OrderOf(stamp);
+    if (order.number > 0)
+        return LocalTextOfUtcStamp(stamp.substr(stamp.find('_') + 1));
+    std::string text = order.localStamp;
+    if (text.size() != kLocalStamp)
         return stamp;
     text[10] = ' ';
     text[13] = ':';
@@ -99,12 +139,24 @@ bool SameConfiguration(const ConfigurationImage& a, const ConfigurationImage& b)
     return left == right;
 }
 
-BackupStore::BackupStore() : root_(UserDataFolder() / "backups") {}
+BackupStore::BackupStore() : root_(UserDataFolder() / "backups"), privateTop_(UserDataFolder()) {}
 
-BackupStore::BackupStore(std::filesystem::path root) : root_(std::move(root)) {}
+BackupStore::BackupStore(std::filesystem::path root) : root_(std::move(root)), privateTop_(root_) {}
 
 KeptBackup BackupStore::Keep(const ConfigurationImage& controllerImage, const std::string& imeiText,
                              std::chrono::system_clock::time_point when) const
+{
+    return KeepIn(ControllerFolderName(imeiText), controllerImage, when);
+}
+
+KeptBackup BackupStore::KeepProgramImage(const ConfigurationImage& image,
+                                         std::chrono::system_clock::time_point when) const
+{
+    return KeepIn(kImageFolder, image, when);
+}
+
+KeptBackup BackupStore::KeepIn(const std::string& controller, const ConfigurationImage& controllerImage,
+                               std::chrono::system_clock::time_point when) const
 {
     // Two transfers of one series may keep copies of the same controller at once; the
     // look at the newest copy and the new one must not interleave.
@@ -112,16 +164,13 @@ KeptBackup BackupStore::Keep(const ConfigurationImage& controllerImage, const st
     const std::lock_guard lock(keeping);
 
     KeptBackup kept;
-    const std::string controller = ControllerFolderName(imeiText);
     const auto folder = root_ / controller;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        kept.error = folder.string() + ": " + ec.message();
+    kept.error = MakePrivateFolders(privateTop_, folder);
+    if (!kept.ok())
         return kept;
-    }
 
     const auto existing = ListFolder(folder, controller);
+    long number = 1;
     if (!existing.empty()) {
         ConfigurationImage newest;
         if (LoadConfigFile(newest, existing.front().path.string()) == kConfigLoaded &&
@@ -129,24 +178,31 @@ KeptBackup BackupStore::Keep(const ConfigurationImage& controllerImage, const st
             kept.path = existing.front().path;
             return kept;
         }
+        number = OrderOf(existing.front().stamp).number + 1;
     }
 
-    const std::string stamp = FileTimeStamp(when);
-    std::filesystem::path path = folder / (stamp + kExtension);
-    for (int n = 2; !Claim(path); ++n) {
-        if (errno != EEXIST || n > 1000) {
-            kept.error = path.string() + ": " + std::strerror(errno);
+    // Another process may take a number first: the next one is tried, never replaced.
+    const std::string bytes = SerialiseConfigFile(controllerImage);
+    for (int attempt = 0; attempt < 1000; ++attempt, ++number) {
+        const auto path = folder / NumberedName(number, when);
+        FileTrouble trouble = FileTrouble::None;
+        switch (CreateFileSafely(path, bytes, FileRights::OwnerOnly, &trouble)) {
+        case NewFile::Created:
+            kept.path = path;
+            kept.created = true;
+            return kept;
+        case NewFile::NameTaken:
+            continue;
+        case NewFile::Failed:
+            kept.error = Say({TARNEX_TEXT("BackupStore", "резервная копия %1 не сохранена: %2"),
+                              "the backup %1 was not kept: %2"},
+                             {path.string(), FileTroubleText(trouble)});
             return kept;
         }
-        path = folder / (stamp + "_" + std::to_string(n) + kExtension);
     }
-    if (SaveConfigFile(controllerImage, path.string()) != 0) {
-        std::filesystem::remove(path, ec);
-        kept.error = path.string() + ": cannot be written";
-        return kept;
-    }
-    kept.path = path;
-    kept.created = true;
+    kept.error = Say({TARNEX_TEXT("BackupStore", "в папке %1 нет свободного имени для резервной копии"),
+                      "the folder %1 has no free name for a backup"},
+                     {folder.string()});
     return kept;
 }
 

@@ -1,16 +1,19 @@
 #include "report/SiteReportPdf.h"
 
 #include "image/OperatorText.h"
+#include "image/SafeFile.h"
+#include "link/UserData.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace tarnex::report {
@@ -211,13 +214,13 @@ int PaintSiteReport(const SiteReport& report, QPagedPaintDevice& device)
 
 bool WriteSiteReportPdf(const SiteReport& report, const QString& path, QString& error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
+    // Painted in memory, then written as every file of the program is: never into a
+    // FIFO or device at the name, and replacing an earlier report only once complete.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromStdString(report.title));
         writer.setCreator(QStringLiteral("tarnex"));
         writer.setResolution(300);
@@ -225,8 +228,11 @@ bool WriteSiteReportPdf(const SiteReport& report, const QString& path, QString& 
                                          QPageLayout::Millimeter));
         PaintSiteReport(report, writer);
     }
-    if (!file.commit()) {
-        error = file.errorString();
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    FileTrouble trouble = FileTrouble::None;
+    if (WriteFileSafely(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                        SymlinkAtTarget::Follow, RightsFor(file), &trouble) == FileWrite::Failed) {
+        error = QString::fromStdString(FileTroubleText(trouble));
         return false;
     }
     return true;

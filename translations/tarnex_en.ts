@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>BackupStore</name>
+    <message>
+        <source>резервная копия %1 не сохранена: %2</source>
+        <translation>the backup %1 was not kept: %2</translation>
+    </message>
+    <message>
+        <source>в папке %1 нет свободного имени для резервной копии</source>
+        <translation>the folder %1 has no free name for a backup</translation>
+    </message>
+</context>
+<context>
     <name>CatalogueItem</name>
     <message>
         <source>нет реакции</source>
@@ -540,12 +551,6 @@
         <source>Файл уже существует, заменить?</source>
         <translation>The file already exists. Replace it?</translation>
     </message>
-    <message>
-        <source>Невозможно записать файл %1
-%2</source>
-        <translation>Cannot write the file %1
-%2</translation>
-    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -568,6 +573,46 @@
     <message>
         <source>Чтение IMEI</source>
         <translation>Reading the IMEI</translation>
+    </message>
+    <message>
+        <source>Пропущено повреждённых строк журнала: %1</source>
+        <translation>Damaged journal lines skipped: %1</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Записано байт</source>
+        <translation>Bytes written</translation>
+    </message>
+    <message>
+        <source>Резервная копия</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
     </message>
 </context>
 <context>
@@ -605,14 +650,6 @@ Line %1: %2</translation>
     <message>
         <source>Файл уже существует, заменить?</source>
         <translation>The file already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>Невозможно записать файл </source>
-        <translation>Cannot write the file </translation>
-    </message>
-    <message>
-        <source>Невозможно открыть файл </source>
-        <translation>Cannot open the file </translation>
     </message>
 </context>
 <context>
@@ -663,6 +700,21 @@ Line %1: %2</translation>
     <message>
         <source>Неизвестное состояние</source>
         <translation>Unknown state</translation>
+    </message>
+</context>
+<context>
+    <name>OperatorFiles</name>
+    <message>
+        <source>Невозможно открыть файл %1
+%2</source>
+        <translation>Cannot open the file %1
+%2</translation>
+    </message>
+    <message>
+        <source>Невозможно записать файл %1
+%2</source>
+        <translation>Cannot write the file %1
+%2</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1053,41 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
+    <name>SafeFile</name>
+    <message>
+        <source>ошибок нет</source>
+        <translation>no error</translation>
+    </message>
+    <message>
+        <source>файл или папка не найдены: проверьте путь</source>
+        <translation>no such file or folder: check the path</translation>
+    </message>
+    <message>
+        <source>нет прав доступа: выберите файл или папку, доступные вам</source>
+        <translation>permission denied: choose a file or folder you may use</translation>
+    </message>
+    <message>
+        <source>это не обычный файл (папка, канал или устройство): укажите обычный файл</source>
+        <translation>not a regular file (a folder, pipe or device): name a regular file</translation>
+    </message>
+    <message>
+        <source>файл слишком велик (больше 1 МБ): проверьте, тот ли это файл</source>
+        <translation>the file is too large (over 1 MB): check that it is the right file</translation>
+    </message>
+    <message>
+        <source>файл или диск защищены от записи: разрешите запись или выберите другое место</source>
+        <translation>the file or disk is write-protected: allow writing or choose another place</translation>
+    </message>
+    <message>
+        <source>на диске нет места (или исчерпан предел размера): освободите место</source>
+        <translation>no space left on the disk (or a size limit is reached): free some space</translation>
+    </message>
+    <message>
+        <source>ошибка чтения или записи: проверьте диск</source>
+        <translation>read or write error: check the disk</translation>
+    </message>
+</context>
+<context>
     <name>SiteReport</name>
     <message>
         <source>да</source>
@@ -1320,6 +1407,25 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>%1 с</source>
         <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>UserData</name>
+    <message>
+        <source>папку %1 нельзя создать: %2</source>
+        <translation>the folder %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>%1 не папка: переименуйте или уберите этот файл, и программа создаст папку</source>
+        <translation>%1 is not a folder: rename or remove that file and the program makes the folder</translation>
+    </message>
+    <message>
+        <source>папка %1 принадлежит другому пользователю, а в ней хранятся PIN-коды и коды доступа: удалите её или сделайте своей (chown)</source>
+        <translation>the folder %1 belongs to another user, and it would hold PINs and access codes: remove it or make it yours (chown)</translation>
+    </message>
+    <message>
+        <source>права папки %1 нельзя ограничить владельцем: %2</source>
+        <translation>the rights of the folder %1 cannot be limited to its owner: %2</translation>
     </message>
 </context>
 <context>
@@ -1727,6 +1833,14 @@ The configuration changes are not saved.</translation>
     <message>
         <source>Сохранить изменения в %1?</source>
         <translation>Save the changes to %1?</translation>
+    </message>
+    <message>
+        <source>Экспорт журнала</source>
+        <translation>Journal export</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -2780,6 +2894,18 @@ averaging time</translation>
     <message>
         <source>Контроллер:</source>
         <translation>Controller:</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Экспорт CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить записи выбранного контроллера в файл CSV для таблиц</source>
+        <translation>Save the chosen controller&apos;s entries to a CSV file for spreadsheets</translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ BackupsDialog::BackupsDialog(const BackupStore& store, QWidget* parent) : QDialo
             group->setFlags(Qt::ItemIsEnabled);
             group->setExpanded(true);
         }
-        auto* item = new QTreeWidgetItem(group, {QString::fromStdString(BackupTimeText(entry.stamp)),
+        auto* item = new QTreeWidgetItem(group, {QString::fromStdString(entry.time),
                                                  FromPath(entry.path.filename())});
         item->setData(0, kPathRole, FromPath(entry.path));
         item->setToolTip(1, FromPath(entry.path));

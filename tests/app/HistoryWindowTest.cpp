@@ -19,16 +19,22 @@
 #include "support/SimProcess.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace tarnex::linkui {
 namespace {
@@ -101,6 +107,18 @@ TEST(HistoryWindowTest, CtrlF5WritesOnlyTheChangedNumberKeepsABackupAndJournalsE
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(backups[0].controller, "352099001761481");
     EXPECT_EQ(backups[1].controller, "unknown");
+}
+
+// A FIFO at the journal's name once kept "Закрыть" disabled after the result: the
+// journal line is refused at once and the transfer ends as usual.
+TEST(HistoryWindowTest, AFifoAtTheJournalsNameDoesNotHoldTheTransferDialog)
+{
+    Window w;
+    std::filesystem::create_directories(DefaultJournalPath().parent_path());
+    ASSERT_EQ(::mkfifo(DefaultJournalPath().c_str(), 0600), 0);
+    const Snapshot shot = w.Run(w.form->ReadConf);
+    EXPECT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
+    EXPECT_TRUE(std::filesystem::is_fifo(DefaultJournalPath()));
 }
 
 TEST(HistoryWindowTest, OpeningABackupReplacesTheImageAndKeepsTheImageFirst)
@@ -218,6 +236,68 @@ TEST(HistoryWindowTest, JournalShowsNewestFirstAndFiltersByController)
     EXPECT_EQ(first, QStringLiteral("2026-12-12 12:00:00"));
     EXPECT_EQ(action, QStringLiteral("Программирование изменений"));
     EXPECT_EQ(rowsOne, 2);
+}
+
+// A long journal opens with its newest page and reads on as the list is scrolled down;
+// a damaged line is counted under the list; "Экспорт CSV…" writes the shown controller's
+// entries with the file column.
+TEST(HistoryWindowTest, JournalReadsPagesAsScrolledCountsDamagedLinesAndExportsCsv)
+{
+    Window w;
+    const int total = JournalDialog::kPageRows * 2 + 100;
+    {
+        std::filesystem::create_directories(DefaultJournalPath().parent_path());
+        std::ofstream out(DefaultJournalPath(), std::ios::binary);
+        for (int n = 1; n <= total; ++n) {
+            JournalEntry e;
+            e.time = "2026-12-12 10:00:00 +03:00";
+            e.port = "/dev/ttyUSB0";
+            e.imei = n % 2 == 0 ? "IMEI 352099001761481" : "";
+            e.action = JournalAction::Program;
+            e.result = "done";
+            e.bytesWritten = n;
+            e.file = "/work/site " + std::to_string(n) + ".cnt";
+            out << FormatJournalLine(e);
+            if (n == total - 10)
+                out << "2026-12-12 10:00:00 +03:00\t/dev/tty\n"; // cut short by a full disk
+        }
+    }
+    const std::string csv = (w.folder.path() / "journal.csv").string();
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(csv));
+
+    std::vector<int> rows;
+    QString firstFile;
+    QString note;
+    w.dialogs->onExec = [&](QDialog& dialog) {
+        auto& journal = dynamic_cast<JournalDialog&>(dialog);
+        rows.push_back(journal.Table()->rowCount());
+        firstFile = journal.Table()->item(0, 8)->text();
+        note = journal.Note()->isVisibleTo(&journal) ? journal.Note()->text() : QString();
+        journal.show(); // laid out, so the list has its scroll bar
+        QCoreApplication::processEvents();
+        QScrollBar* bar = journal.Table()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        rows.push_back(journal.Table()->rowCount());
+        while (journal.LoadMore()) {
+        }
+        rows.push_back(journal.Table()->rowCount());
+        journal.Filter()->setCurrentIndex(journal.Filter()->findText(QStringLiteral("352099001761481")));
+        journal.ExportButton()->click();
+        return 0;
+    };
+    w.form->FileJournal->trigger();
+
+    EXPECT_EQ(rows, (std::vector<int>{JournalDialog::kPageRows, JournalDialog::kPageRows * 2, total}));
+    EXPECT_EQ(firstFile, QStringLiteral("/work/site %1.cnt").arg(total));
+    EXPECT_EQ(note, QStringLiteral("Пропущено повреждённых строк журнала: 1"));
+
+    const std::string text = test::ReadWhole(csv);
+    ASSERT_EQ(text.rfind("\xEF\xBB\xBF" "Время,Порт,IMEI,", 0), 0u) << text.substr(0, 200);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + total / 2);
+    EXPECT_NE(text.find("352099001761481,,Программирование,done," + std::to_string(total) + ",,/work/site " +
+                        std::to_string(total) + ".cnt\r\n"),
+              std::string::npos)
+        << text.substr(0, 400);
 }
 
 } // namespace

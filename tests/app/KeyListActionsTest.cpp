@@ -7,6 +7,7 @@
 #include "app/AppTestSupport.h"
 #include "editor/PerimeterPanel.h"
 #include "image/Encoders.h"
+#include "image/SafeFile.h"
 #include "image/PerimeterFields.h"
 
 #include <QLocale>
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace tarnex;
 using namespace tarnex::app;
@@ -101,6 +104,37 @@ TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)
     EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 4:")));
     EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
     EXPECT_TRUE(w.panel->keyGrid()->markedAt(1));
+}
+
+// A FIFO once held the window in the import's open; a huge file was read whole. Both
+// are refused with the cause, as is a FIFO chosen to export to, and nothing changes.
+TEST(KeyListActions, ListsThatAreNoRegularFileOrTooLargeAreRefusedWithTheCause)
+{
+    Window w;
+    const std::string fifo = w.folder.file("keys.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = w.folder.file("huge.csv").string();
+    std::ofstream(huge) << std::string(std::size_t{2} << 20, '\n');
+    const QString notRegular = QString::fromStdString(FileTroubleText(FileTrouble::NotRegular));
+    const QString tooLarge = QString::fromStdString(FileTroubleText(FileTrouble::TooLarge));
+
+    for (const auto& [path, cause] : {std::pair{fifo, notRegular}, std::pair{huge, tooLarge}}) {
+        w.dialogs->calls.clear();
+        w.dialogs->fileAnswers.push_back(QString::fromStdString(path));
+        w.press("ImportKeysButton");
+        ASSERT_EQ(w.dialogs->calls.size(), 2) << path;
+        EXPECT_TRUE(w.dialogs->calls[1].startsWith(QStringLiteral("warning|Импорт ключей|"))) << path;
+        EXPECT_TRUE(w.dialogs->calls[1].contains(cause)) << w.dialogs->calls[1].toStdString();
+        EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
+    }
+
+    w.dialogs->calls.clear();
+    w.dialogs->fileAnswers.push_back(QString::fromStdString(fifo));
+    w.dialogs->yesNoAnswers.push_back(true); // replace the existing name
+    w.press("ExportKeysButton");
+    ASSERT_EQ(w.dialogs->calls.size(), 3) << w.dialogs->calls.join(u'\n').toStdString();
+    EXPECT_TRUE(w.dialogs->calls[2].contains(notRegular)) << w.dialogs->calls[2].toStdString();
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 } // namespace

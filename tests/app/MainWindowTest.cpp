@@ -27,6 +27,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <iterator>
 
 using namespace tarnex;
@@ -364,10 +366,18 @@ TEST(MainWindow, StartLoadsDefaultCntAndFallsBackToDefaultsWhenDamaged)
     saved.MainEeprom[0] = 0x42;
     saved.ExtEeprom[5] = 0x37;
     ASSERT_EQ(SaveConfigFile(saved, "default.cnt"), 0);
+    // The temporary file of a save that a kill cut short goes at the next start.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const auto stale = folder.file(".default.cnt.tmp-" + std::to_string(ended) + "-0-00112233445566aa");
+    std::ofstream(stale) << "half a save";
     {
         Spied spy;
         TForm1 form(spy.options());
         EXPECT_TRUE(form.Image == saved);
+        EXPECT_FALSE(std::filesystem::exists(stale));
         form.RunExitSequence();
     }
     std::string bytes = ReadFile(folder.file("default.cnt"));

@@ -7,6 +7,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/ControllerConnection.h"
+#include "image/SafeFile.h"
 #include "link/ui/TransferDialogDriver.h"
 #include "support/QtWaiting.h"
 #include "support/RunProcess.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace tarnex;
 using namespace tarnex::app;
@@ -54,6 +56,26 @@ TEST(ReportActions, FileMenuWritesTheReportOfThePanelsAsPdf)
     const auto text = test::RunProcess("/usr/bin/pdftotext", {pdf, "-"}).out;
     EXPECT_NE(text.find("default.cnt"), std::string::npos);
     EXPECT_NE(text.find("Соединение 8"), std::string::npos);
+}
+
+TEST(ReportActions, AReportToAFifoIsRefusedWithTheCause)
+{
+    WorkingFolder folder;
+    WindowOptions options;
+    options.portOverride = std::string("/nonexistent/tty");
+    auto dialogs = std::make_shared<ScriptedDialogs>();
+    options.dialogs = dialogs;
+    TForm1 form(options);
+    const ReportActions actions = InstallReportActions(form);
+    const std::string fifo = folder.file("site.pdf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    dialogs->fileAnswers.push_back(QString::fromStdString(fifo));
+    dialogs->yesNoAnswers.push_back(true);
+    actions.pdf->trigger();
+    ASSERT_EQ(dialogs->calls.size(), 3) << dialogs->calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs->calls[2].contains(QString::fromStdString(FileTroubleText(FileTrouble::NotRegular))))
+        << dialogs->calls[2].toStdString();
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(ReportActions, HeaderNamesTheControllerOnceF10HasReadItsImeiUntilItStopsAnswering)

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tarnex {
@@ -228,6 +229,22 @@ TEST_F(CliSeriesTest, PlainProgrammingOfASeriesNamesEachController)
         EXPECT_EQ(entry.imei, entry.port == first->device() ? Imei(1) : Imei(2));
         EXPECT_EQ(entry.file, file);
     }
+}
+
+// A FIFO at the journal's name once held the tool after programming, its result never
+// printed: now the journal line is refused at once and the transfer ends as usual.
+TEST_F(CliSeriesTest, AFifoAtTheJournalsNameDoesNotHoldTheTransfer)
+{
+    auto sim = StartSim({});
+    const auto file = SaveFile();
+    const auto journal = dir.path() / "data" / "tarnex" / "journal.tsv";
+    std::filesystem::create_directories(journal.parent_path());
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+    const auto run = test::RunProcess("/usr/bin/timeout",
+                                      {"60", TARNEX_CLI_PATH, "program", file, "--port", sim->device(), "--changed-only"});
+    EXPECT_EQ(run.exitCode, 0) << (run.exitCode == 124 ? "hung\n" : "") << run.err;
+    EXPECT_TRUE(Contains(run.out + run.err, "успешно")) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, "journal: " + journal.string())) << run.err;
 }
 
 TEST_F(CliSeriesTest, APortGivenTwiceIsAUsageError)

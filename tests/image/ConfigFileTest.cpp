@@ -1,5 +1,6 @@
 #include "image/ConfigFile.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -359,17 +360,29 @@ TEST(ConfigFile, FolderThatTakesNoNewFileIsWrittenInPlace)
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"default.cnt"});
 }
 
+// A file its user may not write, in a folder the user may add to: the save is refused
+// before any temporary file is made, since a rename would replace the file anyway. Run
+// as an ordinary user ('nobody' in a child when the tests run as root).
 TEST(ConfigFile, WriteProtectedFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    const auto user = test::FindOrdinaryUser();
+    if (!user)
+        GTEST_SKIP() << "running as root and no 'nobody' to drop to";
     TempDir dir;
-    const auto path = dir.file("protected.cnt");
+    const fs::path folder = dir.file("shared");
+    fs::create_directory(folder);
+    const auto path = folder / "protected.cnt";
     ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
+    test::GiveTo(folder, *user);
+    test::GiveTo(path, *user);
     fs::permissions(path, fs::perms::owner_read);
     const std::string before = ReadWhole(path);
-    EXPECT_EQ(SaveConfigFile(MarkedImage(), path.string()), 1);
-    EXPECT_EQ(ReadWhole(path), before);
+    const auto saved = test::RunAs(*user, [&] { return SaveConfigFile(MarkedImage(), path.string()); });
+    ASSERT_TRUE(saved.has_value()) << "cannot run as an ordinary user";
+    EXPECT_EQ(*saved, 1);
+    EXPECT_TRUE(ReadWhole(path) == before) << "the protected file was replaced";
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"protected.cnt"});
 }
 
 TEST(ConfigFile, RandomAndMutatedFilesNeverChangeTheImageUnlessLoaded)

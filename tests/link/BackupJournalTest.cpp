@@ -32,6 +32,13 @@ TEST(ControllerFolderName, IsTheImeiDigitsOrASafeName)
         {"../../etc", "etc"},
         {"ERROR 12", "ERROR_12"},
         {"Модем", "unknown"},
+        {"IMEI: 35-209900-176148-1", "352099001761481"}, // 15 digits
+        {"IMEI: 35-209900-176148", "35209900176148"},    // 14: an IMEI that lost its check digit
+        {"IMEI: 35-209900-17614", "IMEI__35-209900-17614"},
+        // Replies that would name the program's own folders get folders apart.
+        {"image", "imei-image"},
+        {"unknown", "imei-unknown"},
+        {"Unknown", "imei-Unknown"},
     };
     for (const auto& [text, name] : cases)
         EXPECT_EQ(ControllerFolderName(text), name) << text;
@@ -64,7 +71,7 @@ TEST_F(BackupStoreTest, KeepsACopyPerChangeAndNoneForTheSameConfiguration)
     const KeptBackup first = store.Keep(image, "IMEI 352099001761481", t0);
     ASSERT_TRUE(first.ok()) << first.error;
     EXPECT_TRUE(first.created);
-    EXPECT_EQ(first.path, dir.path() / "backups" / "352099001761481" / (FileTimeStamp(t0) + ".cnt"));
+    EXPECT_EQ(first.path, dir.path() / "backups" / "352099001761481" / ("000001_" + UtcFileTimeStamp(t0) + ".cnt"));
     ConfigurationImage loaded;
     ASSERT_EQ(LoadConfigFile(loaded, first.path.string()), kConfigLoaded);
     EXPECT_EQ(loaded, image);
@@ -87,8 +94,9 @@ TEST_F(BackupStoreTest, KeepsACopyPerChangeAndNoneForTheSameConfiguration)
     const auto all = store.List();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].controller, "352099001761481");
-    EXPECT_EQ(all[0].stamp, FileTimeStamp(t0 + 15s)); // newest first
-    EXPECT_EQ(all[2].stamp, FileTimeStamp(t0));
+    EXPECT_EQ(all[0].stamp, "000003_" + UtcFileTimeStamp(t0 + 15s)); // newest first
+    EXPECT_EQ(all[0].time, TextTimeStamp(t0 + 15s).substr(0, 19));
+    EXPECT_EQ(all[2].stamp, "000001_" + UtcFileTimeStamp(t0));
     EXPECT_EQ(all[3].controller, "unknown");
     EXPECT_EQ(store.List("unknown").size(), 1u);
     EXPECT_TRUE(store.List("nobody").empty());
@@ -114,8 +122,8 @@ TEST_F(BackupStoreTest, CopiesOfOneSecondFromSeveralThreadsAllLand)
     EXPECT_EQ(paths.size(), 4u);
     const auto listed = store.List();
     ASSERT_EQ(listed.size(), 4u);
-    EXPECT_EQ(listed.back().stamp, FileTimeStamp(t0));
-    EXPECT_EQ(listed.front().stamp, FileTimeStamp(t0) + "_4");
+    EXPECT_EQ(listed.back().stamp, "000001_" + UtcFileTimeStamp(t0));
+    EXPECT_EQ(listed.front().stamp, "000004_" + UtcFileTimeStamp(t0));
 }
 
 TEST_F(BackupStoreTest, UnwritableFolderIsReported)
@@ -132,7 +140,8 @@ TEST(Journal, LinesRoundTripAndOddTextsStayOnOneLine)
     const auto file = dir.file("data") / "journal.tsv";
     const JournalEntry entry{"2026-12-12 20:00:00", "/dev/ttyUSB0", "IMEI 352099001761481", "QK.05.06",
                              JournalAction::SafeProgram, "Программирование завершено успешно: 26 байт",
-                             26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt", "/home/u/site.cnt"};
+                             26, "/home/u/.local/share/tarnex/backups/352099001761481/x.cnt",
+                             "/home/u/site.cnt"};
     JournalEntry odd = entry;
     odd.result = "two\tfields\nand lines";
     std::string error;
