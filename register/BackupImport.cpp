@@ -47,10 +47,11 @@ Outcome<ImportSummary> ImportBackups(Register& reg, const std::filesystem::path&
     };
 
     std::vector<BackupEntry> entries = BackupStore(backups).List();
-    // Oldest first, so that the versions follow the order they were read in.
-    std::stable_sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
-        return a.controller != b.controller ? a.controller < b.controller : a.stamp < b.stamp;
-    });
+    // Oldest first, so that the versions follow the order they were read in: the store
+    // lists each controller's copies newest first, in an order a clock set back cannot change.
+    std::reverse(entries.begin(), entries.end());
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const BackupEntry& a, const BackupEntry& b) { return a.controller < b.controller; });
     std::map<long long, bool> touched;
     for (const auto& backup : entries) {
         if (backup.controller == kImageFolder)
@@ -87,7 +88,7 @@ Outcome<ImportSummary> ImportBackups(Register& reg, const std::filesystem::path&
         request.action = VersionAction::Imported;
         request.comment = backup.path.string();
         request.origin = origin;
-        request.time = TimeWithOffsetOf(backup.stamp).value_or(std::string());
+        request.time = TimeWithOffsetOf(backup.time).value_or(std::string());
         if (const auto line = lineOfBackup.find(backup.path.string()); line != lineOfBackup.end()) {
             request.port = line->second->port;
             request.journalLine = LineText(*line->second);

@@ -2,6 +2,7 @@
 // it existed (import-backups), and a transfer's images and line kept for the open site
 // (SiteKeeper, the register's side of link/TransferKeeping.h).
 #include "RegisterTestSupport.h"
+#include "image/ConfigFile.h"
 #include "link/BackupStore.h"
 #include "link/Journal.h"
 #include "register/BackupImport.h"
@@ -46,12 +47,13 @@ TEST_P(RegisterTransfers, BackupsAndJournalLinesComeInByImeiOnceInTheOrderTheyWe
     const BackupStore store(data / "backups");
     std::mt19937 random(5);
     const ConfigurationImage later = test::RandomImage(random), earlier = test::RandomImage(random);
-    const auto second = store.Keep(later, kBound, At(9, 12));
     const auto first = store.Keep(earlier, kBound, At(2, 8));
+    const auto second = store.Keep(later, kBound, At(9, 12));
     ASSERT_TRUE(first.ok() && second.ok());
     ASSERT_TRUE(store.Keep(test::RandomImage(random), kOther, At(3, 9)).ok());
     ASSERT_TRUE(store.Keep(test::RandomImage(random), "", At(4, 9)).ok());
-    std::ofstream(data / "backups" / kBound / "2024-03-05_10-00-00.cnt") << "damaged";
+    // A copy of the right size that does not load (the store lists only files that can be one).
+    std::ofstream(data / "backups" / kBound / "2024-03-05_10-00-00.cnt") << std::string(kConfigFileSize, 'x');
     const auto journal = data / "journal.tsv";
     std::string error;
     JournalEntry read{"2024-03-02 08:00:00", "/dev/ttyUSB0", kBound, "QK.05.06", JournalAction::Read,
