@@ -6,6 +6,7 @@
 #include "editor/InputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "image/Field.h"
+#include "image/GeneralFields.h"
 #include "image/Records.h"
 #include "link/ui/TransferLauncher.h"
 #include "monitor/ui/LiveMonitor.h"
@@ -236,7 +237,7 @@ void ControllerConnection::SetControllerClockText(const std::string& text)
 std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
 {
     std::array<LinkFrameCodec::Byte, 4> pin{};
-    const auto bytes = Bytes(form_.Image, kSimPin.bytes);
+    const auto bytes = Bytes(form_.Image, general::kSimPin.bytes);
     std::copy_n(bytes.begin(), std::min(pin.size(), bytes.size()), pin.begin());
     return pin;
 }

@@ -245,7 +245,7 @@ void GeneralPanel::bindFields()
                 const QSignalBlocker block(EditBalansMinVal);
                 EditBalansMinVal->setText(trimmed);
             }
-            threshold[0].set(img, static_cast<long>(BalanceMinimumOfText(trimmed.toStdString())));
+            threshold[0].set(img, static_cast<long>(BalanceThresholdOfText(trimmed.toStdString())));
         },
         [this, threshold](ConfigurationImage& img, int) {
             const QSignalBlocker block(EditBalansMinVal);

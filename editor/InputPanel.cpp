@@ -280,11 +280,11 @@ void InputPanel::buildControls()
     chart_->setToolTip(tr("Показания входа за последние минуты на графике"));
     connect(chart_, &QPushButton::clicked, this, &InputPanel::chartRequested);
 
-    alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMaxSeconds, this);
+    alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMax, this);
     alarmDelay_->setObjectName(u"EditAlarmDelay"_qs);
     alarmDelay_->setMaxLength(3);
     alarmDelay_->setFixedWidth(70);
-    recoveryTime_ = new SpinnerEdit(0, input::kRecoveryMaxMinutes, this);
+    recoveryTime_ = new SpinnerEdit(0, input::kRecoveryTimeMax, this);
     recoveryTime_->setObjectName(u"EditRecoveryTime"_qs);
     recoveryTime_->setMaxLength(2);
     recoveryTime_->setFixedWidth(70);

@@ -3,6 +3,7 @@
 #include "editor/Cp1251.h"
 #include "editor/MaskEdit.h"
 #include "editor/SpinnerEdit.h"
+#include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ void PerimeterPanel::buildControls()
     ComboBoxPerimetrName->lineEdit()->setMaxLength(8);
     ComboBoxPerimetrName->setFixedWidth(NameListWidth(ComboBoxPerimetrName));
 
-    EditDelayARM = new SpinnerEdit(0, perimeter::kArmDelayMax, this);
+    EditDelayARM = new SpinnerEdit(0, perimeter::kEntryDelayMax, this);
     EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
     EditDelayARM->setFixedWidth(60);
 
@@ -202,13 +203,13 @@ void PerimeterPanel::bindFields()
     b.custom(
         [this](ConfigurationImage& img, int k) {
             for (int n = 0; n < kLinkedInputCount; ++n)
-                WriteInputLink(img, k, n, LinkOfBox(CheckBoxLinkInputs[static_cast<std::size_t>(n)]->checkState()));
+                WriteLinkedInput(img, k, n, LinkOfBox(CheckBoxLinkInputs[static_cast<std::size_t>(n)]->checkState()));
         },
         [this](ConfigurationImage& img, int k) {
             for (int n = 0; n < kLinkedInputCount; ++n) {
                 QCheckBox* box = CheckBoxLinkInputs[static_cast<std::size_t>(n)];
                 const QSignalBlocker block(box);
-                box->setCheckState(BoxState(ReadInputLink(img, k, n)));
+                box->setCheckState(BoxState(ReadLinkedInput(img, k, n)));
             }
         });
     b.spinner(EditDelayARM, "perimeter.{}.entry_delay");
@@ -276,7 +277,7 @@ void PerimeterPanel::commitKeys(ConfigurationImage& img, int perimeter) const
         // not the grid's and stay with the record position.
         WriteKeyPerimeters(img, key, StringGrid1->membershipAt(row).with(perimeter, StringGrid1->markedAt(row)));
         EncodeKeyCode(img, key, ToCp1251(StringGrid1->keyCodeAt(row)));
-        WriteName(img, TouchKeyUserNameField(key), StringGrid1->userNameAt(row));
+        WriteName(img, key::User(key), StringGrid1->userNameAt(row));
     }
 }
 
@@ -288,7 +289,7 @@ void PerimeterPanel::fillKeys(const ConfigurationImage& img, int perimeter)
         const KeyPerimeters marks = ReadKeyPerimeters(img, key);
         StringGrid1->setMembership(row, marks);
         StringGrid1->setMarked(row, marks.contains(perimeter));
-        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, TouchKeyUserNameField(key)));
+        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, key::User(key)));
     }
 }
 

@@ -69,7 +69,7 @@ void PowerPanel::buildControls()
     powerForm->addRow(tr("Формировать сообщения не чаще"), ComboBoxRecoveryTime);
 
     auto* battery = new QGroupBox(tr(" Аккумулятор "), this);
-    EditAccDischargeVal = new SpinnerEdit(power::kDischargeLevelMin, power::kDischargeLevelMax, battery);
+    EditAccDischargeVal = new SpinnerEdit(power::kBatteryDischargeLevelMin, power::kBatteryDischargeLevelMax, battery);
     EditAccDischargeVal->setObjectName(QStringLiteral("EditAccDischargeVal"));
     EditAccDischargeVal->setMaxLength(2);
     EditAccDischargeVal->setFixedWidth(60);

@@ -7,6 +7,7 @@
 #include "image/FieldCatalogue.h"
 #include "image/GeneralFields.h"
 #include "image/InputFields.h"
+#include "image/KeyFields.h"
 #include "image/OutputFields.h"
 #include "image/PerimeterFields.h"
 #include "image/PowerFields.h"
@@ -189,12 +190,12 @@ void AddGeneral(Builder& b)
 {
     using namespace general;
     b.Node("Общие параметры соединений", "general.");
-    b.Digits("sim_pin", kPin, 8, FieldKind::Digits, "PIN код", "SIM card PIN");
+    b.Digits("sim_pin", kSimPin, 8, FieldKind::Digits, "PIN код", "SIM card PIN");
     b.Digits("sms_centre", kSmsCentre, 18, FieldKind::Phone, "Номер телефона SMS центра", "SMS centre number");
 
-    auto& code = b.Add("sms_code", FieldKind::Text, PlaceOf(kSmsPassword), "Пароль доступа для SMS управления",
+    auto& code = b.Add("sms_code", FieldKind::Text, PlaceOf(kSmsCode), "Пароль доступа для SMS управления",
                        "Access code for SMS control");
-    code.length = kSmsPassword.length;
+    code.length = kSmsCode.length;
     code.rule = [](const FieldValue& v) {
         const std::string bytes = Utf8ToWindows1251(Str(v));
         return std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsSmsCodeCharacter(static_cast<unsigned char>(c)); })
@@ -202,19 +203,19 @@ void AddGeneral(Builder& b)
                    : Say(refusal::kSmsCode);
     };
     code.get = [](const ConfigurationImage& image) -> FieldValue {
-        return Windows1251ToUtf8(ReadFixedTextField(image, kSmsPassword));
+        return Windows1251ToUtf8(ReadPaddedTextField(image, kSmsCode));
     };
     code.set = [](ConfigurationImage& image, const FieldValue& v) {
-        WritePaddedTextField(image, kSmsPassword, Utf8ToWindows1251(Str(v)));
+        WritePaddedTextField(image, kSmsCode, Utf8ToWindows1251(Str(v)));
     };
 
-    b.Digits("dtmf_code", kDtmfPassword, 4, FieldKind::Digits, "Пароль доступа для DTMF управления",
+    b.Digits("dtmf_code", kDtmfCode, 4, FieldKind::Digits, "Пароль доступа для DTMF управления",
              "Access code for DTMF control");
     b.Flag("always_acknowledge", kAlwaysAcknowledge, "Всегда пдтверждать выполнение SMS команды",
            "Always acknowledge an executed SMS command");
-    b.Flag("sms_control_only_listed", kSmsControlOnlyList, "SMS управление только с телефонов из списка",
+    b.Flag("sms_control_only_listed", kSmsControlOnlyListed, "SMS управление только с телефонов из списка",
            "SMS control only from the listed phones");
-    b.Flag("dtmf_control_only_listed", kDtmfControlOnlyList, "DTMF управление только с телефонов из списка",
+    b.Flag("dtmf_control_only_listed", kDtmfControlOnlyListed, "DTMF управление только с телефонов из списка",
            "DTMF control only from the listed phones");
     b.List("dial_priority", kDialPriority,
            Items({"Чередование от 1 до 8 по кольцу, без приоритета.", "Приоритет у соединения с меньшим номером.",
@@ -222,25 +223,25 @@ void AddGeneral(Builder& b)
                   "Приоритет у текущего соединения, до первой неудачи."}),
            "Принцип чередования соединений при дозвоне", "Order of connections when dialling");
 
-    auto& request = b.Add("balance.request_code", FieldKind::Digits, PlaceOf(kBalanceRequest), "Команда запроса",
+    auto& request = b.Add("balance.request_code", FieldKind::Digits, PlaceOf(kBalanceRequestCode), "Команда запроса",
                           "Balance request code (*NNN#)");
-    request.length = kBalanceRequest.length;
+    request.length = kBalanceRequestCode.length;
     request.exactLength = true;
     request.get = [](const ConfigurationImage& image) -> FieldValue {
-        return Windows1251ToUtf8(ReadBalanceRequest(image).substr(1, kBalanceRequest.length));
+        return Windows1251ToUtf8(ReadBalanceRequest(image).substr(1, kBalanceRequestCode.length));
     };
     request.set = [](ConfigurationImage& image, const FieldValue& v) { WriteBalanceRequest(image, "*" + Str(v) + "#"); };
 
     auto& word = b.Add("balance.key_word", FieldKind::Text,
-                       PlaceOf(kBalanceWord) + PlaceOf(kBalanceWordTerminator),
+                       PlaceOf(kBalanceKeyWord) + PlaceOf(kBalanceKeyWordEnd),
                        "Ключевое слово для идентификации сообщения о балансе", "Key word of the balance reply");
-    word.length = kBalanceWord.length;
+    word.length = kBalanceKeyWord.length;
     word.get = [](const ConfigurationImage& image) -> FieldValue {
-        return Windows1251ToUtf8(ReadBalanceKeyword(image));
+        return Windows1251ToUtf8(ReadBalanceKeyWord(image));
     };
-    word.set = [](ConfigurationImage& image, const FieldValue& v) { WriteBalanceKeyword(image, Utf8ToWindows1251(Str(v))); };
+    word.set = [](ConfigurationImage& image, const FieldValue& v) { WriteBalanceKeyWord(image, Utf8ToWindows1251(Str(v))); };
 
-    b.Number("balance.threshold", kBalanceMinimum, 0, 65535, "",
+    b.Number("balance.threshold", kBalanceThreshold, 0, 65535, "",
              "Формировать оповещение при значении равном или меньше (0 - 65535)",
              "Alarm when the balance is at or below");
 }
@@ -249,53 +250,53 @@ void AddConnection(Builder& b, int c)
 {
     using namespace connection;
     b.Node(Numbered("Соединение ", c), Numbered("connection.", c) + ".");
-    b.Digits("phone", PhoneNumber(c), 18, FieldKind::Phone, "Номер", "Phone number");
+    b.Digits("phone", Phone(c), 18, FieldKind::Phone, "Номер", "Phone number");
     b.List("group", Group(c), NumberedItems(1, 8, ""), "принадлежит группе", "Group");
     // The panel always shows and writes a voice connection: a stored modem type is kept
     // only as a raw value.
-    b.List("type", ConnectionType(c), Items({"Голосовое"}), "Тип соединения", "Connection type");
+    b.List("type", Type(c), Items({"Голосовое"}), "Тип соединения", "Connection type");
 
     const auto minutes = NumberedItems(1, 16, " Мин.");
-    b.List("call.count", DialCount(c), NumberedItems(0, 4, ""), "Дозвон: Количество", "Calls: attempts");
+    b.List("call.count", CallCount(c), NumberedItems(0, 4, ""), "Дозвон: Количество", "Calls: attempts");
     b.List("call.drop_after", CallDropAfter(c), minutes, "Дозвон: Снять данные с передачи, если не переданны за",
            "Calls: drop undelivered data after");
     std::vector<ListItem> durations{{kDurationOfMessage, "По длине сообщения"}, {kDurationByDtmf, "Задается DTMF упр."}};
     for (int s = 1; s <= 60; ++s)
         durations.push_back({s, std::to_string(s) + " Сек."});
     b.List("call.duration", CallDuration(c), durations, "Продолжительность соединения", "Call duration");
-    b.Flag("call.delivered_by_call", DeliveredByCall(c), "Для доставки достаточно дозвониться",
+    b.Flag("call.delivered_by_call", CallDeliveredByCall(c), "Для доставки достаточно дозвониться",
            "Getting through is enough for delivery");
     for (int i = 0; i < 8; ++i)
-        b.Flag(Numbered("call.input.", i), CallOnInput(c, i), Numbered("Дозвон: Вх.", i), Numbered("Calls: input ", i));
+        b.Flag(Numbered("call.input.", i), CallInput(c, i), Numbered("Дозвон: Вх.", i), Numbered("Calls: input ", i));
     for (int p = 0; p < 4; ++p) {
-        b.Flag(Numbered("call.arm.", p), CallOnArm(c, p), Numbered("Дозвон: ОХРАНА ", p), Numbered("Calls: armed ", p));
-        b.Flag(Numbered("call.disarm.", p), CallOnDisarm(c, p), Numbered("Дозвон: НАБЛЮДЕНИЕ ", p),
+        b.Flag(Numbered("call.arm.", p), CallArm(c, p), Numbered("Дозвон: ОХРАНА ", p), Numbered("Calls: armed ", p));
+        b.Flag(Numbered("call.disarm.", p), CallDisarm(c, p), Numbered("Дозвон: НАБЛЮДЕНИЕ ", p),
                Numbered("Calls: disarmed ", p));
     }
-    b.Flag("call.power_fault", CallOnPowerFault(c), "Дозвон: Неисправность питания", "Calls: power fault");
-    b.Flag("call.test_message", CallOnTestMessage(c), "Дозвон: Тестовое сообщение", "Calls: test message");
+    b.Flag("call.power_fault", CallPowerFault(c), "Дозвон: Неисправность питания", "Calls: power fault");
+    b.Flag("call.test_message", CallTestMessage(c), "Дозвон: Тестовое сообщение", "Calls: test message");
 
     b.List("sms.count", SmsCount(c), NumberedItems(0, 4, ""), "SMS: Количество", "SMS: messages sent");
     b.List("sms.drop_after", SmsDropAfter(c), minutes, "SMS: Снять данные с передачи, если не переданны за",
            "SMS: drop undelivered data after");
     for (int i = 0; i < 8; ++i)
-        b.Flag(Numbered("sms.input.", i), SmsOnInput(c, i), Numbered("SMS: Вх.", i), Numbered("SMS: input ", i));
+        b.Flag(Numbered("sms.input.", i), SmsInput(c, i), Numbered("SMS: Вх.", i), Numbered("SMS: input ", i));
     for (int p = 0; p < 4; ++p) {
-        b.Flag(Numbered("sms.arm.", p), SmsOnArm(c, p), Numbered("SMS: ОХРАНА ", p), Numbered("SMS: armed ", p));
-        b.Flag(Numbered("sms.disarm.", p), SmsOnDisarm(c, p), Numbered("SMS: НАБЛЮДЕНИЕ ", p),
+        b.Flag(Numbered("sms.arm.", p), SmsArm(c, p), Numbered("SMS: ОХРАНА ", p), Numbered("SMS: armed ", p));
+        b.Flag(Numbered("sms.disarm.", p), SmsDisarm(c, p), Numbered("SMS: НАБЛЮДЕНИЕ ", p),
                Numbered("SMS: disarmed ", p));
     }
-    b.Flag("sms.power_fault_or_balance", SmsOnPowerFaultOrBalance(c), "SMS: Неиспр. питания / баланс",
+    b.Flag("sms.power_fault_or_balance", SmsPowerFaultOrBalance(c), "SMS: Неиспр. питания / баланс",
            "SMS: power fault or balance");
-    b.Flag("sms.test_or_info_message", SmsOnTestOrInfoMessage(c), "SMS: Тест/инфо. сообщение",
+    b.Flag("sms.test_or_info_message", SmsTestOrInfoMessage(c), "SMS: Тест/инфо. сообщение",
            "SMS: test or information message");
 
-    b.Flag("no_mode_notice", NoRedundantModeNotice(c), "Нет избыточного оповещения о смене режима (охр./набл.)",
+    b.Flag("no_mode_notice", NoModeNotice(c), "Нет избыточного оповещения о смене режима (охр./набл.)",
            "No redundant notice of a mode change");
     b.List("transport_priority", TransportPriority(c),
            Items({"Дозвон и SMS равноценны", "Посылать SMS только если неудачный дозвон"}), "Приоритет транспорта",
            "Transport priority");
-    b.List("incoming_call", IncomingCallAction(c),
+    b.List("incoming_call", IncomingCall(c),
            Items({"Принять и перейти в голосовое меню (DTMF управление)", "Отбить (DTMF управление невозможно)"}),
            "Входящий вызов", "Incoming call");
 }
@@ -306,11 +307,11 @@ void AddClock(Builder& b)
     b.Node("Часы и тестовые сообщения", "clock.");
     for (int j = 0; j < kTimePointCount; ++j) {
         const std::string point = Numbered("point.", j) + ".";
-        auto& time = b.Add(point + "time", FieldKind::Time, PlaceOf(TimeEntryMinutes(j)) + PlaceOf(TimeEntryHours(j)),
+        auto& time = b.Add(point + "time", FieldKind::Time, PlaceOf(clocks::PointTimeMinutes(j)) + PlaceOf(clocks::PointTimeHours(j)),
                            Numbered("Точка ", j) + ": ЧЧ:ММ", Numbered("Point ", j) + ": time");
         time.get = [j](const ConfigurationImage& image) -> FieldValue {
-            const unsigned hours = ReadBits(image, TimeEntryHours(j));
-            const unsigned minutes = ReadBits(image, TimeEntryMinutes(j));
+            const unsigned hours = ReadBits(image, clocks::PointTimeHours(j));
+            const unsigned minutes = ReadBits(image, clocks::PointTimeMinutes(j));
             std::string text = "00:00";
             text[0] = static_cast<char>('0' + hours / 10 % 10);
             text[1] = static_cast<char>('0' + hours % 10);
@@ -319,17 +320,17 @@ void AddClock(Builder& b)
             return text;
         };
         time.set = [j](ConfigurationImage& image, const FieldValue& v) {
-            WriteBits(image, TimeEntryHours(j), static_cast<unsigned>(std::stoi(Str(v).substr(0, 2))));
-            WriteBits(image, TimeEntryMinutes(j), static_cast<unsigned>(std::stoi(Str(v).substr(3, 2))));
+            WriteBits(image, clocks::PointTimeHours(j), static_cast<unsigned>(std::stoi(Str(v).substr(0, 2))));
+            WriteBits(image, clocks::PointTimeMinutes(j), static_cast<unsigned>(std::stoi(Str(v).substr(3, 2))));
         };
-        b.List(point + "days", DayPattern(j),
+        b.List(point + "days", PointDays(j),
                Items({"Нет оповещения.", "Каждый день.", "2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.",
                       "3,6,9,12,15,18,21,24,27,30 числа.", "4,8,12,16,20,24,28 числа.", "5,10,15,20,25,30 числа.",
                       "6,12,18,24,30 числа.", "7,14,21,28 числа."}),
                Numbered("Точка ", j) + ": Ч", Numbered("Point ", j) + ": days of the month");
-        b.Flag(point + "test_message", TestMessage(j), Numbered("Точка ", j) + ": Тестовое",
+        b.Flag(point + "test_message", PointTestMessage(j), Numbered("Точка ", j) + ": Тестовое",
                Numbered("Point ", j) + ": test message");
-        b.Flag(point + "info_message", InfoMessage(j), Numbered("Точка ", j) + ": Информационное",
+        b.Flag(point + "info_message", PointInfoMessage(j), Numbered("Точка ", j) + ": Информационное",
                Numbered("Point ", j) + ": information message");
     }
     for (int n = 0; n < kInfoInputCount; ++n)
@@ -351,23 +352,23 @@ void AddPower(Builder& b)
         seconds.push_back({i, std::to_string(2 << i) + " Сек."});
         minutes.push_back({i, std::to_string(2 << i) + " Мин."});
     }
-    b.List("external.averaging_time", kSignalAveragingTime, seconds, "Время усреднения сигнала",
+    b.List("external.averaging_time", kExternalAveragingTime, seconds, "Время усреднения сигнала",
            "External power: signal averaging time");
-    b.Flag("external.fault_message", kPowerFaultMessage, "Формировать сообщение при падении",
+    b.Flag("external.fault_message", kExternalFaultMessage, "Формировать сообщение при падении",
            "External power: message on loss");
-    b.Flag("external.recovery_message", kPowerRecoveryMessage, "Формировать сообщение при восстановлении",
+    b.Flag("external.recovery_message", kExternalRecoveryMessage, "Формировать сообщение при восстановлении",
            "External power: message on return");
-    b.List("external.message_interval", kMessageInterval, minutes, "Формировать сообщения не чаще",
+    b.List("external.message_interval", kExternalMessageInterval, minutes, "Формировать сообщения не чаще",
            "External power: messages at most every");
-    b.Number("battery.discharge_level", kDischargeLevel, kDischargeLevelMin, kDischargeLevelMax, "%",
+    b.Number("battery.discharge_level", kBatteryDischargeLevel, kBatteryDischargeLevelMin, kBatteryDischargeLevelMax, "%",
              "Считать разрядом значение меньше или равное, %", "Battery: discharged at or below");
-    b.Flag("battery.discharge_message", kDischargeMessage, "Формировать сообщение при разряде",
+    b.Flag("battery.discharge_message", kBatteryDischargeMessage, "Формировать сообщение при разряде",
            "Battery: message when discharged");
-    b.Flag("indication.in8_signal_level", kIn8ShowsSignalLevel, "Индикатор IN8 показывает уровень принимаемого сигнала",
+    b.Flag("indication.in8_signal_level", kIndicationIn8SignalLevel, "Индикатор IN8 показывает уровень принимаемого сигнала",
            "Indicator IN8 shows the GSM signal level");
-    b.Flag("indication.all_off", kAllIndicatorsOff, "Выключить все индикаторы, кроме POWER/NET и ARM",
+    b.Flag("indication.all_off", kIndicationAllOff, "Выключить все индикаторы, кроме POWER/NET и ARM",
            "All indicators off but POWER/NET and ARM");
-    b.Flag("indication.activity_flashes", kPastActivityFlashes, "Показывать прошедшую активность входов вспышками",
+    b.Flag("indication.activity_flashes", kIndicationActivityFlashes, "Показывать прошедшую активность входов вспышками",
            "Past input activity shown by flashes");
 }
 
@@ -376,7 +377,7 @@ void AddPerimeter(Builder& b, int p)
     using namespace perimeter;
     b.Node(Numbered("Периметр ", p), Numbered("perimeter.", p) + ".");
     b.Text("name", Name(p), "Название периметра", "Perimeter name");
-    b.Number("entry_delay", ArmDelay(p), 0, kArmDelayMax, "s",
+    b.Number("entry_delay", EntryDelay(p), 0, kEntryDelayMax, "s",
              "Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С",
              "Delay before arming after a key touch");
     b.List("message_names", MessageNames(p), Items({"Код ключа", "Имя пользователя"}), "В сообщении передавать",
@@ -384,10 +385,10 @@ void AddPerimeter(Builder& b, int p)
     b.Flag("mode_on_output", ModeOnOutput(p), Numbered("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ", p),
            Numbered("Show the mode on output ", p));
     for (int k = 0; k < kOutputCount; ++k)
-        b.List("arm." + OutputName(k), ArmReaction(p, k), kReactionItems,
+        b.List("arm." + OutputName(k), Arm(p, k), kReactionItems,
                "При переходе в реж. ОХРАНА: " + OutputCaptionRu(k), "On arming: " + OutputCaptionEn(k));
     for (int k = 0; k < kOutputCount; ++k)
-        b.List("disarm." + OutputName(k), DisarmReaction(p, k), kReactionItems,
+        b.List("disarm." + OutputName(k), Disarm(p, k), kReactionItems,
                "Переход в НАБЛЮДЕНИЕ: " + OutputCaptionRu(k), "On disarming: " + OutputCaptionEn(k));
     for (int n = 0; n < kLinkedInputCount; ++n) {
         auto& link = b.Add(Numbered("linked_input.", n), FieldKind::List, PlaceOf(LinkedInput(p, n)),
@@ -399,7 +400,7 @@ void AddPerimeter(Builder& b, int p)
             return static_cast<long>(ReadBits(image, LinkedInput(p, n)));
         };
         link.set = [p, n](ConfigurationImage& image, const FieldValue& v) {
-            WriteInputLink(image, p, n, static_cast<InputLink>(std::get<long>(v)));
+            WriteLinkedInput(image, p, n, static_cast<InputLink>(std::get<long>(v)));
         };
     }
 }
@@ -408,16 +409,16 @@ void AddKeys(Builder& b)
 {
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
         b.Node("Периметр 1-4: таблица ключей", Numbered("key.", key) + ".");
-        auto& code = b.Add("code", FieldKind::KeyCode, PlaceOf(TouchKeyCodeField(key)), "Код ключа TOUCH",
+        auto& code = b.Add("code", FieldKind::KeyCode, PlaceOf(key::Code(key)), "Код ключа TOUCH",
                            "Touch-key code");
         code.get = [key](const ConfigurationImage& image) -> FieldValue {
             const std::string text = DecodeKeyCode(image, key);
             return text.front() == ' ' ? std::string() : text;
         };
         code.set = [key](ConfigurationImage& image, const FieldValue& v) { EncodeKeyCode(image, key, Str(v)); };
-        b.Text("user", TouchKeyUserNameField(key), "Имя пользователя", "User name");
+        b.Text("user", key::User(key), "Имя пользователя", "User name");
         for (int p = 0; p < perimeter::kCount; ++p) {
-            auto& member = b.Add(Numbered("perimeter.", p), FieldKind::Flag, PlaceOf(perimeter::KeyMember(key, p)),
+            auto& member = b.Add(Numbered("perimeter.", p), FieldKind::Flag, PlaceOf(key::Perimeter(key, p)),
                                  Numbered("П (периметр ", p) + ")", Numbered("Accepted in perimeter ", p));
             member.get = [key, p](const ConfigurationImage& image) -> FieldValue {
                 return perimeter::ReadKeyPerimeters(image, key).contains(p);
@@ -473,17 +474,17 @@ void AddInput(Builder& b, int k)
     b.Number("multiplier", Multiplier(k), kMultiplierMin, kMultiplierMax, "", "Множитель приведения",
              "Scale multiplier");
     b.Flag("mid_point", MidPoint(k), "Со средней точкой", "Reading with a mid point");
-    auto& delay = b.Add("alarm_delay", FieldKind::Number, PlaceOf(AlarmDelayHalfSeconds(k)),
+    auto& delay = b.Add("alarm_delay", FieldKind::Number, PlaceOf(AlarmDelay(k)),
                         "Задержка выдачи сигнального сообщения и управления выходами при активизации входа, С",
                         "Alarm delay after the input becomes active");
-    delay.maximum = kAlarmDelayMaxSeconds;
+    delay.maximum = kAlarmDelayMax;
     delay.step = 2; // kept in units of 2 seconds: an odd number is refused, not rounded
     delay.unit = "s";
     delay.get = [k](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadAlarmDelaySeconds(image, k)); };
     delay.set = [k](ConfigurationImage& image, const FieldValue& v) {
         WriteAlarmDelaySeconds(image, k, static_cast<int>(std::get<long>(v)));
     };
-    b.Number("recovery_time", RecoveryMinutes(k), 0, kRecoveryMaxMinutes, "min",
+    b.Number("recovery_time", RecoveryTime(k), 0, kRecoveryTimeMax, "min",
              "Время восстановления опроса датчика после срабатывания, Мин", "Polling resumes after a trigger in");
     b.List("alarm_limit", AlarmLimit(k),
            Items({"без ограничения", "не более 1 раза", "не более 3 раз", "не более 7 раз"}),
@@ -495,10 +496,10 @@ void AddInput(Builder& b, int k)
     b.Flag("voice_call", VoiceCall(k), Numbered("Устанавливать голосовое соединение по номеру ", k) + " из списка",
            Numbered("Voice call to list entry ", k));
     for (int out = 0; out < kOutputCount; ++out)
-        b.List("active." + OutputName(out), ActiveReaction(k, out), kReactionItems,
+        b.List("active." + OutputName(out), Active(k, out), kReactionItems,
                "При переходе в акт. сост.: " + OutputCaptionRu(out), "On becoming active: " + OutputCaptionEn(out));
     for (int out = 0; out < kOutputCount; ++out)
-        b.List("passive." + OutputName(out), PassiveReaction(k, out), kReactionItems,
+        b.List("passive." + OutputName(out), Passive(k, out), kReactionItems,
                "При переходе в пасс. сост.: " + OutputCaptionRu(out), "On becoming passive: " + OutputCaptionEn(out));
 }
 

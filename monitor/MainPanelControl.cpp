@@ -1,6 +1,7 @@
 #include "monitor/MainPanelControl.h"
 
 #include "image/Encoders.h"
+#include "image/GeneralFields.h"
 #include "image/OperatorText.h"
 #include "image/Records.h"
 #include "link/ControllerText.h"
@@ -303,7 +304,7 @@ TMainPanelControl::Cycle TMainPanelControl::PinExchange()
     const auto pin = HandOverFor<std::array<Byte, kSimPinLength>>(dispatcher_, stop_, [view] { return view->SimPinBytes(); });
     if (!pin)
         return Cycle::Stopped;
-    const auto offset = static_cast<std::uint16_t>(kSimPin.bytes.offset);
+    const auto offset = static_cast<std::uint16_t>(general::kSimPin.bytes.offset);
     LinkReply reply;
     if (!ExchangeOnce(MakeWriteEepromBytes(offset, pin->data(), kSimPinLength), reply).ok())
         return Cycle::Done;

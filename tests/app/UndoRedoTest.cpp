@@ -151,7 +151,7 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     test::WorkingFolder files;
     ConfigurationImage controller;
     ApplyDefaults(controller);
-    EncodeBcdDigits(controller, connection::PhoneNumber(2), "+79161234567");
+    EncodeBcdDigits(controller, connection::Phone(2), "+79161234567");
     const auto file = files.file("controller.cnt").string();
     ASSERT_EQ(SaveConfigFile(controller, file), 0);
     test::SimProcess sim({"--fast", "--quiet", "--load", file});

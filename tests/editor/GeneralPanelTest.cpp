@@ -143,7 +143,7 @@ TEST(GeneralPanel, BalanceFieldsFollowTheirRules)
         RetypeFromStart(p.panel.EditBalansMinVal, QString::fromLatin1(c.threshold));
         p.panel.commit(0);
         EXPECT_EQ(p.bytes(152, 3), c.requestBytes);
-        EXPECT_EQ(ReadWord(p.image, general::kBalanceMinimum), c.thresholdValue);
+        EXPECT_EQ(ReadWord(p.image, general::kBalanceThreshold), c.thresholdValue);
         EXPECT_EQ(p.panel.EditBalansMinVal->text(), QString::fromLatin1(c.thresholdShown));
         p.panel.fill(0);
         EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(),
