@@ -46,8 +46,8 @@ GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };
     buildControls();
+    bindFields(); // the dialling priority list gets its items, which the layout measures
     buildLayout();
-    bindFields();
 }
 
 void GeneralPanel::buildControls()
@@ -68,12 +68,6 @@ void GeneralPanel::buildControls()
         box->setChecked(true);
 
     ComboBoxDialPriority = Named(new QComboBox(this), "ComboBoxDialPriority");
-    ComboBoxDialPriority->addItems({
-        tr("Чередование от 1 до 8 по кольцу, без приоритета."),
-        tr("Приоритет у соединения с меньшим номером."),
-        tr("Приоритет у текущего соединения, до полной передачи."),
-        tr("Приоритет у текущего соединения, до первой неудачи."),
-    });
 
     MaskEditDTMFPass = Named(new MaskEdit(QStringLiteral("9999;1; "), this), "MaskEditDTMFPass");
     MaskEditPassword = Named(new MaskEdit(QStringLiteral("aaaaaaaa;1; "), this), "MaskEditPassword");

@@ -71,7 +71,7 @@ Q_SIGNALS:
 private:
     void buildControls();
     void buildLayout();
-    void rebuildTypeList(int record);
+    void bindFields();
     void setMultiplierControlsEnabled(bool on);
 
     void onTypeActivated(int index);

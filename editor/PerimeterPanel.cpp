@@ -22,12 +22,10 @@ namespace tarnex::editor {
 
 namespace {
 
-QComboBox* NewList(const QString& name, const QStringList& items, QWidget* parent)
+QComboBox* NewList(const QString& name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    list->addItems(items);
-    list->setCurrentIndex(-1);
     return list;
 }
 
@@ -79,9 +77,10 @@ void PerimeterPanel::buildControls()
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     Label21->setFont(titleFont);
 
-    ComboBoxPerimetrName = NewList(QStringLiteral("ComboBoxPerimetrName"),
-                                   {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4")},
-                                   this);
+    ComboBoxPerimetrName = NewList(QStringLiteral("ComboBoxPerimetrName"), this);
+    ComboBoxPerimetrName->addItems(
+        {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4")});
+    ComboBoxPerimetrName->setCurrentIndex(-1);
     ComboBoxPerimetrName->setEditable(true);
     // The name is stored as typed: no completion toward (and no re-casing to) a preset.
     ComboBoxPerimetrName->setCompleter(nullptr);
@@ -93,8 +92,7 @@ void PerimeterPanel::buildControls()
     EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
     EditDelayARM->setFixedWidth(60);
 
-    ComboBoxADHint = NewList(QStringLiteral("ComboBoxADHint"),
-                             {tr("Код ключа"), tr("Имя пользователя")}, this);
+    ComboBoxADHint = NewList(QStringLiteral("ComboBoxADHint"), this);
     ComboBoxADHint->setFixedWidth(150);
 
     // Each caption on the left, its control at the right edge: the long delay caption
@@ -125,14 +123,13 @@ void PerimeterPanel::buildControls()
     const QStringList outputs{tr("Реле 1"),  tr("Реле 2"),  tr("Выход 1"),
                               tr("Выход 2"), tr("Выход 3"), tr("Выход 4"),
                               tr("Выход 5")};
-    const QStringList reactions{tr("нет реакции"), tr("включить"), tr("выключить")};
     auto reactionGroup = [&](const QString& title, const QString& prefix, std::array<QComboBox*, 7>& lists) {
         auto* group = new QGroupBox(title, this);
         auto* grid = new QGridLayout(group);
         grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(3);
         for (int i = 0; i < perimeter::kOutputCount; ++i) {
-            auto* list = NewList(prefix + QString::number(i + 1), reactions, group);
+            auto* list = NewList(prefix + QString::number(i + 1), group);
             list->setFixedWidth(112);
             lists[static_cast<std::size_t>(i)] = list;
             grid->addWidget(new QLabel(outputs[i], group), i, 0);

@@ -15,14 +15,6 @@ namespace tarnex::editor {
 
 namespace {
 
-// Eight items: 2, 4, ... 256, then the unit.
-void FillPowerOfTwoList(QComboBox* list, const QString& suffix)
-{
-    for (int i = 0; i < power::kPowerOfTwoItems; ++i)
-        list->addItem(QString::number(power::PowerOfTwoItemLength(i)) + suffix);
-    list->setCurrentIndex(-1);
-}
-
 QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -51,12 +43,10 @@ void PowerPanel::buildControls()
     auto* powerGroup = new QGroupBox(tr(" Внешнее питание "), this);
     ComboBoxPowerSignAverTime = new QComboBox(powerGroup);
     ComboBoxPowerSignAverTime->setObjectName(QStringLiteral("ComboBoxPowerSignAverTime"));
-    FillPowerOfTwoList(ComboBoxPowerSignAverTime, tr(" Сек."));
     CheckBoxExtPowerFault = NewCheckBox("CheckBoxExtPowerFault", tr("Формировать сообщение при падении"), powerGroup);
     CheckBoxExtPowerRec = NewCheckBox("CheckBoxExtPowerRec", tr("Формировать сообщение при восстановлении"), powerGroup);
     ComboBoxRecoveryTime = new QComboBox(powerGroup);
     ComboBoxRecoveryTime->setObjectName(QStringLiteral("ComboBoxRecoveryTime"));
-    FillPowerOfTwoList(ComboBoxRecoveryTime, tr(" Мин."));
     for (QComboBox* list : {ComboBoxPowerSignAverTime, ComboBoxRecoveryTime})
         list->setMinimumWidth(110);
 

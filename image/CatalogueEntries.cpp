@@ -43,20 +43,44 @@ std::vector<BitPlace> operator+(std::vector<BitPlace> a, const std::vector<BitPl
     return a;
 }
 
-std::vector<ListItem> Items(std::initializer_list<const char*> texts)
+// The items of a list, coded 0, 1, 2... in their order.
+std::vector<ListItem> Items(std::initializer_list<OperatorText> texts)
 {
     std::vector<ListItem> items;
     long code = 0;
-    for (const char* text : texts)
-        items.push_back({code++, text});
+    for (const OperatorText& text : texts)
+        items.push_back({code++, text, {}});
     return items;
 }
 
-std::vector<ListItem> NumberedItems(int first, int count, const std::string& unit)
+// The same, the first item saying that nothing happens.
+std::vector<ListItem> NothingFirst(std::vector<ListItem> items)
+{
+    items.front().nothing = true;
+    return items;
+}
+
+// Items that are numbers with a unit, in the panel's words. %1 is the number.
+constexpr OperatorText kMillisecondsItem{TARNEX_TEXT("CatalogueItem", "%1 мСек."), "%1 ms"};
+constexpr OperatorText kSecondsItem{TARNEX_TEXT("CatalogueItem", "%1 Сек."), "%1 s"};
+// "1Сек." of the input's averaging times, without the blank.
+constexpr OperatorText kSecondsItemJoined{TARNEX_TEXT("CatalogueItem", "%1Сек."), "%1 s"};
+constexpr OperatorText kMinutesItem{TARNEX_TEXT("CatalogueItem", "%1 Мин."), "%1 min"};
+// A number alone ("1" of the group list): the same in both languages, so no catalogue
+// of translations holds it.
+constexpr OperatorText kNumberItem{"CatalogueItem", "%1", "%1"};
+
+ListItem NumberItem(long code, const OperatorText& unit, long number)
+{
+    return {code, unit, std::to_string(number)};
+}
+
+// `count` items coded 0, 1, 2... showing first, first + 1, ... in `unit`.
+std::vector<ListItem> NumberedItems(int first, int count, const OperatorText& unit)
 {
     std::vector<ListItem> items;
     for (int i = 0; i < count; ++i)
-        items.push_back({i, std::to_string(first + i) + unit});
+        items.push_back(NumberItem(i, unit, first + i));
     return items;
 }
 
@@ -184,7 +208,12 @@ private:
     std::string prefix_;
 };
 
-const std::vector<ListItem> kReactionItems = Items({"нет реакции", "включить", "выключить"});
+// An output's reaction (OutputReaction).
+const std::vector<ListItem> kReactionItems = NothingFirst(Items({
+    {TARNEX_TEXT("CatalogueItem", "нет реакции"), "no reaction"},
+    {TARNEX_TEXT("CatalogueItem", "включить"), "switch on"},
+    {TARNEX_TEXT("CatalogueItem", "выключить"), "switch off"},
+}));
 
 void AddGeneral(Builder& b)
 {
@@ -218,9 +247,16 @@ void AddGeneral(Builder& b)
     b.Flag("dtmf_control_only_listed", kDtmfControlOnlyListed, "DTMF управление только с телефонов из списка",
            "DTMF control only from the listed phones");
     b.List("dial_priority", kDialPriority,
-           Items({"Чередование от 1 до 8 по кольцу, без приоритета.", "Приоритет у соединения с меньшим номером.",
-                  "Приоритет у текущего соединения, до полной передачи.",
-                  "Приоритет у текущего соединения, до первой неудачи."}),
+           Items({
+               {TARNEX_TEXT("CatalogueItem", "Чередование от 1 до 8 по кольцу, без приоритета."),
+                "Round from 1 to 8, no priority."},
+               {TARNEX_TEXT("CatalogueItem", "Приоритет у соединения с меньшим номером."),
+                "The lower-numbered connection first."},
+               {TARNEX_TEXT("CatalogueItem", "Приоритет у текущего соединения, до полной передачи."),
+                "The current connection first, until all is sent."},
+               {TARNEX_TEXT("CatalogueItem", "Приоритет у текущего соединения, до первой неудачи."),
+                "The current connection first, until it fails."},
+           }),
            "Принцип чередования соединений при дозвоне", "Order of connections when dialling");
 
     auto& request = b.Add("balance.request_code", FieldKind::Digits, PlaceOf(kBalanceRequestCode), "Команда запроса",
@@ -251,18 +287,24 @@ void AddConnection(Builder& b, int c)
     using namespace connection;
     b.Node(Numbered("Соединение ", c), Numbered("connection.", c) + ".");
     b.Digits("phone", Phone(c), 18, FieldKind::Phone, "Номер", "Phone number");
-    b.List("group", Group(c), NumberedItems(1, 8, ""), "принадлежит группе", "Group");
+    b.List("group", Group(c), NumberedItems(1, 8, kNumberItem), "принадлежит группе", "Group");
     // The panel always shows and writes a voice connection: a stored modem type is kept
     // only as a raw value.
-    b.List("type", Type(c), Items({"Голосовое"}), "Тип соединения", "Connection type");
+    b.List("type", Type(c), Items({{TARNEX_TEXT("CatalogueItem", "Голосовое"), "Voice"}}), "Тип соединения",
+           "Connection type");
+    b.Last().unofferedItems = {{1, {TARNEX_TEXT("CatalogueItem", "Модемное"), "Modem"}, {}}};
 
-    const auto minutes = NumberedItems(1, 16, " Мин.");
-    b.List("call.count", CallCount(c), NumberedItems(0, 4, ""), "Дозвон: Количество", "Calls: attempts");
+    const auto minutes = NumberedItems(1, 16, kMinutesItem);
+    b.List("call.count", CallCount(c), NumberedItems(0, 4, kNumberItem), "Дозвон: Количество", "Calls: attempts");
     b.List("call.drop_after", CallDropAfter(c), minutes, "Дозвон: Снять данные с передачи, если не переданны за",
            "Calls: drop undelivered data after");
-    std::vector<ListItem> durations{{kDurationOfMessage, "По длине сообщения"}, {kDurationByDtmf, "Задается DTMF упр."}};
+    // As long as the message, set by DTMF, then 1-60 seconds: codes 0, 61, 1-60.
+    std::vector<ListItem> durations{
+        {kDurationOfMessage, {TARNEX_TEXT("CatalogueItem", "По длине сообщения"), "By message length"}, {}},
+        {kDurationByDtmf, {TARNEX_TEXT("CatalogueItem", "Задается DTMF упр."), "Set by DTMF control"}, {}},
+    };
     for (int s = 1; s <= 60; ++s)
-        durations.push_back({s, std::to_string(s) + " Сек."});
+        durations.push_back(NumberItem(s, kSecondsItem, s));
     b.List("call.duration", CallDuration(c), durations, "Продолжительность соединения", "Call duration");
     b.Flag("call.delivered_by_call", CallDeliveredByCall(c), "Для доставки достаточно дозвониться",
            "Getting through is enough for delivery");
@@ -276,7 +318,7 @@ void AddConnection(Builder& b, int c)
     b.Flag("call.power_fault", CallPowerFault(c), "Дозвон: Неисправность питания", "Calls: power fault");
     b.Flag("call.test_message", CallTestMessage(c), "Дозвон: Тестовое сообщение", "Calls: test message");
 
-    b.List("sms.count", SmsCount(c), NumberedItems(0, 4, ""), "SMS: Количество", "SMS: messages sent");
+    b.List("sms.count", SmsCount(c), NumberedItems(0, 4, kNumberItem), "SMS: Количество", "SMS: messages sent");
     b.List("sms.drop_after", SmsDropAfter(c), minutes, "SMS: Снять данные с передачи, если не переданны за",
            "SMS: drop undelivered data after");
     for (int i = 0; i < 8; ++i)
@@ -294,12 +336,31 @@ void AddConnection(Builder& b, int c)
     b.Flag("no_mode_notice", NoModeNotice(c), "Нет избыточного оповещения о смене режима (охр./набл.)",
            "No redundant notice of a mode change");
     b.List("transport_priority", TransportPriority(c),
-           Items({"Дозвон и SMS равноценны", "Посылать SMS только если неудачный дозвон"}), "Приоритет транспорта",
-           "Transport priority");
+           Items({
+               {TARNEX_TEXT("CatalogueItem", "Дозвон и SMS равноценны"), "Calls and SMS are equal"},
+               {TARNEX_TEXT("CatalogueItem", "Посылать SMS только если неудачный дозвон"), "SMS only when the call fails"},
+           }),
+           "Приоритет транспорта", "Transport priority");
     b.List("incoming_call", IncomingCall(c),
-           Items({"Принять и перейти в голосовое меню (DTMF управление)", "Отбить (DTMF управление невозможно)"}),
+           Items({
+               {TARNEX_TEXT("CatalogueItem", "Принять и перейти в голосовое меню (DTMF управление)"),
+                "Answer with the voice menu (DTMF control)"},
+               {TARNEX_TEXT("CatalogueItem", "Отбить (DTMF управление невозможно)"), "Reject (no DTMF control)"},
+           }),
            "Входящий вызов", "Incoming call");
 }
+
+// The days of the month on which a time point fires.
+const std::vector<ListItem> kDayItems = NothingFirst(Items({
+    {TARNEX_TEXT("CatalogueItem", "Нет оповещения."), "No message."},
+    {TARNEX_TEXT("CatalogueItem", "Каждый день."), "Every day."},
+    {TARNEX_TEXT("CatalogueItem", "2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа."), "Days 2,4,6,…,30."},
+    {TARNEX_TEXT("CatalogueItem", "3,6,9,12,15,18,21,24,27,30 числа."), "Days 3,6,9,…,30."},
+    {TARNEX_TEXT("CatalogueItem", "4,8,12,16,20,24,28 числа."), "Days 4,8,12,…,28."},
+    {TARNEX_TEXT("CatalogueItem", "5,10,15,20,25,30 числа."), "Days 5,10,15,20,25,30."},
+    {TARNEX_TEXT("CatalogueItem", "6,12,18,24,30 числа."), "Days 6,12,18,24,30."},
+    {TARNEX_TEXT("CatalogueItem", "7,14,21,28 числа."), "Days 7,14,21,28."},
+}));
 
 void AddClock(Builder& b)
 {
@@ -323,11 +384,8 @@ void AddClock(Builder& b)
             WriteBits(image, clocks::PointTimeHours(j), static_cast<unsigned>(std::stoi(Str(v).substr(0, 2))));
             WriteBits(image, clocks::PointTimeMinutes(j), static_cast<unsigned>(std::stoi(Str(v).substr(3, 2))));
         };
-        b.List(point + "days", PointDays(j),
-               Items({"Нет оповещения.", "Каждый день.", "2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.",
-                      "3,6,9,12,15,18,21,24,27,30 числа.", "4,8,12,16,20,24,28 числа.", "5,10,15,20,25,30 числа.",
-                      "6,12,18,24,30 числа.", "7,14,21,28 числа."}),
-               Numbered("Точка ", j) + ": Ч", Numbered("Point ", j) + ": days of the month");
+        b.List(point + "days", PointDays(j), kDayItems, Numbered("Точка ", j) + ": Ч",
+               Numbered("Point ", j) + ": days of the month");
         b.Flag(point + "test_message", PointTestMessage(j), Numbered("Точка ", j) + ": Тестовое",
                Numbered("Point ", j) + ": test message");
         b.Flag(point + "info_message", PointInfoMessage(j), Numbered("Точка ", j) + ": Информационное",
@@ -347,10 +405,11 @@ void AddPower(Builder& b)
 {
     using namespace power;
     b.Node("Питание, индикация", "power.");
+    // Item i stands for 2^(i+1) seconds or minutes.
     std::vector<ListItem> seconds, minutes;
-    for (int i = 0; i < 8; ++i) {
-        seconds.push_back({i, std::to_string(2 << i) + " Сек."});
-        minutes.push_back({i, std::to_string(2 << i) + " Мин."});
+    for (int i = 0; i < kPowerOfTwoItems; ++i) {
+        seconds.push_back(NumberItem(i, kSecondsItem, PowerOfTwoItemLength(i)));
+        minutes.push_back(NumberItem(i, kMinutesItem, PowerOfTwoItemLength(i)));
     }
     b.List("external.averaging_time", kExternalAveragingTime, seconds, "Время усреднения сигнала",
            "External power: signal averaging time");
@@ -380,8 +439,12 @@ void AddPerimeter(Builder& b, int p)
     b.Number("entry_delay", EntryDelay(p), 0, kEntryDelayMax, "s",
              "Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С",
              "Delay before arming after a key touch");
-    b.List("message_names", MessageNames(p), Items({"Код ключа", "Имя пользователя"}), "В сообщении передавать",
-           "Messages name the key by");
+    b.List("message_names", MessageNames(p),
+           Items({
+               {TARNEX_TEXT("CatalogueItem", "Код ключа"), "Key code"},
+               {TARNEX_TEXT("CatalogueItem", "Имя пользователя"), "User name"},
+           }),
+           "В сообщении передавать", "Messages name the key by");
     b.Flag("mode_on_output", ModeOnOutput(p), Numbered("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ", p),
            Numbered("Show the mode on output ", p));
     for (int k = 0; k < kOutputCount; ++k)
@@ -394,7 +457,11 @@ void AddPerimeter(Builder& b, int p)
         auto& link = b.Add(Numbered("linked_input.", n), FieldKind::List, PlaceOf(LinkedInput(p, n)),
                            "Связанные с периметром входы: " + Numbered("Вх.", n),
                            Numbered("Linked inputs: input ", n));
-        link.items = Items({"не отмечен", "серый", "отмечен"});
+        link.items = NothingFirst(Items({
+            {TARNEX_TEXT("CatalogueItem", "не отмечен"), "not marked"},
+            {TARNEX_TEXT("CatalogueItem", "серый"), "grey"},
+            {TARNEX_TEXT("CatalogueItem", "отмечен"), "marked"},
+        }));
         // Code 3 reads as not linked: the raw bits keep it.
         link.get = [p, n](const ConfigurationImage& image) -> FieldValue {
             return static_cast<long>(ReadBits(image, LinkedInput(p, n)));
@@ -438,18 +505,37 @@ void AddInput(Builder& b, int k)
     b.Text("name", Name(k), "Название входа", "Input name");
     b.Text("active_text", ActiveText(k), "Название активного состояния входа", "Active state text");
     b.Text("passive_text", PassiveText(k), "Название пассивного состояния входа", "Passive state text");
-    b.List("type", Type(k),
-           HasTemperatureType(k) ? Items({"Вход запрещен", "Цифровой", "Аналоговый", "Датчик температуры"})
-                                 : Items({"Вход запрещен", "Цифровой", "Аналоговый"}),
-           "Тип входа", "Input type");
-    b.List("average_time", AverageTime(k),
-           Items({"60 мСек.", "120 мСек.", "240 мСек.", "360 мСек.", "480 мСек.", "660 мСек.", "840 мСек.", "1Сек.",
-                  "2 Сек.", "3 Сек.", "4 Сек.", "6 Сек.", "8 Сек.", "10 Сек.", "12 Сек.", "15 Сек."}),
-           "Время усреднения входного сгнала", "Input averaging time");
+    // Inputs 1-2 cannot take a temperature sensor.
+    std::vector<ListItem> types = Items({
+        {TARNEX_TEXT("CatalogueItem", "Вход запрещен"), "Input disabled"},
+        {TARNEX_TEXT("CatalogueItem", "Цифровой"), "Digital"},
+        {TARNEX_TEXT("CatalogueItem", "Аналоговый"), "Analogue"},
+        {TARNEX_TEXT("CatalogueItem", "Датчик температуры"), "Temperature sensor"},
+    });
+    if (!HasTemperatureType(k))
+        types.pop_back();
+    b.List("type", Type(k), std::move(types), "Тип входа", "Input type");
+    std::vector<ListItem> averaging;
+    for (const long ms : {60, 120, 240, 360, 480, 660, 840})
+        averaging.push_back(NumberItem(static_cast<long>(averaging.size()), kMillisecondsItem, ms));
+    averaging.push_back(NumberItem(static_cast<long>(averaging.size()), kSecondsItemJoined, 1));
+    for (const long s : {2, 3, 4, 6, 8, 10, 12, 15})
+        averaging.push_back(NumberItem(static_cast<long>(averaging.size()), kSecondsItem, s));
+    b.List("average_time", AverageTime(k), std::move(averaging), "Время усреднения входного сгнала",
+           "Input averaging time");
     b.List("active_level", ActiveLevel(k),
-           Items({"Низкий (Uвх. <= Нижн. гр.) или высокий (Uвх. >= Верхн. гр.)", "Низкий (Uвх. <= Нижн. гр.)",
-                  "Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)", "Высокий (Uвх. >= Верхн. гр.)",
-                  "Низкий гистерезисный (Uвх. <= Нижн. гр.)", "Высокий гистерезисный (Uвх. >= Верхн. гр.)"}),
+           Items({
+               {TARNEX_TEXT("CatalogueItem", "Низкий (Uвх. <= Нижн. гр.) или высокий (Uвх. >= Верхн. гр.)"),
+                "Low (Uin <= lower) or high (Uin >= upper)"},
+               {TARNEX_TEXT("CatalogueItem", "Низкий (Uвх. <= Нижн. гр.)"), "Low (Uin <= lower)"},
+               {TARNEX_TEXT("CatalogueItem", "Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)"),
+                "Within (lower <= Uin <= upper)"},
+               {TARNEX_TEXT("CatalogueItem", "Высокий (Uвх. >= Верхн. гр.)"), "High (Uin >= upper)"},
+               {TARNEX_TEXT("CatalogueItem", "Низкий гистерезисный (Uвх. <= Нижн. гр.)"),
+                "Low with hysteresis (Uin <= lower)"},
+               {TARNEX_TEXT("CatalogueItem", "Высокий гистерезисный (Uвх. >= Верхн. гр.)"),
+                "High with hysteresis (Uin >= upper)"},
+           }),
            "Активный входной уровень", "Active level");
     // The panel keeps the lower barrier at or below the upper one.
     const auto barriers = [k](const ConfigurationImage& image) {
@@ -487,7 +573,12 @@ void AddInput(Builder& b, int k)
     b.Number("recovery_time", RecoveryTime(k), 0, kRecoveryTimeMax, "min",
              "Время восстановления опроса датчика после срабатывания, Мин", "Polling resumes after a trigger in");
     b.List("alarm_limit", AlarmLimit(k),
-           Items({"без ограничения", "не более 1 раза", "не более 3 раз", "не более 7 раз"}),
+           Items({
+               {TARNEX_TEXT("CatalogueItem", "без ограничения"), "no limit"},
+               {TARNEX_TEXT("CatalogueItem", "не более 1 раза"), "at most once"},
+               {TARNEX_TEXT("CatalogueItem", "не более 3 раз"), "at most 3 times"},
+               {TARNEX_TEXT("CatalogueItem", "не более 7 раз"), "at most 7 times"},
+           }),
            "В одной охранной сессии формировать тревожные сообщения", "Alarm messages per armed session");
     b.Flag("always_guarded", AlwaysGuarded(k), "Всегда контролировать этот вход (24 часа в сутки)",
            "Guarded 24 hours a day");

@@ -60,32 +60,11 @@ constexpr BitField SmsDropAfter(int c) { return RecordBits(c, 16, 4, 4); }
 
 // Call duration code: 0 as long as the message, 1-60 seconds, 61 set by DTMF control;
 // 62 and 63 mean nothing. The list shows "as long as the message", "set by DTMF",
-// then 1-60 seconds, so code and list index differ.
+// then 1-60 seconds, so code and list index differ. The panel takes a list index i > 1
+// for i - 1 seconds, masked to the field: no choice (-1) stores 62.
 constexpr unsigned kDurationOfMessage = 0;
 constexpr unsigned kDurationByDtmf = 61;
-constexpr int kDurationItems = 62;
-
-// List index for a stored code; -1 for the codes without an item.
-constexpr int DurationIndexOfCode(unsigned code)
-{
-    if (code == kDurationOfMessage)
-        return 0;
-    if (code == kDurationByDtmf)
-        return 1;
-    if (code >= 1 && code <= 60)
-        return static_cast<int>(code) + 1;
-    return -1;
-}
-
-// Code for a list index; no selection (-1) gives 62.
-constexpr unsigned DurationCodeOfIndex(int index)
-{
-    if (index == 0)
-        return kDurationOfMessage;
-    if (index == 1)
-        return kDurationByDtmf;
-    return static_cast<unsigned>(index - 1) & 0x3Fu;
-}
+constexpr long kDurationUnchosen = 62;
 
 } // namespace tarnex::connection
 

@@ -14,8 +14,9 @@ std::string ValuesText(const CatalogueField& field)
     case FieldKind::List: {
         std::string text;
         for (const auto& item : field.items) {
-            text += (text.empty() ? "" : "; ") + std::to_string(item.code) + " " + item.text;
-            if (const std::string english = ItemIn(item.text, TextLanguage::English); english != item.text)
+            const std::string russian = ItemText(item, TextLanguage::Russian);
+            text += (text.empty() ? "" : "; ") + std::to_string(item.code) + " " + russian;
+            if (const std::string english = ItemText(item, TextLanguage::English); english != russian)
                 text += " (" + english + ")";
         }
         return text;

@@ -55,7 +55,7 @@ std::string ItemText(const CatalogueField& field, long code)
 {
     for (const auto& item : field.items)
         if (item.code == code)
-            return ShownItem(item.text);
+            return ShownItem(item);
     return Say(kCode, {std::to_string(code)});
 }
 
@@ -90,13 +90,8 @@ std::pair<std::string, std::string> GroupAndMember(const CatalogueField& field)
 // A list whose first item means "nothing happens": only its other items are worth a line.
 bool ListOfNothingFirst(const CatalogueField& field)
 {
-    static const char* const kNothing[] = {"нет реакции", "не отмечен", "Нет оповещения."};
-    if (field.kind != FieldKind::List || field.items.empty() || field.items.front().code != 0)
-        return false;
-    for (const char* text : kNothing)
-        if (field.items.front().text == text)
-            return true;
-    return false;
+    return field.kind == FieldKind::List && !field.items.empty() && field.items.front().code == 0 &&
+           field.items.front().nothing;
 }
 
 long Code(const ConfigurationImage& image, const std::string& name)

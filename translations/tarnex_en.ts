@@ -183,6 +183,10 @@
         <source>%1 Мин.</source>
         <translation>%1 min</translation>
     </message>
+    <message>
+        <source>Модемное</source>
+        <translation>Modem</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueNode</name>
@@ -1446,38 +1450,6 @@ The configuration changes are not saved.</translation>
 <context>
     <name>tarnex::editor::ClockPanel</name>
     <message>
-        <source>Нет оповещения.</source>
-        <translation>No message.</translation>
-    </message>
-    <message>
-        <source>Каждый день.</source>
-        <translation>Every day.</translation>
-    </message>
-    <message>
-        <source>2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.</source>
-        <translation>Days 2,4,6,…,30.</translation>
-    </message>
-    <message>
-        <source>3,6,9,12,15,18,21,24,27,30 числа.</source>
-        <translation>Days 3,6,9,…,30.</translation>
-    </message>
-    <message>
-        <source>4,8,12,16,20,24,28 числа.</source>
-        <translation>Days 4,8,12,…,28.</translation>
-    </message>
-    <message>
-        <source>5,10,15,20,25,30 числа.</source>
-        <translation>Days 5,10,15,20,25,30.</translation>
-    </message>
-    <message>
-        <source>6,12,18,24,30 числа.</source>
-        <translation>Days 6,12,18,24,30.</translation>
-    </message>
-    <message>
-        <source>7,14,21,28 числа.</source>
-        <translation>Days 7,14,21,28.</translation>
-    </message>
-    <message>
         <source>Часы, тестовые и информационные сообщения</source>
         <translation>Clock, test and info messages</translation>
     </message>
@@ -1561,22 +1533,6 @@ The configuration changes are not saved.</translation>
 <context>
     <name>tarnex::editor::ConnectionPanel</name>
     <message>
-        <source> Мин.</source>
-        <translation> min</translation>
-    </message>
-    <message>
-        <source>По длине сообщения</source>
-        <translation>By message length</translation>
-    </message>
-    <message>
-        <source>Задается DTMF упр.</source>
-        <translation>Set by DTMF control</translation>
-    </message>
-    <message>
-        <source> Сек.</source>
-        <translation> s</translation>
-    </message>
-    <message>
         <source>Соединение 1</source>
         <translation>Connection 1</translation>
     </message>
@@ -1609,32 +1565,8 @@ The configuration changes are not saved.</translation>
         <translation>Test/info message</translation>
     </message>
     <message>
-        <source>Дозвон и SMS равноценны</source>
-        <translation>Calls and SMS are equal</translation>
-    </message>
-    <message>
-        <source>Посылать SMS только если неудачный дозвон</source>
-        <translation>SMS only when the call fails</translation>
-    </message>
-    <message>
-        <source>Принять и перейти в голосовое меню (DTMF управление)</source>
-        <translation>Answer with the voice menu (DTMF control)</translation>
-    </message>
-    <message>
-        <source>Отбить (DTMF управление невозможно)</source>
-        <translation>Reject (no DTMF control)</translation>
-    </message>
-    <message>
         <source>Тип соединения</source>
         <translation>Connection type</translation>
-    </message>
-    <message>
-        <source>Голосовое</source>
-        <translation>Voice</translation>
-    </message>
-    <message>
-        <source>Модемное</source>
-        <translation>Modem</translation>
     </message>
     <message>
         <source>Для доставки достаточно дозвониться</source>
@@ -1775,22 +1707,6 @@ The configuration changes are not saved.</translation>
         <translation>DTMF control only from listed phones</translation>
     </message>
     <message>
-        <source>Чередование от 1 до 8 по кольцу, без приоритета.</source>
-        <translation>Round from 1 to 8, no priority.</translation>
-    </message>
-    <message>
-        <source>Приоритет у соединения с меньшим номером.</source>
-        <translation>The lower-numbered connection first.</translation>
-    </message>
-    <message>
-        <source>Приоритет у текущего соединения, до полной передачи.</source>
-        <translation>The current connection first, until all is sent.</translation>
-    </message>
-    <message>
-        <source>Приоритет у текущего соединения, до первой неудачи.</source>
-        <translation>The current connection first, until it fails.</translation>
-    </message>
-    <message>
         <source>МТС</source>
         <translation>MTS</translation>
     </message>
@@ -1875,138 +1791,6 @@ Send the PIN to the controller?</translation>
 </context>
 <context>
     <name>tarnex::editor::InputPanel</name>
-    <message>
-        <source>Вход запрещен</source>
-        <translation>Input disabled</translation>
-    </message>
-    <message>
-        <source>Цифровой</source>
-        <translation>Digital</translation>
-    </message>
-    <message>
-        <source>Аналоговый</source>
-        <translation>Analogue</translation>
-    </message>
-    <message>
-        <source>Датчик температуры</source>
-        <translation>Temperature sensor</translation>
-    </message>
-    <message>
-        <source>Низкий (Uвх. &lt;= Нижн. гр.) или высокий (Uвх. &gt;= Верхн. гр.)</source>
-        <translation>Low (Uin &lt;= lower) or high (Uin &gt;= upper)</translation>
-    </message>
-    <message>
-        <source>Низкий (Uвх. &lt;= Нижн. гр.)</source>
-        <translation>Low (Uin &lt;= lower)</translation>
-    </message>
-    <message>
-        <source>Свободный (Нижн. гр. &lt;= Uвх. &lt;= Верхн. гр.)</source>
-        <translation>Within (lower &lt;= Uin &lt;= upper)</translation>
-    </message>
-    <message>
-        <source>Высокий (Uвх. &gt;= Верхн. гр.)</source>
-        <translation>High (Uin &gt;= upper)</translation>
-    </message>
-    <message>
-        <source>Низкий гистерезисный (Uвх. &lt;= Нижн. гр.)</source>
-        <translation>Low with hysteresis (Uin &lt;= lower)</translation>
-    </message>
-    <message>
-        <source>Высокий гистерезисный (Uвх. &gt;= Верхн. гр.)</source>
-        <translation>High with hysteresis (Uin &gt;= upper)</translation>
-    </message>
-    <message>
-        <source>60 мСек.</source>
-        <translation>60 ms</translation>
-    </message>
-    <message>
-        <source>120 мСек.</source>
-        <translation>120 ms</translation>
-    </message>
-    <message>
-        <source>240 мСек.</source>
-        <translation>240 ms</translation>
-    </message>
-    <message>
-        <source>360 мСек.</source>
-        <translation>360 ms</translation>
-    </message>
-    <message>
-        <source>480 мСек.</source>
-        <translation>480 ms</translation>
-    </message>
-    <message>
-        <source>660 мСек.</source>
-        <translation>660 ms</translation>
-    </message>
-    <message>
-        <source>840 мСек.</source>
-        <translation>840 ms</translation>
-    </message>
-    <message>
-        <source>1Сек.</source>
-        <translation>1 s</translation>
-    </message>
-    <message>
-        <source>2 Сек.</source>
-        <translation>2 s</translation>
-    </message>
-    <message>
-        <source>3 Сек.</source>
-        <translation>3 s</translation>
-    </message>
-    <message>
-        <source>4 Сек.</source>
-        <translation>4 s</translation>
-    </message>
-    <message>
-        <source>6 Сек.</source>
-        <translation>6 s</translation>
-    </message>
-    <message>
-        <source>8 Сек.</source>
-        <translation>8 s</translation>
-    </message>
-    <message>
-        <source>10 Сек.</source>
-        <translation>10 s</translation>
-    </message>
-    <message>
-        <source>12 Сек.</source>
-        <translation>12 s</translation>
-    </message>
-    <message>
-        <source>15 Сек.</source>
-        <translation>15 s</translation>
-    </message>
-    <message>
-        <source>без ограничения</source>
-        <translation>no limit</translation>
-    </message>
-    <message>
-        <source>не более 1 раза</source>
-        <translation>at most once</translation>
-    </message>
-    <message>
-        <source>не более 3 раз</source>
-        <translation>at most 3 times</translation>
-    </message>
-    <message>
-        <source>не более 7 раз</source>
-        <translation>at most 7 times</translation>
-    </message>
-    <message>
-        <source>нет реакции</source>
-        <translation>no reaction</translation>
-    </message>
-    <message>
-        <source>включить</source>
-        <translation>switch on</translation>
-    </message>
-    <message>
-        <source>выключить</source>
-        <translation>switch off</translation>
-    </message>
     <message>
         <source>Реле 1</source>
         <translation>Relay 1</translation>
@@ -2227,14 +2011,6 @@ averaging time</translation>
         <translation>Perimeter 1</translation>
     </message>
     <message>
-        <source>Код ключа</source>
-        <translation>Key code</translation>
-    </message>
-    <message>
-        <source>Имя пользователя</source>
-        <translation>User name</translation>
-    </message>
-    <message>
         <source>Название периметра</source>
         <translation>Perimeter name</translation>
     </message>
@@ -2281,18 +2057,6 @@ averaging time</translation>
     <message>
         <source>Выход 5</source>
         <translation>Output 5</translation>
-    </message>
-    <message>
-        <source>нет реакции</source>
-        <translation>no reaction</translation>
-    </message>
-    <message>
-        <source>включить</source>
-        <translation>switch on</translation>
-    </message>
-    <message>
-        <source>выключить</source>
-        <translation>switch off</translation>
     </message>
     <message>
         <source>При переходе в реж. ОХРАНА </source>
@@ -2346,20 +2110,12 @@ averaging time</translation>
         <translation> External power </translation>
     </message>
     <message>
-        <source> Сек.</source>
-        <translation> s</translation>
-    </message>
-    <message>
         <source>Формировать сообщение при падении</source>
         <translation>Message on failure</translation>
     </message>
     <message>
         <source>Формировать сообщение при восстановлении</source>
         <translation>Message on recovery</translation>
-    </message>
-    <message>
-        <source> Мин.</source>
-        <translation> min</translation>
     </message>
     <message>
         <source>Время усреднения сигнала</source>

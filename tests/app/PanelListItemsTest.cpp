@@ -1,0 +1,92 @@
+// Every fixed list of every panel shows the items of its catalogue field, in the
+// catalogue's order: in Russian the catalogue's Russian, and with the window's English
+// catalogue installed the English that the command-line tool prints. A panel that lists
+// items of its own, a record showing another record's items, or a translation that has
+// drifted from the catalogue fails here.
+#include "app/Language.h"
+#include "app/MainWindow.h"
+#include "editor/Bindings.h"
+#include "image/CatalogueLanguage.h"
+#include "image/FieldCatalogue.h"
+
+#include "app/AppTestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tarnex;
+using namespace tarnex::app;
+
+namespace {
+
+class PanelListItems : public ::testing::TestWithParam<TextLanguage> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == TextLanguage::English) {
+            ASSERT_TRUE(english_.load(QStringLiteral(":/i18n/tarnex_en.qm")));
+            QCoreApplication::installTranslator(&english_);
+        }
+        SetTextTranslator(&QtCoreText, GetParam());
+    }
+    void TearDown() override
+    {
+        UseTextColumn(TextLanguage::Russian);
+        QCoreApplication::removeTranslator(&english_);
+    }
+
+private:
+    QTranslator english_;
+};
+
+QStringList CatalogueItems(const CatalogueField& field, TextLanguage language)
+{
+    QStringList items;
+    for (const auto* list : {&field.items, &field.unofferedItems})
+        for (const ListItem& item : *list)
+            items << QString::fromStdString(ItemText(item, language));
+    return items;
+}
+
+TEST_P(PanelListItems, EveryListShowsItsFieldsItemsInTheInterfacesLanguage)
+{
+    test::WorkingFolder folder;
+    WindowOptions options;
+    options.portOverride = std::string("/nonexistent/tty");
+    options.dialogs = std::make_shared<test::ScriptedDialogs>();
+    TForm1 window(options);
+
+    int lists = 0;
+    for (int node = 0; node < TForm1::kNodeCount; ++node) {
+        window.SelectNode(node);
+        const std::string nodeText =
+            window.TreeView1->currentItem()->data(0, TForm1::kSourceTextRole).toString().toStdString();
+        SCOPED_TRACE(nodeText);
+        for (const QComboBox* list : window.VisiblePanel()->findChildren<QComboBox*>()) {
+            if (list->isEditable())
+                continue; // a name: presets to pick from, any text to type
+            const std::string name = list->property(editor::kFieldProperty).toString().toStdString();
+            const CatalogueField* field = FindField(name);
+            ASSERT_NE(field, nullptr) << list->objectName().toStdString() << " shows no field's items";
+            EXPECT_EQ(field->node, nodeText) << list->objectName().toStdString() << " shows " << name;
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->itemText(i);
+            EXPECT_EQ(shown, CatalogueItems(*field, GetParam())) << list->objectName().toStdString();
+            ++lists;
+        }
+    }
+    EXPECT_GT(lists, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PanelListItems,
+                         ::testing::Values(TextLanguage::Russian, TextLanguage::English),
+                         [](const ::testing::TestParamInfo<TextLanguage>& language) {
+                             return language.param == TextLanguage::English ? "English" : "Russian";
+                         });
+
+} // namespace
