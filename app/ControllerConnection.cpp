@@ -27,12 +27,6 @@ QString Text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-template <class Panel>
-Panel* PanelOf(const TForm1& form, int node)
-{
-    return qobject_cast<Panel*>(form.PanelFor(node));
-}
-
 QString TransferChangeName(TransferAction transfer)
 {
     switch (transfer) {
@@ -92,7 +86,7 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     // The PIN button asks and warns through the window's dialogs.
-    if (auto* general = PanelOf<editor::GeneralPanel>(form, editor::GeneralPanel::kPanelNumber)) {
+    if (auto* general = form.Panel<editor::GeneralPanel>()) {
         general->setAskSink([&form](const QString& caption, const QString& text) {
             return form.Dialogs().askYesNo(&form, caption, text);
         });
@@ -161,7 +155,7 @@ bool ControllerConnection::MonitorRunning() const
 void ControllerConnection::NodeChanged()
 {
     form_.Requests.SelectedNode.store(form_.SelectedIndex());
-    if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
+    if (auto* inputs = form_.Panel<editor::InputPanel>())
         inputs->UpdateInputLabels();
 }
 
@@ -218,19 +212,19 @@ void ControllerConnection::SetStatusText(int field, const std::string& text)
 
 void ControllerConnection::ShowNetworkState(std::optional<int> state)
 {
-    if (auto* general = PanelOf<editor::GeneralPanel>(form_, editor::GeneralPanel::kPanelNumber))
+    if (auto* general = form_.Panel<editor::GeneralPanel>())
         general->showNetworkState(state);
 }
 
 void ControllerConnection::SetComputerClockText(const std::string& text)
 {
-    if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
+    if (auto* clock = form_.Panel<editor::ClockPanel>())
         clock->setComputerClockText(Text(text));
 }
 
 void ControllerConnection::SetControllerClockText(const std::string& text)
 {
-    if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
+    if (auto* clock = form_.Panel<editor::ClockPanel>())
         clock->setControllerClockText(Text(text));
 }
 
@@ -244,21 +238,21 @@ std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
 
 int ControllerConnection::RowOfKey(const std::string& code)
 {
-    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
         return perimeter->rowOfKey(Text(code));
     return 0;
 }
 
 int ControllerConnection::FirstFreeKeyRow()
 {
-    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
         return perimeter->firstFreeKeyRow();
     return 0;
 }
 
 void ControllerConnection::SetKey(int row, const std::string& code, const std::string& name)
 {
-    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
         perimeter->setKey(row, Text(code), Text(name));
 }
 
@@ -306,7 +300,7 @@ void ControllerConnection::ShowWaitingWarning()
 
 void ControllerConnection::ShowInputReading(int raw)
 {
-    if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
+    if (auto* inputs = form_.Panel<editor::InputPanel>())
         inputs->ShowReading(raw);
 }
 

@@ -36,9 +36,8 @@ QString Numbered(const char* name, int n)
 } // namespace
 
 ClockPanel::ClockPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel2"));
     warn_ = [this](const QString& caption, const QString& text) {
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };

@@ -39,9 +39,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption)
 } // namespace
 
 ConnectionPanel::ConnectionPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel5"));
     buildControls();
     buildLayout();
     bindFields();
@@ -49,7 +48,7 @@ ConnectionPanel::ConnectionPanel(ConfigurationImage& image, QWidget* parent)
 
 void ConnectionPanel::buildControls()
 {
-    heading_ = new QLabel(tr("Соединение 1"), this);
+    heading_ = new QLabel(nodeCaption(0), this);
     heading_->setObjectName(QStringLiteral("Label74"));
     QFont font = heading_->font();
     font.setBold(true);
@@ -233,7 +232,7 @@ void ConnectionPanel::fill(int record)
 {
     if (record < 0 || record >= ConnectionRecord::kCount)
         return;
-    heading_->setText(tr("Соединение %1").arg(record + 1));
+    heading_->setText(nodeCaption(record));
     bindings_.fill(image(), record);
 }
 

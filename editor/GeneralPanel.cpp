@@ -36,9 +36,8 @@ W* Named(W* widget, const char* name)
 } // namespace
 
 GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel1"));
     ask_ = [this](const QString& caption, const QString& text) {
         return QMessageBox::warning(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
@@ -52,7 +51,7 @@ GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
 
 void GeneralPanel::buildControls()
 {
-    heading_ = Named(new QLabel(tr("Общие параметры соединений"), this), "Label1");
+    heading_ = Named(new QLabel(nodeCaption(0), this), "Label1");
     QFont bold = heading_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);

@@ -28,19 +28,6 @@ namespace tarnex::editor {
 
 namespace {
 
-QStringList OutputCaptions()
-{
-    return {
-        InputPanel::tr("Реле 1"),
-        InputPanel::tr("Реле 2"),
-        InputPanel::tr("Выход 1"),
-        InputPanel::tr("Выход 2"),
-        InputPanel::tr("Выход 3"),
-        InputPanel::tr("Выход 4"),
-        InputPanel::tr("Выход 5"),
-    };
-}
-
 const QStringList kNamePresets{u"SENSOR1"_qs, u"ZONE1"_qs, u"DOOR"_qs, u"WINDOW"_qs, u"HALL"_qs};
 const QStringList kStatePresets{u"ON"_qs, u"OFF"_qs, u"OPEN"_qs, u"CLOSE"_qs, u"MOVE"_qs, u"SMOKE"_qs, u"CLEAR"_qs};
 
@@ -103,9 +90,8 @@ QGroupBox* Group(const QString& title, QWidget* parent)
 } // namespace
 
 InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(u"Panel6"_qs);
     buildControls();
     bindFields(); // the lists get their items, which the layout measures
     buildLayout();
@@ -166,7 +152,7 @@ void InputPanel::bindFields()
 
 void InputPanel::buildControls()
 {
-    heading_ = new QLabel(tr("Вход 1"), this);
+    heading_ = new QLabel(nodeCaption(0), this);
     heading_->setObjectName(u"Label10"_qs);
     QFont bold = heading_->font();
     bold.setBold(true);
@@ -326,7 +312,7 @@ void InputPanel::buildLayout()
     passiveGrid->setVerticalSpacing(3);
     for (int out = 0; out < input::kOutputCount; ++out) {
         const auto i = static_cast<std::size_t>(out);
-        activeGrid->addWidget(Caption(OutputCaptions()[out], this), out, 0);
+        activeGrid->addWidget(Caption(NodeCaption(PanelKind::Output, out), this), out, 0);
         activeGrid->addWidget(activeReaction_[i], out, 1);
         passiveGrid->addWidget(passiveReaction_[i], out, 0);
     }
@@ -383,7 +369,7 @@ void InputPanel::commit(int record)
 
 void InputPanel::fill(int record)
 {
-    heading_->setText(tr("Вход %1").arg(record + 1));
+    heading_->setText(nodeCaption(record));
     voiceCall_->setText(tr("Устанавливать голосовое соединение по номеру %1 из списка").arg(record + 1));
 
     bindings_.fill(image(), record);

@@ -26,8 +26,7 @@ class SpinnerEdit;
 class InputPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kFirstPanel = 17;
-    static constexpr int kLastPanel = 24;
+    static constexpr PanelKind kKind = PanelKind::Input;
 
     explicit InputPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 

@@ -61,16 +61,15 @@ perimeter::InputLink LinkOfBox(Qt::CheckState state)
 } // namespace
 
 PerimeterPanel::PerimeterPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel4"));
     buildControls();
     bindFields();
 }
 
 void PerimeterPanel::buildControls()
 {
-    Label21 = new QLabel(tr("Периметр 1"), this);
+    Label21 = new QLabel(nodeCaption(0), this);
     Label21->setObjectName(QStringLiteral("Label21"));
     QFont titleFont = Label21->font();
     titleFont.setBold(true);
@@ -120,9 +119,6 @@ void PerimeterPanel::buildControls()
     // the panel still when perimeter 1 gives way to another.
     Label22->setFixedHeight(CheckBoxRedirectToOut->sizeHint().height());
 
-    const QStringList outputs{tr("Реле 1"),  tr("Реле 2"),  tr("Выход 1"),
-                              tr("Выход 2"), tr("Выход 3"), tr("Выход 4"),
-                              tr("Выход 5")};
     auto reactionGroup = [&](const QString& title, const QString& prefix, std::array<QComboBox*, 7>& lists) {
         auto* group = new QGroupBox(title, this);
         auto* grid = new QGridLayout(group);
@@ -132,7 +128,7 @@ void PerimeterPanel::buildControls()
             auto* list = NewList(prefix + QString::number(i + 1), group);
             list->setFixedWidth(112);
             lists[static_cast<std::size_t>(i)] = list;
-            grid->addWidget(new QLabel(outputs[i], group), i, 0);
+            grid->addWidget(new QLabel(NodeCaption(PanelKind::Output, i), group), i, 0);
             grid->addWidget(list, i, 1);
         }
         grid->setColumnStretch(2, 1);
@@ -236,7 +232,7 @@ void PerimeterPanel::fill(int record)
 {
     shown_ = record;
     const QString number = QString::number(record + 1);
-    Label21->setText(tr("Периметр ") + number);
+    Label21->setText(nodeCaption(record));
     Label22->setVisible(record == 0);
     CheckBoxRedirectToOut->setVisible(record != 0);
     CheckBoxRedirectToOut->setText(tr("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ") + number);

@@ -25,16 +25,15 @@ QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent
 } // namespace
 
 PowerPanel::PowerPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel3"));
     buildControls();
     bindFields();
 }
 
 void PowerPanel::buildControls()
 {
-    auto* title = new QLabel(tr("Питание, индикация"), this);
+    auto* title = new QLabel(nodeCaption(0), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);

@@ -1,5 +1,6 @@
 // The catalogue's entries, panel by panel in tree order, built on the field places of
 // image/*Fields.h and the encoders of image/Encoders.h.
+#include "image/CatalogueBuilder.h"
 #include "image/CatalogueRefusals.h"
 #include "image/ClockFields.h"
 #include "image/ConnectionFields.h"
@@ -11,6 +12,7 @@
 #include "image/OutputFields.h"
 #include "image/PerimeterFields.h"
 #include "image/PowerFields.h"
+#include "image/TreeNodes.h"
 #include "image/Windows1251.h"
 
 #include <algorithm>
@@ -19,46 +21,7 @@ namespace tarnex {
 
 namespace {
 
-std::vector<BitPlace> PlaceOf(BitField f)
-{
-    return {{f.area, f.byte, static_cast<Byte>(f.allOnes() << f.firstBit)}};
-}
-
-std::vector<BitPlace> PlaceOf(WordField f)
-{
-    return {{f.area, f.byte, 0xFF}, {f.area, f.byte + 1, 0xFF}};
-}
-
-std::vector<BitPlace> PlaceOf(ByteRange r)
-{
-    std::vector<BitPlace> place;
-    for (int i = 0; i < r.length; ++i)
-        place.push_back({r.area, r.offset + i, 0xFF});
-    return place;
-}
-
-std::vector<BitPlace> operator+(std::vector<BitPlace> a, const std::vector<BitPlace>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The items of a list, coded 0, 1, 2... in their order.
-std::vector<ListItem> Items(std::initializer_list<OperatorText> texts)
-{
-    std::vector<ListItem> items;
-    long code = 0;
-    for (const OperatorText& text : texts)
-        items.push_back({code++, text, {}});
-    return items;
-}
-
-// The same, the first item saying that nothing happens.
-std::vector<ListItem> NothingFirst(std::vector<ListItem> items)
-{
-    items.front().nothing = true;
-    return items;
-}
+using namespace catalogue;
 
 // Items that are numbers with a unit, in the panel's words. %1 is the number.
 constexpr OperatorText kMillisecondsItem{TARNEX_TEXT("CatalogueItem", "%1 мСек."), "%1 ms"};
@@ -70,143 +33,15 @@ constexpr OperatorText kMinutesItem{TARNEX_TEXT("CatalogueItem", "%1 Мин."), 
 // of translations holds it.
 constexpr OperatorText kNumberItem{"CatalogueItem", "%1", "%1"};
 
-ListItem NumberItem(long code, const OperatorText& unit, long number)
-{
-    return {code, unit, std::to_string(number)};
-}
-
-// `count` items coded 0, 1, 2... showing first, first + 1, ... in `unit`.
-std::vector<ListItem> NumberedItems(int first, int count, const OperatorText& unit)
-{
-    std::vector<ListItem> items;
-    for (int i = 0; i < count; ++i)
-        items.push_back(NumberItem(i, unit, first + i));
-    return items;
-}
-
-const std::string& Str(const FieldValue& v)
-{
-    return std::get<std::string>(v);
-}
-
-std::string Numbered(const std::string& prefix, int index)
-{
-    return prefix + std::to_string(index + 1);
-}
-
-// Relay 1, relay 2, outputs 1-5 (0-based k): the captions.
+// Relay 1, relay 2, outputs 1-5 (0-based k): their nodes' captions.
 std::string OutputCaptionRu(int k)
 {
-    return output::IsRelay(k) ? "Реле " + std::to_string(k + 1) : "Выход " + std::to_string(k - 1);
+    return NodeAt(NodeOf(PanelKind::Output, k))->caption.russian;
 }
 std::string OutputCaptionEn(int k)
 {
-    return output::IsRelay(k) ? "Relay " + std::to_string(k + 1) : "Output " + std::to_string(k - 1);
+    return NodeAt(NodeOf(PanelKind::Output, k))->caption.english;
 }
-
-class Builder {
-public:
-    explicit Builder(std::vector<CatalogueField>& fields) : fields_(fields) {}
-
-    void Node(std::string node, std::string prefix)
-    {
-        node_ = std::move(node);
-        prefix_ = std::move(prefix);
-    }
-
-    CatalogueField& Add(const std::string& name, FieldKind kind, std::vector<BitPlace> place, std::string ru,
-                        std::string en)
-    {
-        CatalogueField field;
-        field.name = prefix_ + name;
-        field.kind = kind;
-        field.place = std::move(place);
-        field.node = node_;
-        field.captionRu = std::move(ru);
-        field.captionEn = std::move(en);
-        fields_.push_back(std::move(field));
-        return fields_.back();
-    }
-
-    void Flag(const std::string& name, BitField bits, std::string ru, std::string en)
-    {
-        auto& f = Add(name, FieldKind::Flag, PlaceOf(bits), std::move(ru), std::move(en));
-        f.get = [bits](const ConfigurationImage& image) -> FieldValue { return ReadFlag(image, bits); };
-        f.set = [bits](ConfigurationImage& image, const FieldValue& v) { WriteFlag(image, bits, std::get<bool>(v)); };
-    }
-
-    void List(const std::string& name, BitField bits, std::vector<ListItem> items, std::string ru, std::string en)
-    {
-        auto& f = Add(name, FieldKind::List, PlaceOf(bits), std::move(ru), std::move(en));
-        f.items = std::move(items);
-        f.get = [bits](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadBits(image, bits)); };
-        f.set = [bits](ConfigurationImage& image, const FieldValue& v) {
-            WriteBits(image, bits, static_cast<unsigned>(std::get<long>(v)));
-        };
-    }
-
-    void Number(const std::string& name, BitField bits, long minimum, long maximum, std::string unit, std::string ru,
-                std::string en)
-    {
-        auto& f = Add(name, FieldKind::Number, PlaceOf(bits), std::move(ru), std::move(en));
-        SetRange(f, minimum, maximum, std::move(unit));
-        f.get = [bits](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadBits(image, bits)); };
-        f.set = [bits](ConfigurationImage& image, const FieldValue& v) {
-            WriteBits(image, bits, static_cast<unsigned>(std::get<long>(v)));
-        };
-    }
-
-    void Number(const std::string& name, WordField word, long minimum, long maximum, std::string unit, std::string ru,
-                std::string en)
-    {
-        auto& f = Add(name, FieldKind::Number, PlaceOf(word), std::move(ru), std::move(en));
-        SetRange(f, minimum, maximum, std::move(unit));
-        f.get = [word](const ConfigurationImage& image) -> FieldValue { return static_cast<long>(ReadWord(image, word)); };
-        f.set = [word](ConfigurationImage& image, const FieldValue& v) {
-            WriteWord(image, word, static_cast<unsigned>(std::get<long>(v)));
-        };
-    }
-
-    void Digits(const std::string& name, BcdField bcd, int length, FieldKind kind, std::string ru, std::string en)
-    {
-        auto& f = Add(name, kind, PlaceOf(bcd.bytes), std::move(ru), std::move(en));
-        f.length = length;
-        f.get = [bcd](const ConfigurationImage& image) -> FieldValue { return DecodeBcdDigits(image, bcd); };
-        // A panel's edit may hand over characters beyond digits: they count as
-        // Windows-1251 characters, one place each, as the edit shows them.
-        f.set = [bcd](ConfigurationImage& image, const FieldValue& v) {
-            EncodeBcdDigits(image, bcd, Utf8ToWindows1251(Str(v)));
-        };
-    }
-
-    // An 8-byte text field: the characters, then one zero when shorter.
-    void Text(const std::string& name, ByteRange range, std::string ru, std::string en)
-    {
-        auto& f = Add(name, FieldKind::Text, PlaceOf(range), std::move(ru), std::move(en));
-        f.length = range.length;
-        f.get = [range](const ConfigurationImage& image) -> FieldValue {
-            return Windows1251ToUtf8(ReadTextField(image, range));
-        };
-        f.set = [range](ConfigurationImage& image, const FieldValue& v) {
-            WriteTextField(image, range, Utf8ToWindows1251(Str(v)));
-        };
-    }
-
-    // The field added last, for a rule beyond its kind's.
-    CatalogueField& Last() { return fields_.back(); }
-
-private:
-    static void SetRange(CatalogueField& f, long minimum, long maximum, std::string unit)
-    {
-        f.minimum = minimum;
-        f.maximum = maximum;
-        f.unit = std::move(unit);
-    }
-
-    std::vector<CatalogueField>& fields_;
-    std::string node_;
-    std::string prefix_;
-};
 
 // An output's reaction (OutputReaction).
 const std::vector<ListItem> kReactionItems = NothingFirst(Items({
@@ -218,7 +53,7 @@ const std::vector<ListItem> kReactionItems = NothingFirst(Items({
 void AddGeneral(Builder& b)
 {
     using namespace general;
-    b.Node("Общие параметры соединений", "general.");
+    b.Node(NodeOf(PanelKind::General), "general.");
     b.Digits("sim_pin", kSimPin, 8, FieldKind::Digits, "PIN код", "SIM card PIN");
     b.Digits("sms_centre", kSmsCentre, 18, FieldKind::Phone, "Номер телефона SMS центра", "SMS centre number");
 
@@ -285,7 +120,7 @@ void AddGeneral(Builder& b)
 void AddConnection(Builder& b, int c)
 {
     using namespace connection;
-    b.Node(Numbered("Соединение ", c), Numbered("connection.", c) + ".");
+    b.Node(NodeOf(PanelKind::Connection, c), Numbered("connection.", c) + ".");
     b.Digits("phone", Phone(c), 18, FieldKind::Phone, "Номер", "Phone number");
     b.List("group", Group(c), NumberedItems(1, 8, kNumberItem), "принадлежит группе", "Group");
     // The panel always shows and writes a voice connection: a stored modem type is kept
@@ -365,7 +200,7 @@ const std::vector<ListItem> kDayItems = NothingFirst(Items({
 void AddClock(Builder& b)
 {
     using namespace clocks;
-    b.Node("Часы и тестовые сообщения", "clock.");
+    b.Node(NodeOf(PanelKind::Clock), "clock.");
     for (int j = 0; j < kTimePointCount; ++j) {
         const std::string point = Numbered("point.", j) + ".";
         auto& time = b.Add(point + "time", FieldKind::Time, PlaceOf(clocks::PointTimeMinutes(j)) + PlaceOf(clocks::PointTimeHours(j)),
@@ -404,7 +239,7 @@ void AddClock(Builder& b)
 void AddPower(Builder& b)
 {
     using namespace power;
-    b.Node("Питание, индикация", "power.");
+    b.Node(NodeOf(PanelKind::Power), "power.");
     // Item i stands for 2^(i+1) seconds or minutes.
     std::vector<ListItem> seconds, minutes;
     for (int i = 0; i < kPowerOfTwoItems; ++i) {
@@ -434,7 +269,7 @@ void AddPower(Builder& b)
 void AddPerimeter(Builder& b, int p)
 {
     using namespace perimeter;
-    b.Node(Numbered("Периметр ", p), Numbered("perimeter.", p) + ".");
+    b.Node(NodeOf(PanelKind::Perimeter, p), Numbered("perimeter.", p) + ".");
     b.Text("name", Name(p), "Название периметра", "Perimeter name");
     b.Number("entry_delay", EntryDelay(p), 0, kEntryDelayMax, "s",
              "Задержка перехода в режим ОХРАНА после касания ключем TouchMemory, С",
@@ -475,7 +310,8 @@ void AddPerimeter(Builder& b, int p)
 void AddKeys(Builder& b)
 {
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
-        b.Node("Периметр 1-4: таблица ключей", Numbered("key.", key) + ".");
+        // Every perimeter panel shows the key table: the first is where it is found.
+        b.Node(NodeOf(PanelKind::Perimeter, 0), Numbered("key.", key) + ".", &kKeyTableNode);
         auto& code = b.Add("code", FieldKind::KeyCode, PlaceOf(key::Code(key)), "Код ключа TOUCH",
                            "Touch-key code");
         code.get = [key](const ConfigurationImage& image) -> FieldValue {
@@ -501,7 +337,7 @@ void AddKeys(Builder& b)
 void AddInput(Builder& b, int k)
 {
     using namespace input;
-    b.Node(Numbered("Вход ", k), Numbered("input.", k) + ".");
+    b.Node(NodeOf(PanelKind::Input, k), Numbered("input.", k) + ".");
     b.Text("name", Name(k), "Название входа", "Input name");
     b.Text("active_text", ActiveText(k), "Название активного состояния входа", "Active state text");
     b.Text("passive_text", PassiveText(k), "Название пассивного состояния входа", "Passive state text");
@@ -597,7 +433,7 @@ void AddInput(Builder& b, int k)
 void AddOutput(Builder& b, int k)
 {
     using namespace output;
-    b.Node(OutputCaptionRu(k), OutputName(k) + ".");
+    b.Node(NodeOf(PanelKind::Output, k), OutputName(k) + ".");
     b.Flag("enabled", Enabled(k), IsRelay(k) ? "Разрешено" : "Разрешен", "Enabled");
     b.Text("name", Name(k), "Название", "Name");
     b.Number("pulse_length", PulseLength(k), kLevelSwitching, kPulseMax, "s",
@@ -608,6 +444,8 @@ void AddOutput(Builder& b, int k)
 }
 
 } // namespace
+
+const OperatorText kKeyTableNode{TARNEX_TEXT("CatalogueNode", "Периметр 1-4: таблица ключей"), "Perimeters 1-4: key table"};
 
 std::string OutputName(int output)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The field catalogue's texts in the interface's language (LanguageInUse). Captions and
-// list items carry both languages; the English of the tree nodes is kept here.
+// The field catalogue's texts in the interface's language (LanguageInUse). Captions, list
+// items and nodes carry both languages.
 #include "image/FieldCatalogue.h"
 #include "image/OperatorText.h"
 
@@ -13,7 +13,7 @@ std::string ShownCaption(const CatalogueField& field);
 std::string ShownItem(const ListItem& item);
 // The same in one language, whatever the interface's (what an operator may type).
 std::string ItemText(const ListItem& item, TextLanguage language);
-// A tree node as the entries have it ("Соединение 3", "Питание, индикация").
-std::string ShownNode(const std::string& node);
+// The field's node ("Соединение 3", "Питание, индикация").
+std::string ShownNode(const CatalogueField& field);
 
 } // namespace tarnex

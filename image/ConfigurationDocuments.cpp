@@ -94,7 +94,7 @@ std::optional<std::pair<AreaId, int>> ParseReservedKey(const std::string& key)
 
 std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
 {
-    return captions == CaptionLanguage::Russian ? field.node + ": " + field.captionRu : field.captionEn;
+    return captions == CaptionLanguage::Russian ? std::string(field.nodeText.russian) + ": " + field.captionRu : field.captionEn;
 }
 
 } // namespace

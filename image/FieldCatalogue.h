@@ -57,7 +57,10 @@ struct CatalogueField {
     std::string name;
     FieldKind kind = FieldKind::Flag;
     std::vector<BitPlace> place;
-    std::string node;      // the tree node that shows it, e.g. "Соединение 3"
+    int node = -1;         // the tree node whose panel shows it (TreeNodes), e.g. "Соединение 3"
+    // The node as the catalogue names it: the node's caption, or for the key table,
+    // which every perimeter panel shows, kKeyTableNode.
+    OperatorText nodeText{};
     std::string captionRu; // as the panel shows it
     std::string captionEn;
     std::vector<ListItem> items; // List
@@ -85,6 +88,8 @@ struct CatalogueField {
 
 // Every field, in tree order.
 const std::vector<CatalogueField>& FieldCatalogue();
+// What the catalogue calls the node of the key table's fields ("key.3.code").
+extern const OperatorText kKeyTableNode;
 const CatalogueField* FindField(std::string_view name);
 
 // The name part of output record `output` (0-based): "relay.1", "relay.2", "output.1"

@@ -65,7 +65,7 @@ std::string FieldReferenceMarkdown()
         "| Name | Node | Caption | English caption | Kind | Values | Place |\n"
         "|---|---|---|---|---|---|---|\n";
     for (const auto& field : FieldCatalogue())
-        text += "| `" + field.name + "` | " + Cell(field.node) + " | " + Cell(field.captionRu) + " | " +
+        text += "| `" + field.name + "` | " + Cell(field.nodeText.russian) + " | " + Cell(field.captionRu) + " | " +
                 Cell(field.captionEn) + " | " + std::string(KindName(field.kind)) + " | " + Cell(ValuesText(field)) +
                 " | " + PlaceText(field) + " |\n";
     return text;

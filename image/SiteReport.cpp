@@ -14,7 +14,6 @@ namespace tarnex {
 namespace {
 
 const std::string kNone = "—";
-const std::string kKeyNode = "Периметр 1-4: таблица ключей";
 
 constexpr OperatorText kYes{TARNEX_TEXT("SiteReport", "да"), "yes"};
 constexpr OperatorText kNo{TARNEX_TEXT("SiteReport", "нет"), "no"};
@@ -281,18 +280,19 @@ SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext&
 
     const auto& catalogue = FieldCatalogue();
     for (std::size_t i = 0; i < catalogue.size();) {
-        const std::string& node = catalogue[i].node;
-        const std::string record = RecordOf(catalogue[i].name);
+        const CatalogueField& first = catalogue[i];
+        const std::string_view node = first.nodeText.russian;
+        const std::string record = RecordOf(first.name);
         std::vector<const CatalogueField*> fields;
-        for (; i < catalogue.size() && catalogue[i].node == node; ++i)
+        for (; i < catalogue.size() && catalogue[i].nodeText.russian == node; ++i)
             if (ShownOnPanel(catalogue[i]))
                 fields.push_back(&catalogue[i]);
-        if (node == kKeyNode) {
+        if (node == kKeyTableNode.russian) {
             report.sections.push_back(KeySection(image));
             continue;
         }
-        ReportSection section{ShownNode(node), record.rfind("clock.", 0) == 0 ? ClockRows(image, fields)
-                                                                   : Condensed(image, record, NodeRows(image, fields))};
+        ReportSection section{ShownNode(first), record.rfind("clock.", 0) == 0 ? ClockRows(image, fields)
+                                                                    : Condensed(image, record, NodeRows(image, fields))};
         if (record.rfind("perimeter.", 0) == 0)
             section.rows.push_back(PerimeterKeys(image, std::stoi(record.substr(10)) - 1));
         report.sections.push_back(std::move(section));

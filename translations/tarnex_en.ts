@@ -191,40 +191,8 @@
 <context>
     <name>CatalogueNode</name>
     <message>
-        <source>Общие параметры соединений</source>
-        <translation>General connection settings</translation>
-    </message>
-    <message>
-        <source>Часы и тестовые сообщения</source>
-        <translation>Clock and test messages</translation>
-    </message>
-    <message>
-        <source>Питание, индикация</source>
-        <translation>Power, indication</translation>
-    </message>
-    <message>
         <source>Периметр 1-4: таблица ключей</source>
         <translation>Perimeters 1-4: key table</translation>
-    </message>
-    <message>
-        <source>Соединение %1</source>
-        <translation>Connection %1</translation>
-    </message>
-    <message>
-        <source>Периметр %1</source>
-        <translation>Perimeter %1</translation>
-    </message>
-    <message>
-        <source>Вход %1</source>
-        <translation>Input %1</translation>
-    </message>
-    <message>
-        <source>Реле %1</source>
-        <translation>Relay %1</translation>
-    </message>
-    <message>
-        <source>Выход %1</source>
-        <translation>Output %1</translation>
     </message>
 </context>
 <context>
@@ -1041,77 +1009,7 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
-    <name>tarnex::app::AboutBox</name>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Версия %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>Версия контроллера: %1</source>
-        <translation>Controller version: %1</translation>
-    </message>
-</context>
-<context>
-    <name>tarnex::app::ControllerConnection</name>
-    <message>
-        <source>Чтение из контроллера</source>
-        <translation>Reading from the controller</translation>
-    </message>
-    <message>
-        <source>Программирование</source>
-        <translation>Programming</translation>
-    </message>
-    <message>
-        <source>Программирование изменений</source>
-        <translation>Programming the changes</translation>
-    </message>
-    <message>
-        <source>Сравнение с контроллером</source>
-        <translation>Comparison with the controller</translation>
-    </message>
-    <message>
-        <source>Показать IMEI</source>
-        <translation>Show IMEI</translation>
-    </message>
-</context>
-<context>
-    <name>tarnex::app::TForm1</name>
-    <message>
-        <source>&amp;Правка</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
-        <source>Изменения на панели «%1»</source>
-        <translation>Changes on the panel “%1”</translation>
-    </message>
-    <message>
-        <source>Стандартная конфигурация</source>
-        <translation>Default configuration</translation>
-    </message>
-    <message>
-        <source>Открытие файла %1</source>
-        <translation>Opening the file %1</translation>
-    </message>
-    <message>
-        <source>Открытие резервной копии</source>
-        <translation>Opening a backup</translation>
-    </message>
-    <message>
-        <source>Файлы конфигурации (*.cnt)</source>
-        <translation>Configuration files (*.cnt)</translation>
-    </message>
-    <message>
-        <source>Сохранение конфигурации</source>
-        <translation>Save the configuration</translation>
-    </message>
-    <message>
-        <source>Открытие файла конфигурации</source>
-        <translation>Open a configuration file</translation>
-    </message>
+    <name>TreeNode</name>
     <message>
         <source>GSM контроллер Tarnex</source>
         <translation>Tarnex GSM controller</translation>
@@ -1243,6 +1141,79 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Выход 5</source>
         <translation>Output 5</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::AboutBox</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Версия контроллера: %1</source>
+        <translation>Controller version: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::ControllerConnection</name>
+    <message>
+        <source>Чтение из контроллера</source>
+        <translation>Reading from the controller</translation>
+    </message>
+    <message>
+        <source>Программирование</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>Программирование изменений</source>
+        <translation>Programming the changes</translation>
+    </message>
+    <message>
+        <source>Сравнение с контроллером</source>
+        <translation>Comparison with the controller</translation>
+    </message>
+    <message>
+        <source>Показать IMEI</source>
+        <translation>Show IMEI</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::TForm1</name>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Изменения на панели «%1»</source>
+        <translation>Changes on the panel “%1”</translation>
+    </message>
+    <message>
+        <source>Стандартная конфигурация</source>
+        <translation>Default configuration</translation>
+    </message>
+    <message>
+        <source>Открытие файла %1</source>
+        <translation>Opening the file %1</translation>
+    </message>
+    <message>
+        <source>Открытие резервной копии</source>
+        <translation>Opening a backup</translation>
+    </message>
+    <message>
+        <source>Файлы конфигурации (*.cnt)</source>
+        <translation>Configuration files (*.cnt)</translation>
+    </message>
+    <message>
+        <source>Сохранение конфигурации</source>
+        <translation>Save the configuration</translation>
+    </message>
+    <message>
+        <source>Открытие файла конфигурации</source>
+        <translation>Open a configuration file</translation>
     </message>
     <message>
         <source>Установить стандартную конфигурацию</source>
@@ -1533,10 +1504,6 @@ The configuration changes are not saved.</translation>
 <context>
     <name>tarnex::editor::ConnectionPanel</name>
     <message>
-        <source>Соединение 1</source>
-        <translation>Connection 1</translation>
-    </message>
-    <message>
         <source>Вх.%1</source>
         <translation>In %1</translation>
     </message>
@@ -1620,10 +1587,6 @@ The configuration changes are not saved.</translation>
         <source>вызов</source>
         <translation>call</translation>
     </message>
-    <message>
-        <source>Соединение %1</source>
-        <translation>Connection %1</translation>
-    </message>
 </context>
 <context>
     <name>tarnex::editor::DifferencesDialog</name>
@@ -1690,10 +1653,6 @@ The configuration changes are not saved.</translation>
 </context>
 <context>
     <name>tarnex::editor::GeneralPanel</name>
-    <message>
-        <source>Общие параметры соединений</source>
-        <translation>General connection settings</translation>
-    </message>
     <message>
         <source>Всегда пдтверждать выполнение SMS команды</source>
         <translation>Always confirm an SMS command</translation>
@@ -1791,38 +1750,6 @@ Send the PIN to the controller?</translation>
 </context>
 <context>
     <name>tarnex::editor::InputPanel</name>
-    <message>
-        <source>Реле 1</source>
-        <translation>Relay 1</translation>
-    </message>
-    <message>
-        <source>Реле 2</source>
-        <translation>Relay 2</translation>
-    </message>
-    <message>
-        <source>Выход 1</source>
-        <translation>Output 1</translation>
-    </message>
-    <message>
-        <source>Выход 2</source>
-        <translation>Output 2</translation>
-    </message>
-    <message>
-        <source>Выход 3</source>
-        <translation>Output 3</translation>
-    </message>
-    <message>
-        <source>Выход 4</source>
-        <translation>Output 4</translation>
-    </message>
-    <message>
-        <source>Выход 5</source>
-        <translation>Output 5</translation>
-    </message>
-    <message>
-        <source>Вход 1</source>
-        <translation>Input 1</translation>
-    </message>
     <message>
         <source>0 В</source>
         <translation>0 V</translation>
@@ -1922,10 +1849,6 @@ averaging time</translation>
         <translation>Active input level</translation>
     </message>
     <message>
-        <source>Вход %1</source>
-        <translation>Input %1</translation>
-    </message>
-    <message>
         <source>Устанавливать голосовое соединение по номеру %1 из списка</source>
         <translation>Make a voice call to number %1 of the list</translation>
     </message>
@@ -1964,14 +1887,6 @@ averaging time</translation>
         <translation>Enabled</translation>
     </message>
     <message>
-        <source>Реле </source>
-        <translation>Relay </translation>
-    </message>
-    <message>
-        <source>Выход </source>
-        <translation>Output </translation>
-    </message>
-    <message>
         <source>Название</source>
         <translation>Name</translation>
     </message>
@@ -2007,10 +1922,6 @@ averaging time</translation>
 <context>
     <name>tarnex::editor::PerimeterPanel</name>
     <message>
-        <source>Периметр 1</source>
-        <translation>Perimeter 1</translation>
-    </message>
-    <message>
         <source>Название периметра</source>
         <translation>Perimeter name</translation>
     </message>
@@ -2029,34 +1940,6 @@ averaging time</translation>
     <message>
         <source>Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM</source>
         <translation>The mode (ARMED/DISARMED) is shown on the ARM output</translation>
-    </message>
-    <message>
-        <source>Реле 1</source>
-        <translation>Relay 1</translation>
-    </message>
-    <message>
-        <source>Реле 2</source>
-        <translation>Relay 2</translation>
-    </message>
-    <message>
-        <source>Выход 1</source>
-        <translation>Output 1</translation>
-    </message>
-    <message>
-        <source>Выход 2</source>
-        <translation>Output 2</translation>
-    </message>
-    <message>
-        <source>Выход 3</source>
-        <translation>Output 3</translation>
-    </message>
-    <message>
-        <source>Выход 4</source>
-        <translation>Output 4</translation>
-    </message>
-    <message>
-        <source>Выход 5</source>
-        <translation>Output 5</translation>
     </message>
     <message>
         <source>При переходе в реж. ОХРАНА </source>
@@ -2091,20 +1974,12 @@ averaging time</translation>
         <translation>Replace the key table with a list from a CSV file</translation>
     </message>
     <message>
-        <source>Периметр </source>
-        <translation>Perimeter </translation>
-    </message>
-    <message>
         <source>Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе </source>
         <translation>Show the mode (ARMED/DISARMED) on output </translation>
     </message>
 </context>
 <context>
     <name>tarnex::editor::PowerPanel</name>
-    <message>
-        <source>Питание, индикация</source>
-        <translation>Power, indication</translation>
-    </message>
     <message>
         <source> Внешнее питание </source>
         <translation> External power </translation>

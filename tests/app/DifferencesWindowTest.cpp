@@ -14,6 +14,7 @@
 #include "image/InputFields.h"
 #include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
+#include "image/TreeNodes.h"
 #include "link/ui/TransferDialogDriver.h"
 #include "support/SimProcess.h"
 #include "support/WindowTestSupport.h"
@@ -135,7 +136,7 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
 TEST(DifferencesWindow, UndoOfATakeShowsTheNodeOfTheFirstFieldTaken)
 {
     Window w;
-    w.form->SelectNode(11); // "Питание, индикация": none of the differences is here
+    w.form->SelectNode(NodeOf(PanelKind::Power)); // none of the differences is here
     linkui::Snapshot shot;
     linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
     w.actions.withController->trigger();

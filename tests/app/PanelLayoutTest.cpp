@@ -86,7 +86,7 @@ TEST(PanelLayout, EveryPanelFitsItsAreaWithNothingCut)
     TForm1 window(options);
     FillWithLongestTexts(window.Image);
     // "Установить" beside the PIN too, as while the SIM waits for its PIN.
-    if (auto* general = qobject_cast<editor::GeneralPanel*>(window.PanelFor(editor::GeneralPanel::kPanelNumber)))
+    if (auto* general = window.Panel<editor::GeneralPanel>())
         general->showNetworkState(2);
     window.show();
 

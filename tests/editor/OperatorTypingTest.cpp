@@ -54,7 +54,7 @@ struct Panels {
         output.fill(kOutput);
         power.fill(0);
         input.fill(kInput);
-        perimeter.prepare(PerimeterPanel::kFirstPanel);
+        perimeter.prepare(0);
         perimeter.fill(0);
         general.fill(0);
         clock.fill(0);

@@ -34,7 +34,7 @@ public:
         ApplyDefaults(image);
         panel.resize(713, 500);
         panel.show();
-        panel.prepare(PerimeterPanel::kFirstPanel);
+        panel.prepare(0);
     }
 
     template <typename W>
@@ -407,7 +407,7 @@ TEST_F(PerimeterPanelTest, FillThenCommitChangesOnlyPrescribedCorrections)
             if (DecodeKeyCode(expected, key) == std::string(16, ' '))
                 EncodeKeyCode(expected, key, "");
         for (int k = 0; k < kCount; ++k) {
-            panel.prepare(PerimeterPanel::kFirstPanel + k);
+            panel.prepare(k);
             panel.fill(k);
             panel.commit(k);
         }

@@ -9,6 +9,7 @@
 #include "image/KeyFields.h"
 #include "image/TouchKeyList.h"
 #include "image/OperatorText.h"
+#include "image/TreeNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ TEST(FieldCatalogue, NamesAreUniqueDottedLowerCaseAndPlacesNeverOverlap)
     for (const auto& field : FieldCatalogue()) {
         EXPECT_TRUE(std::regex_match(field.name, style)) << field.name;
         EXPECT_TRUE(names.insert(field.name).second) << "twice: " << field.name;
-        EXPECT_FALSE(field.captionRu.empty() || field.captionEn.empty() || field.node.empty()) << field.name;
+        EXPECT_FALSE(field.captionRu.empty() || field.captionEn.empty() || !NodeAt(field.node) ||
+                     field.nodeText.russian == nullptr) << field.name;
         EXPECT_EQ(FindField(field.name), &field);
         EXPECT_LE(field.place.size(), kMostPlaceBytes) << field.name;
         for (const auto& bits : field.place) {

@@ -1,13 +1,15 @@
-// Every fixed list of every panel shows the items of its catalogue field, in the
-// catalogue's order: in Russian the catalogue's Russian, and with the window's English
-// catalogue installed the English that the command-line tool prints. A panel that lists
-// items of its own, a record showing another record's items, or a translation that has
-// drifted from the catalogue fails here.
+// The window shows the core's texts as the core has them, in either language: every
+// fixed list of every panel the items of its catalogue field, in the catalogue's order,
+// and the tree each node's caption. In Russian that is the core's Russian; with the
+// window's English catalogue installed, the English that the command-line tool prints.
+// A panel that lists items of its own, a record showing another record's items, or a
+// translation that has drifted from the core fails here.
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "editor/Bindings.h"
 #include "image/CatalogueLanguage.h"
 #include "image/FieldCatalogue.h"
+#include "image/TreeNodes.h"
 
 #include "app/AppTestSupport.h"
 
@@ -23,7 +25,7 @@ using namespace tarnex::app;
 
 namespace {
 
-class PanelListItems : public ::testing::TestWithParam<TextLanguage> {
+class CatalogueTexts : public ::testing::TestWithParam<TextLanguage> {
 protected:
     void SetUp() override
     {
@@ -52,7 +54,7 @@ QStringList CatalogueItems(const CatalogueField& field, TextLanguage language)
     return items;
 }
 
-TEST_P(PanelListItems, EveryListShowsItsFieldsItemsInTheInterfacesLanguage)
+TEST_P(CatalogueTexts, EveryListShowsItsFieldsItems)
 {
     test::WorkingFolder folder;
     WindowOptions options;
@@ -63,16 +65,14 @@ TEST_P(PanelListItems, EveryListShowsItsFieldsItemsInTheInterfacesLanguage)
     int lists = 0;
     for (int node = 0; node < TForm1::kNodeCount; ++node) {
         window.SelectNode(node);
-        const std::string nodeText =
-            window.TreeView1->currentItem()->data(0, TForm1::kSourceTextRole).toString().toStdString();
-        SCOPED_TRACE(nodeText);
+        SCOPED_TRACE(NodeAt(node)->caption.russian);
         for (const QComboBox* list : window.VisiblePanel()->findChildren<QComboBox*>()) {
             if (list->isEditable())
                 continue; // a name: presets to pick from, any text to type
             const std::string name = list->property(editor::kFieldProperty).toString().toStdString();
             const CatalogueField* field = FindField(name);
             ASSERT_NE(field, nullptr) << list->objectName().toStdString() << " shows no field's items";
-            EXPECT_EQ(field->node, nodeText) << list->objectName().toStdString() << " shows " << name;
+            EXPECT_EQ(field->node, node) << list->objectName().toStdString() << " shows " << name;
             QStringList shown;
             for (int i = 0; i < list->count(); ++i)
                 shown << list->itemText(i);
@@ -83,7 +83,23 @@ TEST_P(PanelListItems, EveryListShowsItsFieldsItemsInTheInterfacesLanguage)
     EXPECT_GT(lists, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, PanelListItems,
+TEST_P(CatalogueTexts, TheTreeShowsEachNodesCaption)
+{
+    test::WorkingFolder folder;
+    WindowOptions options;
+    options.portOverride = std::string("/nonexistent/tty");
+    options.dialogs = std::make_shared<test::ScriptedDialogs>();
+    TForm1 window(options);
+
+    for (int node = 0; node < TForm1::kNodeCount; ++node) {
+        window.SelectNode(node);
+        const OperatorText& caption = NodeAt(node)->caption;
+        EXPECT_EQ(window.TreeView1->currentItem()->text(0).toStdString(),
+                  GetParam() == TextLanguage::English ? caption.english : caption.russian);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CatalogueTexts,
                          ::testing::Values(TextLanguage::Russian, TextLanguage::English),
                          [](const ::testing::TestParamInfo<TextLanguage>& language) {
                              return language.param == TextLanguage::English ? "English" : "Russian";
