@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace tarnex;
 using namespace tarnex::app;
 
@@ -41,7 +43,17 @@ protected:
         QCoreApplication::removeTranslator(&english_);
     }
 
+    // A window in the language of the test, built after its catalogue is installed.
+    std::unique_ptr<TForm1> window()
+    {
+        WindowOptions options;
+        options.portOverride = std::string("/nonexistent/tty");
+        options.dialogs = std::make_shared<test::ScriptedDialogs>();
+        return std::make_unique<TForm1>(options);
+    }
+
 private:
+    test::WorkingFolder folder_;
     QTranslator english_;
 };
 
@@ -56,17 +68,13 @@ QStringList CatalogueItems(const CatalogueField& field, TextLanguage language)
 
 TEST_P(CatalogueTexts, EveryListShowsItsFieldsItems)
 {
-    test::WorkingFolder folder;
-    WindowOptions options;
-    options.portOverride = std::string("/nonexistent/tty");
-    options.dialogs = std::make_shared<test::ScriptedDialogs>();
-    TForm1 window(options);
+    const auto form = window();
 
     int lists = 0;
     for (int node = 0; node < TForm1::kNodeCount; ++node) {
-        window.SelectNode(node);
+        form->SelectNode(node);
         SCOPED_TRACE(NodeAt(node)->caption.russian);
-        for (const QComboBox* list : window.VisiblePanel()->findChildren<QComboBox*>()) {
+        for (const QComboBox* list : form->VisiblePanel()->findChildren<QComboBox*>()) {
             if (list->isEditable())
                 continue; // a name: presets to pick from, any text to type
             const std::string name = list->property(editor::kFieldProperty).toString().toStdString();
@@ -85,16 +93,12 @@ TEST_P(CatalogueTexts, EveryListShowsItsFieldsItems)
 
 TEST_P(CatalogueTexts, TheTreeShowsEachNodesCaption)
 {
-    test::WorkingFolder folder;
-    WindowOptions options;
-    options.portOverride = std::string("/nonexistent/tty");
-    options.dialogs = std::make_shared<test::ScriptedDialogs>();
-    TForm1 window(options);
+    const auto form = window();
 
     for (int node = 0; node < TForm1::kNodeCount; ++node) {
-        window.SelectNode(node);
+        form->SelectNode(node);
         const OperatorText& caption = NodeAt(node)->caption;
-        EXPECT_EQ(window.TreeView1->currentItem()->text(0).toStdString(),
+        EXPECT_EQ(form->TreeView1->currentItem()->text(0).toStdString(),
                   GetParam() == TextLanguage::English ? caption.english : caption.russian);
     }
 }
