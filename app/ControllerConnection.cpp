@@ -6,6 +6,7 @@
 #include "editor/InputPanel.h"
 #include "editor/PerimeterPanel.h"
 #include "image/Field.h"
+#include "image/GeneralFields.h"
 #include "image/Records.h"
 #include "link/ui/TransferLauncher.h"
 #include "monitor/ui/LiveMonitor.h"
@@ -25,12 +26,6 @@ namespace {
 QString Text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-template <class Panel>
-Panel* PanelOf(const TForm1& form, int node)
-{
-    return qobject_cast<Panel*>(form.PanelFor(node));
 }
 
 QString TransferChangeName(TransferAction transfer)
@@ -98,7 +93,7 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
     launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
 
     // The PIN button asks and warns through the window's dialogs.
-    if (auto* general = PanelOf<editor::GeneralPanel>(form, editor::GeneralPanel::kPanelNumber)) {
+    if (auto* general = form.Panel<editor::GeneralPanel>()) {
         general->setAskSink([&form](const QString& caption, const QString& text) {
             return form.Dialogs().askYesNo(&form, caption, text);
         });
@@ -167,7 +162,7 @@ bool ControllerConnection::MonitorRunning() const
 void ControllerConnection::NodeChanged()
 {
     form_.Requests.SelectedNode.store(form_.SelectedIndex());
-    if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
+    if (auto* inputs = form_.Panel<editor::InputPanel>())
         inputs->UpdateInputLabels();
 }
 
@@ -224,47 +219,47 @@ void ControllerConnection::SetStatusText(int field, const std::string& text)
 
 void ControllerConnection::ShowNetworkState(std::optional<int> state)
 {
-    if (auto* general = PanelOf<editor::GeneralPanel>(form_, editor::GeneralPanel::kPanelNumber))
+    if (auto* general = form_.Panel<editor::GeneralPanel>())
         general->showNetworkState(state);
 }
 
 void ControllerConnection::SetComputerClockText(const std::string& text)
 {
-    if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
+    if (auto* clock = form_.Panel<editor::ClockPanel>())
         clock->setComputerClockText(Text(text));
 }
 
 void ControllerConnection::SetControllerClockText(const std::string& text)
 {
-    if (auto* clock = PanelOf<editor::ClockPanel>(form_, editor::ClockPanel::kPanelNumber))
+    if (auto* clock = form_.Panel<editor::ClockPanel>())
         clock->setControllerClockText(Text(text));
 }
 
 std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
 {
     std::array<LinkFrameCodec::Byte, 4> pin{};
-    const auto bytes = Bytes(form_.Image, kSimPin.bytes);
+    const auto bytes = Bytes(form_.Image, general::kSimPin.bytes);
     std::copy_n(bytes.begin(), std::min(pin.size(), bytes.size()), pin.begin());
     return pin;
 }
 
 int ControllerConnection::RowOfKey(const std::string& code)
 {
-    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
         return perimeter->rowOfKey(Text(code));
     return 0;
 }
 
 int ControllerConnection::FirstFreeKeyRow()
 {
-    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
         return perimeter->firstFreeKeyRow();
     return 0;
 }
 
 void ControllerConnection::SetKey(int row, const std::string& code, const std::string& name)
 {
-    if (auto* perimeter = PanelOf<editor::PerimeterPanel>(form_, editor::PerimeterPanel::kFirstPanel))
+    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
         perimeter->setKey(row, Text(code), Text(name));
 }
 
@@ -312,7 +307,7 @@ void ControllerConnection::ShowWaitingWarning()
 
 void ControllerConnection::ShowInputReading(int raw)
 {
-    if (auto* inputs = PanelOf<editor::InputPanel>(form_, editor::InputPanel::kFirstPanel))
+    if (auto* inputs = form_.Panel<editor::InputPanel>())
         inputs->ShowReading(raw);
 }
 

@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -33,36 +31,13 @@ const char* const kFileCaption = QT_TRANSLATE_NOOP("Differences", "Сравне�
 // variable in the same call.
 QString FileCaption() { return DifferencesText::tr(kFileCaption); }
 
-// The tree node of a catalogue node text: the node of that text, or else the longest
-// node text it begins with ("Периметр 1-4: таблица ключей" is shown on "Периметр 1").
-// The catalogue speaks Russian: nodes compare by their Russian text whatever the tree shows.
-QTreeWidgetItem* NodeItem(QTreeWidget* tree, const QString& node)
-{
-    QTreeWidgetItem* best = nullptr;
-    qsizetype bestSize = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const QString text = (*it)->data(0, TForm1::kSourceTextRole).toString();
-        if (text == node)
-            return *it;
-        if (node.startsWith(text) && (best == nullptr || text.size() > bestSize)) {
-            best = *it;
-            bestSize = text.size();
-        }
-    }
-    return best;
-}
-
 // The tree node of the first field (in tree order) that differs between the two images;
-// `fallback` when no field's node is in the tree.
-int FirstChangedNode(const TForm1& form, const ConfigurationImage& before, const ConfigurationImage& after,
-                     int fallback)
+// `fallback` when only reserved bits differ.
+int FirstChangedNode(const ConfigurationImage& before, const ConfigurationImage& after, int fallback)
 {
-    for (const FieldDifference& difference : FieldDifferences(before, after)) {
-        if (difference.field == nullptr)
-            continue;
-        if (const QTreeWidgetItem* item = NodeItem(form.TreeView1, QString::fromStdString(difference.field->node)))
-            return item->data(0, Qt::UserRole).toInt();
-    }
+    for (const FieldDifference& difference : FieldDifferences(before, after))
+        if (difference.field != nullptr)
+            return difference.field->node;
     return fallback;
 }
 
@@ -116,13 +91,11 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
     QObject::connect(dialog, &QObject::destroyed, [kept] {});
     QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form, takeText] {
         // Undo shows where the values came in, not the panel that happens to be open.
-        form.RecordChange(takeText, FirstChangedNode(form, form.History().Current(), form.Image, form.SelectedIndex()));
+        form.RecordChange(takeText, FirstChangedNode(form.History().Current(), form.Image, form.SelectedIndex()));
         form.FillPanel(form.SelectedIndex());
     });
-    QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form, [&form](const QString& node) {
-        if (QTreeWidgetItem* item = NodeItem(form.TreeView1, node))
-            form.TreeView1->setCurrentItem(item);
-    });
+    QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form,
+                     [&form](int node) { form.SelectNode(node); });
     dialog->open();
 }
 

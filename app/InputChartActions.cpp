@@ -28,14 +28,14 @@ using editor::InputPanel;
 
 InputPanel* Panel(const TForm1& form)
 {
-    return qobject_cast<InputPanel*>(form.PanelFor(InputPanel::kFirstPanel));
+    return form.Panel<InputPanel>();
 }
 
 // The input 0-7 whose panel is on screen, or -1.
 int SelectedInput(const TForm1& form)
 {
-    const int node = form.SelectedIndex();
-    return node >= InputPanel::kFirstPanel && node <= InputPanel::kLastPanel ? node - InputPanel::kFirstPanel : -1;
+    const TreeNode* node = NodeAt(form.SelectedIndex());
+    return node && node->panel == PanelKind::Input ? node->record : -1;
 }
 
 void SaveCsv(TForm1& form, QWidget& window, const std::string& csv, int input)
@@ -70,7 +70,7 @@ monitorui::InputChartWindow* MakeWindow(TForm1& form, ControllerConnection& conn
     // The monitor reads the input on screen only: an input chosen in the chart's list
     // is shown in the tree, so that its readings come.
     QObject::connect(window, &monitorui::InputChartWindow::inputChosen, &form,
-                     [&form](int input) { form.SelectNode(InputPanel::kFirstPanel + input); });
+                     [&form](int input) { form.SelectNode(NodeOf(PanelKind::Input, input)); });
     return window;
 }
 

@@ -75,7 +75,7 @@ void ImportKeys(TForm1& form, editor::PerimeterPanel& panel)
 
 void InstallKeyListActions(TForm1& form)
 {
-    auto* panel = qobject_cast<editor::PerimeterPanel*>(form.PanelFor(editor::PerimeterPanel::kFirstPanel));
+    auto* panel = form.Panel<editor::PerimeterPanel>();
     if (!panel)
         return;
     QObject::connect(panel, &editor::PerimeterPanel::exportKeysRequested, &form,

@@ -62,57 +62,6 @@ const QString kCntSuffix = QStringLiteral("cnt");
 const char* const kSaveCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Сохранение конфигурации");
 const char* const kOpenCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Открытие файла конфигурации");
 
-struct Node {
-    const char* text;
-    int parent;      // index of the parent node, -1 for the root
-    const char* panel; // objectName of the panel brought to front
-};
-
-// The tree in depth-first order: the position is the panel number.
-const std::array<Node, TForm1::kNodeCount> kNodes{{
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "GSM контроллер Tarnex"), -1, "Panel10"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Общие параметры соединений"), 0, "Panel1"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 1"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 2"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 3"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 4"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 5"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 6"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 7"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Соединение 8"), 1, "Panel5"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Часы и тестовые сообщения"), 0, "Panel2"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Питание, индикация"), 0, "Panel3"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 1"), 0, "Panel4"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 2"), 0, "Panel4"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 3"), 0, "Panel4"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Периметр 4"), 0, "Panel4"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Входы"), 0, "Panel7"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 1"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 2"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 3"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 4"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 5"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 6"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 7"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Вход 8"), 16, "Panel6"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выходы"), 0, "Panel8"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Реле 1"), 25, "Panel9"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Реле 2"), 25, "Panel9"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 1"), 25, "Panel9"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 2"), 25, "Panel9"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 3"), 25, "Panel9"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 4"), 25, "Panel9"},
-    {QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Выход 5"), 25, "Panel9"},
-}};
-
-// "Входы" and "Выходы" show a picture only: nothing is filled on show or committed on
-// leave. (The root's panel is a picture too, but it goes through the protocol, where
-// its commit and fill change nothing.)
-bool IsWiringNode(int index)
-{
-    return index == 16 || index == 25;
-}
-
 QAction* MakeAction(QObject* parent, const char* name, const QString& text, const QString& hint,
                     const QString& icon = {})
 {
@@ -381,13 +330,12 @@ void TForm1::buildTreeAndPanels()
     TreeView1->setPalette(palette);
 
     for (int i = 0; i < kNodeCount; ++i) {
-        const Node& node = kNodes[static_cast<std::size_t>(i)];
+        const TreeNode& node = TreeNodes()[static_cast<std::size_t>(i)];
         QTreeWidgetItem* item = node.parent < 0
                                     ? new QTreeWidgetItem(TreeView1)
                                     : new QTreeWidgetItem(nodes_[static_cast<std::size_t>(node.parent)]);
-        item->setText(0, tr(node.text));
+        item->setText(0, QString::fromStdString(ShownNodeCaption(i)));
         item->setData(0, Qt::UserRole, i);
-        item->setData(0, kSourceTextRole, QString::fromUtf8(node.text));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         nodes_[static_cast<std::size_t>(i)] = item;
     }
@@ -401,24 +349,29 @@ void TForm1::buildTreeAndPanels()
     Splitter1->handle(1)->setEnabled(false);
     Splitter1->handle(1)->setCursor(Qt::ArrowCursor);
 
+    const auto place = [this](PanelKind kind, QWidget* panel) {
+        panels_[static_cast<std::size_t>(kind)] = panel;
+        Panels->addWidget(panel);
+    };
     for (editor::PanelFamily* family : options_.createFamilies(Image, Panels)) {
         editor_.addFamily(family);
-        Panels->addWidget(family);
+        place(family->kind(), family);
     }
-    Panels->addWidget(CreatePicturePanel("Panel10", tr("GSM контроллер Tarnex"),
-                                         QStringLiteral(":/pictures/controller.svg"), Panels));
-    Panels->addWidget(CreatePicturePanel("Panel7", tr("Клеммы подключения датчиков"),
-                                         QStringLiteral(":/pictures/inputs.svg"), Panels));
-    Panels->addWidget(CreatePicturePanel("Panel8", tr("Клеммы подключения внешней нагрузки к реле"),
-                                         QStringLiteral(":/pictures/outputs.svg"), Panels));
+    place(PanelKind::Root, CreatePicturePanel(PanelObjectName(PanelKind::Root),
+                                              QString::fromStdString(ShownNodeCaption(NodeOf(PanelKind::Root))),
+                                              QStringLiteral(":/pictures/controller.svg"), Panels));
+    place(PanelKind::Inputs, CreatePicturePanel(PanelObjectName(PanelKind::Inputs), tr("Клеммы подключения датчиков"),
+                                                QStringLiteral(":/pictures/inputs.svg"), Panels));
+    place(PanelKind::Outputs,
+          CreatePicturePanel(PanelObjectName(PanelKind::Outputs), tr("Клеммы подключения внешней нагрузки к реле"),
+                             QStringLiteral(":/pictures/outputs.svg"), Panels));
     // A family that is not part of this build still gets its (empty) panel, so every
     // node brings something to the front.
-    for (const Node& node : kNodes) {
-        const QString name = QString::fromLatin1(node.panel);
-        if (!Panels->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) {
+    for (const TreeNode& node : TreeNodes()) {
+        if (!panels_[static_cast<std::size_t>(node.panel)]) {
             auto* empty = new QWidget(Panels);
-            empty->setObjectName(name);
-            Panels->addWidget(empty);
+            empty->setObjectName(QString::fromLatin1(node.objectName));
+            place(node.panel, empty);
         }
     }
     // The tree keeps its width and the panels take all the rest, whatever the panels'
@@ -434,9 +387,9 @@ void TForm1::connectPanelRequests()
 {
     // What the panels ask of the controller waits in Requests until the live monitor
     // takes it at that panel's node.
-    if (auto* general = qobject_cast<editor::GeneralPanel*>(PanelFor(1)))
+    if (auto* general = Panel<editor::GeneralPanel>())
         connect(general, &editor::GeneralPanel::pinSetRequested, this, [this] { Requests.PinSetRequested.store(true); });
-    if (auto* clock = qobject_cast<editor::ClockPanel*>(PanelFor(editor::ClockPanel::kPanelNumber))) {
+    if (auto* clock = Panel<editor::ClockPanel>()) {
         connect(clock, &editor::ClockPanel::clockSetRequested, this,
                 [this](const clocks::ClockValues& values) { Requests.RequestClockSet(values); });
         connect(clock, &editor::ClockPanel::controllerClockEditing, this,
@@ -493,10 +446,8 @@ void TForm1::SelectNode(int index)
 
 QWidget* TForm1::PanelFor(int index) const
 {
-    if (index < 0 || index >= kNodeCount)
-        return nullptr;
-    return Panels->findChild<QWidget*>(QString::fromLatin1(kNodes[static_cast<std::size_t>(index)].panel),
-                                       Qt::FindDirectChildrenOnly);
+    const TreeNode* node = NodeAt(index);
+    return node ? panels_[static_cast<std::size_t>(node->panel)] : nullptr;
 }
 
 QWidget* TForm1::VisiblePanel() const

@@ -8,6 +8,7 @@
 #include "editor/PanelEditor.h"
 #include "image/ConfigurationImage.h"
 #include "image/ImageHistory.h"
+#include "image/TreeNodes.h"
 #include "monitor/MonitorRequests.h"
 #include "serial/ComPort.h"
 
@@ -54,10 +55,8 @@ struct WindowOptions {
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kNodeCount = 33;
+    static constexpr int kNodeCount = kTreeNodeCount;
     static constexpr int kStatusFields = 4;
-    // Tree items keep their Russian text here, whatever language they show.
-    static constexpr int kSourceTextRole = Qt::UserRole + 1;
 
     explicit TForm1(WindowOptions options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -78,7 +77,15 @@ public:
     void FillPanel(int index) { editor_.FillPanel(index); }
     int SelectedIndex() const;
     void SelectNode(int index);
+    // The panel that node `index` brings to the front.
     QWidget* PanelFor(int index) const;
+    // A panel family by its class (editor::GeneralPanel, ...); null when this window's
+    // family of that kind is another class.
+    template <class Family>
+    Family* Panel() const
+    {
+        return editor_.panel<Family>();
+    }
     QWidget* VisiblePanel() const;
 
     QString StatusText(int field) const;
@@ -210,6 +217,8 @@ private:
     editor::PanelEditor editor_;
     std::array<ElidingLabel*, kStatusFields> statusFields_{};
     std::array<QTreeWidgetItem*, kNodeCount> nodes_{};
+    // The panel of each family and picture, by PanelKind.
+    std::array<QWidget*, kPanelKindCount> panels_{};
     // The port name the settings file gave at start (or "COM2"); what the exit writes
     // back while a --port override is in force.
     std::string storedPortName_ = "COM2";

@@ -3,6 +3,7 @@
 // for two unrelated random images (nearly every field differs).
 #include "bench/BenchSupport.h"
 #include "editor/DifferencesDialog.h"
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/Records.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     ConfigurationImage mine = bench::PatternImage();
     std::vector<ConfigurationImage> oneField(count, mine);
     for (ConfigurationImage& other : oneField)
-        EncodeBcdDigits(other, ConnectionPhoneNumber(2), "+79161234567");
+        EncodeBcdDigits(other, connection::Phone(2), "+79161234567");
     std::vector<ConfigurationImage> unrelated;
     for (std::size_t i = 0; i < count; ++i)
         unrelated.push_back(RandomImage(random));

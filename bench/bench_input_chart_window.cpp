@@ -4,6 +4,7 @@
 // readings with some gaps, as after an operator has watched the input for a while.
 // --smoke: two seconds each.
 #include "BenchSupport.h"
+#include "image/TreeNodes.h"
 #include "monitor/InputSeries.h"
 #include "monitor/ui/InputChartWindow.h"
 #include "monitor/ui/LiveMonitor.h"
@@ -26,7 +27,7 @@ class RecordingView : public MonitorView {
 public:
     explicit RecordingView(InputSeriesStore& store) : store_(store) {}
 
-    int SelectedNode() override { return MonitorNode::FirstInput + kInput; }
+    int SelectedNode() override { return NodeOf(PanelKind::Input, kInput); }
     void SetStatusText(int, const std::string&) override {}
     void SetComputerClockText(const std::string&) override {}
     void SetControllerClockText(const std::string&) override {}
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
     FillHistory(store);
     RecordingView view(store);
     MonitorRequests requests;
-    requests.SelectedNode = MonitorNode::FirstInput + kInput;
+    requests.SelectedNode = NodeOf(PanelKind::Input, kInput);
     input::InputDisplay display;
     display.multiplier = 10;
     display.lower = 50;

@@ -11,6 +11,7 @@
 // ratio to the plain one.
 // --smoke: identification, IMEI and one block read only.
 #include "BenchSupport.h"
+#include "image/ConnectionFields.h"
 #include "image/Records.h"
 #include "link/SafeProgramming.h"
 #include "link/TransferEngine.h"
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
 
     // One phone number edited: the controller holds the image programmed above.
     const ScratchBackups backups;
-    auto number = Bytes(image, ConnectionPhoneNumber(0).bytes);
+    auto number = Bytes(image, connection::Phone(0).bytes);
     std::fill(number.begin(), number.end(), Byte{0x99});
     const Timing safe = Measure("changed", port, [&image, &backups](SerialLine& line, Quiet& observer) {
         SafeProgramming programming(line, image, observer, backups.store());

@@ -2,6 +2,7 @@
 // the step's node filled, over a history of steps spread across the tree's panels.
 #include "app/MainWindow.h"
 #include "bench/BenchSupport.h"
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/Records.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     // Steps on the connection, perimeter and input panels in turn, each one number.
     const int nodes[] = {2, 3, 12, 17, 26};
     for (int i = 0; i < steps; ++i) {
-        EncodeBcdDigits(form.Image, ConnectionPhoneNumber(i % 8), "+7916" + std::to_string(1000000 + i));
+        EncodeBcdDigits(form.Image, connection::Phone(i % 8), "+7916" + std::to_string(1000000 + i));
         form.RecordChange(QStringLiteral("шаг"), nodes[i % 5]);
     }
 

@@ -43,7 +43,7 @@ void PrintDifferences(const ConfigurationImage& a, const ConfigurationImage& b)
             continue;
         }
         const CatalogueField& f = *d.field;
-        std::cout << f.name << "  " << ShownNode(f.node) << ": " << ShownCaption(f) << "  "
+        std::cout << f.name << "  " << ShownNode(f) << ": " << ShownCaption(f) << "  "
                   << ShownValue(f, f.get(a)) << " -> " << ShownValue(f, f.get(b));
         // Values shown alike (a text's bytes after its end, codes no control shows): say
         // what differs.

@@ -3,6 +3,7 @@
 #include "editor/Cp1251.h"
 #include "editor/MaskEdit.h"
 #include "editor/SpinnerEdit.h"
+#include "image/CatalogueLanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace tarnex::editor {
@@ -26,27 +28,43 @@ QString Text(const FieldValue& value)
     return QString::fromStdString(std::get<std::string>(value));
 }
 
-// The list binding stores the chosen index as the code.
-bool CodesAreIndexes(const CatalogueField& field)
+bool SameItems(const std::vector<ListItem>& a, const std::vector<ListItem>& b)
 {
-    for (std::size_t i = 0; i < field.items.size(); ++i)
-        if (field.items[i].code != static_cast<long>(i))
-            return false;
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ListItem& x, const ListItem& y) {
+        return x.code == y.code && x.number == y.number && std::string_view(x.text.russian) == y.text.russian;
+    });
 }
 
 } // namespace
 
-void FillList(QComboBox* list, unsigned value)
+void ShowItems(QComboBox* list, const CatalogueField& field)
 {
     const QSignalBlocker block(list);
-    list->setCurrentIndex(value < static_cast<unsigned>(list->count()) ? static_cast<int>(value) : -1);
+    list->clear();
+    for (const auto* items : {&field.items, &field.unofferedItems})
+        for (const ListItem& item : *items)
+            list->addItem(QString::fromStdString(ShownItem(item)));
+    list->setCurrentIndex(-1);
+    list->setProperty(kFieldProperty, QString::fromStdString(field.name));
 }
 
-unsigned ListValue(const QComboBox* list, unsigned allOnes)
+void FillList(QComboBox* list, const CatalogueField& field, long code)
+{
+    int index = -1;
+    for (std::size_t i = 0; i < field.items.size() && index < 0; ++i)
+        if (field.items[i].code == code)
+            index = static_cast<int>(i);
+    const QSignalBlocker block(list);
+    list->setCurrentIndex(index);
+}
+
+long ListValue(const QComboBox* list, const CatalogueField& field, long unchosen)
 {
     const int index = list->currentIndex();
-    return index < 0 ? allOnes : static_cast<unsigned>(index);
+    if (index < 0)
+        return unchosen;
+    const auto at = static_cast<std::size_t>(index);
+    return at < field.items.size() ? field.items[at].code : field.unofferedItems.at(at - field.items.size()).code;
 }
 
 QString ReadName(const ConfigurationImage& image, ByteRange field)
@@ -96,18 +114,29 @@ void FieldBindings::check(QCheckBox* box, std::string_view name)
            });
 }
 
-void FieldBindings::list(QComboBox* combo, std::string_view name)
+void FieldBindings::list(QComboBox* combo, std::string_view name, std::optional<long> unchosen)
 {
     const auto fields = fieldsNamed(name, {FieldKind::List});
-    for (int r = 0; r < static_cast<int>(fields.size()); ++r)
-        if (!CodesAreIndexes(fields[r]))
-            throw std::logic_error("a list is bound to \"" + fields[r].name + "\", whose codes are not its items' places");
-    custom([combo, fields](ConfigurationImage& image, int r) {
+    // Until the first fill the list holds the most items any record has (an input's
+    // type list has a fourth for inputs 3-8), so that its size fits them all.
+    const CatalogueField* most = &fields[0];
+    for (std::size_t r = 1; r < fields.size(); ++r)
+        if (fields[static_cast<int>(r)].items.size() > most->items.size())
+            most = &fields[static_cast<int>(r)];
+    ShowItems(combo, *most);
+    // The field whose items the list shows; a record whose items differ shows its own.
+    auto shown = std::make_shared<const CatalogueField*>(most);
+    custom([combo, fields, unchosen](ConfigurationImage& image, int r) {
                const CatalogueField& field = fields[r];
-               field.set(image, static_cast<long>(ListValue(combo, static_cast<unsigned>(AllBitsCode(field)))));
+               field.set(image, ListValue(combo, field, unchosen.value_or(AllBitsCode(field))));
            },
-           [combo, fields](ConfigurationImage& image, int r) {
-               FillList(combo, static_cast<unsigned>(Number(fields[r].get(image))));
+           [combo, fields, shown](ConfigurationImage& image, int r) {
+               const CatalogueField& field = fields[r];
+               if (!SameItems((*shown)->items, field.items))
+                   ShowItems(combo, field);
+               *shown = &field;
+               combo->setProperty(kFieldProperty, QString::fromStdString(field.name));
+               FillList(combo, field, Number(field.get(image)));
            });
 }
 

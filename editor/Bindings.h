@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,15 @@ namespace tarnex::editor {
 class MaskEdit;
 class SpinnerEdit;
 
-// Fixed drop-down list <-> list code: index written; a value with no item shows no
-// selection; no selection commits `allOnes`, the field's all-ones value.
-void FillList(QComboBox* list, unsigned value);
-unsigned ListValue(const QComboBox* list, unsigned allOnes);
+// A fixed drop-down list shows the items of its list field, in the catalogue's order and
+// the interface's language, and then the field's unoffered items; the list keeps the
+// field's name in its kFieldProperty. No item is chosen afterwards.
+inline constexpr char kFieldProperty[] = "catalogueField";
+void ShowItems(QComboBox* list, const CatalogueField& field);
+// Fixed drop-down list <-> list code: the item of the code is chosen; a code with no
+// item shows no choice, and no choice commits `unchosen`.
+void FillList(QComboBox* list, const CatalogueField& field, long code);
+long ListValue(const QComboBox* list, const CatalogueField& field, long unchosen);
 
 // Editable name list <-> 8-byte text field (Windows-1251 in the image).
 QString ReadName(const ConfigurationImage& image, ByteRange field);
@@ -64,7 +70,9 @@ public:
     explicit FieldBindings(int records = 1, RecordKey key = NumberFromOne);
 
     void check(QCheckBox* box, std::string_view name);                // a flag
-    void list(QComboBox* list, std::string_view name);                // a list whose codes are its items' indexes
+    // A list, its items from the field (per record, where the records' items differ);
+    // no choice commits `unchosen`, by default the field's all-ones value (AllBitsCode).
+    void list(QComboBox* list, std::string_view name, std::optional<long> unchosen = std::nullopt);
     void spinner(SpinnerEdit* edit, std::string_view name);           // a number
     void name(QComboBox* editableList, std::string_view name);        // a text, stored as typed
     void text(QLineEdit* edit, std::string_view name);                // a text, stored as typed

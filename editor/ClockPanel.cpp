@@ -21,20 +21,6 @@ namespace tarnex::editor {
 
 namespace {
 
-QStringList DayPatterns()
-{
-    return {
-        ClockPanel::tr("Нет оповещения."),
-        ClockPanel::tr("Каждый день."),
-        ClockPanel::tr("2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа."),
-        ClockPanel::tr("3,6,9,12,15,18,21,24,27,30 числа."),
-        ClockPanel::tr("4,8,12,16,20,24,28 числа."),
-        ClockPanel::tr("5,10,15,20,25,30 числа."),
-        ClockPanel::tr("6,12,18,24,30 числа."),
-        ClockPanel::tr("7,14,21,28 числа."),
-    };
-}
-
 QCheckBox* NewCheckBox(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -50,9 +36,8 @@ QString Numbered(const char* name, int n)
 } // namespace
 
 ClockPanel::ClockPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel2"));
     warn_ = [this](const QString& caption, const QString& text) {
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };
@@ -113,14 +98,10 @@ void ClockPanel::buildControls()
         pointsGrid->addWidget(time, j, 1);
         auto* days = new QComboBox(pointsGroup);
         days->setObjectName(Numbered("ComboBoxTestTime", n));
-        days->addItems(DayPatterns());
-        days->setCurrentIndex(-1);
         // The list takes the row's spare width; it does not claim its longest item's
-        // width as its minimum, so the row still fits with a wider font. The drop-down
-        // shows every item whole.
+        // width as its minimum, so the row still fits with a wider font.
         days->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         days->setMinimumContentsLength(18);
-        days->view()->setMinimumWidth(days->fontMetrics().horizontalAdvance(DayPatterns()[2]) + 24);
         ComboBoxTestTime[static_cast<std::size_t>(j)] = days;
         pointsGrid->addWidget(days, j, 2);
         CheckBoxTest[static_cast<std::size_t>(j)] =
@@ -167,16 +148,19 @@ void ClockPanel::bindFields()
         MaskEdit* time = MaskEditTestTime[at];
         QComboBox* days = ComboBoxTestTime[at];
         const RecordFields pattern = b.fieldsNamed("clock.point." + std::to_string(j + 1) + ".days", {FieldKind::List});
+        ShowItems(days, pattern[0]);
+        // The drop-down shows every item whole: the third is the longest.
+        days->view()->setMinimumWidth(days->fontMetrics().horizontalAdvance(days->itemText(2)) + 24);
         b.custom(
             [time, days, j, pattern](ConfigurationImage& image, int) {
-                pattern[0].set(image, static_cast<long>(ListValue(days, static_cast<unsigned>(AllBitsCode(pattern[0])))));
+                pattern[0].set(image, ListValue(days, pattern[0], AllBitsCode(pattern[0])));
                 // An empty time clears the whole hour byte, the pattern just written included.
                 EncodeTimeEntry(image, j, ToCp1251(time->maskedText()));
             },
             [time, days, j, pattern](ConfigurationImage& image, int) {
                 // The decode clears an out-of-range entry, so the pattern is read after it.
                 const auto [text, stored] = DecodeTimeEntry(image, j);
-                FillList(days, static_cast<unsigned>(std::get<long>(pattern[0].get(image))));
+                FillList(days, pattern[0], std::get<long>(pattern[0].get(image)));
                 const QSignalBlocker block(time);
                 time->setMaskedText(stored ? FromCp1251(text) : QString());
             });

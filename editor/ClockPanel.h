@@ -21,7 +21,7 @@ class MaskEdit;
 class ClockPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kPanelNumber = 10;
+    static constexpr PanelKind kKind = PanelKind::Clock;
     // Blank positions of the controller's clock; its seconds are always "00".
     static inline const QString kEmptyControllerClock = QStringLiteral("  .  .     :  :00");
     static inline const QString kEmptyComputerClock = QStringLiteral("  .  .     :  :  ");

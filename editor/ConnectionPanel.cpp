@@ -16,12 +16,11 @@ namespace tarnex::editor {
 
 namespace {
 
-QComboBox* MakeList(QWidget* parent, const QString& name, const QStringList& items)
+// A fixed list: its items come from its field.
+QComboBox* MakeList(QWidget* parent, const QString& name)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    list->addItems(items);
-    list->setCurrentIndex(-1);
     return list;
 }
 
@@ -37,30 +36,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption)
     return new QLabel(caption, parent);
 }
 
-// The two drop-time lists: 1 to 16 minutes, item i = i + 1 minutes.
-QStringList MinuteItems()
-{
-    QStringList items;
-    for (int m = 1; m <= 16; ++m)
-        items << QString::number(m) + ConnectionPanel::tr(" Мин.");
-    return items;
-}
-
-// Call duration: as long as the message, set by DTMF, then 1-60 seconds.
-QStringList DurationItems()
-{
-    QStringList items{ConnectionPanel::tr("По длине сообщения"), ConnectionPanel::tr("Задается DTMF упр.")};
-    for (int s = 1; s <= 60; ++s)
-        items << QString::number(s) + ConnectionPanel::tr(" Сек.");
-    return items;
-}
-
 } // namespace
 
 ConnectionPanel::ConnectionPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel5"));
     buildControls();
     buildLayout();
     bindFields();
@@ -68,7 +48,7 @@ ConnectionPanel::ConnectionPanel(ConfigurationImage& image, QWidget* parent)
 
 void ConnectionPanel::buildControls()
 {
-    heading_ = new QLabel(tr("Соединение 1"), this);
+    heading_ = new QLabel(nodeCaption(0), this);
     heading_->setObjectName(QStringLiteral("Label74"));
     QFont font = heading_->font();
     font.setBold(true);
@@ -78,18 +58,13 @@ void ConnectionPanel::buildControls()
     phone_ = new MaskEdit(QStringLiteral("#99999999999999999;1; "), this);
     phone_->setObjectName(QStringLiteral("MaskEditPhone"));
 
-    group_ = MakeList(this, QStringLiteral("ComboBoxGroupNum"),
-                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                       QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
+    group_ = MakeList(this, QStringLiteral("ComboBoxGroupNum"));
 
-    const QStringList counts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     for (auto [sources, letter] : {std::pair{&call_, QChar(u'D')}, std::pair{&sms_, QChar(u'S')}}) {
         const bool calls = letter == u'D';
-        sources->count = MakeList(this, calls ? QStringLiteral("ComboBoxDialCount") : QStringLiteral("ComboBoxSMSCount"),
-                                  counts);
+        sources->count = MakeList(this, calls ? QStringLiteral("ComboBoxDialCount") : QStringLiteral("ComboBoxSMSCount"));
         sources->dropAfter = MakeList(
-            this, calls ? QStringLiteral("ComboBoxDialTranspWaitTime") : QStringLiteral("ComboBoxSMSTranspWaitTime"),
-            MinuteItems());
+            this, calls ? QStringLiteral("ComboBoxDialTranspWaitTime") : QStringLiteral("ComboBoxSMSTranspWaitTime"));
         const QString prefix = QStringLiteral("CheckBoxMask") + letter;
         for (int i = 0; i < 8; ++i)
             sources->inputs[static_cast<std::size_t>(i)] =
@@ -107,20 +82,15 @@ void ConnectionPanel::buildControls()
                                   calls ? tr("Тестовое сообщение") : tr("Тест/инфо. сообщение"));
     }
 
-    onLineTime_ = MakeList(this, QStringLiteral("ComboBoxOnLineTime"), DurationItems());
+    onLineTime_ = MakeList(this, QStringLiteral("ComboBoxOnLineTime"));
     onLineTime_->setMaxVisibleItems(16);
-    transportPriority_ = MakeList(this, QStringLiteral("ComboBoxTranspPrior"),
-                                  {tr("Дозвон и SMS равноценны"),
-                                   tr("Посылать SMS только если неудачный дозвон")});
-    incomingCall_ = MakeList(this, QStringLiteral("ComboBoxIncomungCallAction"),
-                             {tr("Принять и перейти в голосовое меню (DTMF управление)"),
-                              tr("Отбить (DTMF управление невозможно)")});
+    transportPriority_ = MakeList(this, QStringLiteral("ComboBoxTranspPrior"));
+    incomingCall_ = MakeList(this, QStringLiteral("ComboBoxIncomungCallAction"));
 
     // The connection type is kept in the image but not offered: every connection is a
     // voice connection.
     voiceDataLabel_ = new QLabel(tr("Тип соединения"), this);
-    voiceData_ = MakeList(this, QStringLiteral("ComboBoxVoiceData"),
-                          {tr("Голосовое"), tr("Модемное")});
+    voiceData_ = MakeList(this, QStringLiteral("ComboBoxVoiceData"));
     voiceDataLabel_->hide();
     voiceData_->hide();
 
@@ -217,22 +187,14 @@ void ConnectionPanel::bindFields()
     b.list(transportPriority_, "connection.{}.transport_priority");
     b.list(call_.count, "connection.{}.call.count");
     const RecordFields type = b.fieldsNamed("connection.{}.type", {FieldKind::List});
+    ShowItems(voiceData_, type[0]);
     b.custom([type](ConfigurationImage& image, int c) { type[c].set(image, static_cast<long>(kVoiceConnection)); },
-             [this](ConfigurationImage&, int) {
+             [this, type](ConfigurationImage&, int c) {
+                 ShowItems(voiceData_, type[c]);
                  const QSignalBlocker block(voiceData_);
                  voiceData_->setCurrentIndex(0);
              });
-    // Its items are not in code order: the list's index and the code map both ways.
-    const RecordFields duration = b.fieldsNamed("connection.{}.call.duration", {FieldKind::List});
-    b.custom(
-        [this, duration](ConfigurationImage& image, int c) {
-            duration[c].set(image, static_cast<long>(DurationCodeOfIndex(onLineTime_->currentIndex())));
-        },
-        [this, duration](ConfigurationImage& image, int c) {
-            const QSignalBlocker block(onLineTime_);
-            onLineTime_->setCurrentIndex(
-                DurationIndexOfCode(static_cast<unsigned>(std::get<long>(duration[c].get(image)))));
-        });
+    b.list(onLineTime_, "connection.{}.call.duration", kDurationUnchosen);
     b.list(incomingCall_, "connection.{}.incoming_call");
     b.list(group_, "connection.{}.group");
     b.check(notAck_, "connection.{}.call.delivered_by_call");
@@ -270,7 +232,7 @@ void ConnectionPanel::fill(int record)
 {
     if (record < 0 || record >= ConnectionRecord::kCount)
         return;
-    heading_->setText(tr("Соединение %1").arg(record + 1));
+    heading_->setText(nodeCaption(record));
     bindings_.fill(image(), record);
 }
 

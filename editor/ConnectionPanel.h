@@ -17,8 +17,7 @@ class MaskEdit;
 class ConnectionPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kFirstPanel = 2;
-    static constexpr int kLastPanel = 9;
+    static constexpr PanelKind kKind = PanelKind::Connection;
 
     explicit ConnectionPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 

@@ -92,7 +92,7 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     header->setSectionResizeMode(kColumnCaption, QHeaderView::Stretch);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (const CatalogueField* field = fieldAt(row))
-            Q_EMIT nodeRequested(QString::fromStdString(field->node));
+            Q_EMIT nodeRequested(field->node);
     });
     connect(table_, &QTableWidget::itemChanged, this, [this] { updateButtons(); });
 
@@ -181,7 +181,7 @@ void DifferencesDialog::refill()
     table_->setRowCount(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         const CatalogueField& field = *fieldAt(row);
-        QTableWidgetItem* node = Cell(QString::fromStdString(ShownNode(field.node)));
+        QTableWidgetItem* node = Cell(QString::fromStdString(ShownNode(field)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(Qt::Unchecked);
         table_->setItem(row, kColumnNode, node);

@@ -56,7 +56,7 @@ Q_SIGNALS:
     // The working image changed: the visible panel is to be filled again.
     void taken();
     // The operator wants to see this field's node (the catalogue's node text).
-    void nodeRequested(const QString& node);
+    void nodeRequested(int node);
 
 private:
     void refill();

@@ -36,9 +36,8 @@ W* Named(W* widget, const char* name)
 } // namespace
 
 GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel1"));
     ask_ = [this](const QString& caption, const QString& text) {
         return QMessageBox::warning(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
@@ -46,13 +45,13 @@ GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };
     buildControls();
+    bindFields(); // the dialling priority list gets its items, which the layout measures
     buildLayout();
-    bindFields();
 }
 
 void GeneralPanel::buildControls()
 {
-    heading_ = Named(new QLabel(tr("Общие параметры соединений"), this), "Label1");
+    heading_ = Named(new QLabel(nodeCaption(0), this), "Label1");
     QFont bold = heading_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
@@ -68,12 +67,6 @@ void GeneralPanel::buildControls()
         box->setChecked(true);
 
     ComboBoxDialPriority = Named(new QComboBox(this), "ComboBoxDialPriority");
-    ComboBoxDialPriority->addItems({
-        tr("Чередование от 1 до 8 по кольцу, без приоритета."),
-        tr("Приоритет у соединения с меньшим номером."),
-        tr("Приоритет у текущего соединения, до полной передачи."),
-        tr("Приоритет у текущего соединения, до первой неудачи."),
-    });
 
     MaskEditDTMFPass = Named(new MaskEdit(QStringLiteral("9999;1; "), this), "MaskEditDTMFPass");
     MaskEditPassword = Named(new MaskEdit(QStringLiteral("aaaaaaaa;1; "), this), "MaskEditPassword");
@@ -245,7 +238,7 @@ void GeneralPanel::bindFields()
                 const QSignalBlocker block(EditBalansMinVal);
                 EditBalansMinVal->setText(trimmed);
             }
-            threshold[0].set(img, static_cast<long>(BalanceMinimumOfText(trimmed.toStdString())));
+            threshold[0].set(img, static_cast<long>(BalanceThresholdOfText(trimmed.toStdString())));
         },
         [this, threshold](ConfigurationImage& img, int) {
             const QSignalBlocker block(EditBalansMinVal);

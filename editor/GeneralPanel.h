@@ -23,7 +23,7 @@ class MaskEdit;
 class GeneralPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kPanelNumber = 1;
+    static constexpr PanelKind kKind = PanelKind::General;
 
     // The controller's states in which its SIM waits for the PIN: 0 blocked, 1 one
     // attempt left, 2 enter again.
@@ -38,7 +38,7 @@ public:
     explicit GeneralPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
     // Clears the preset radio buttons: none shows selected for loaded or typed values.
-    void prepare(int panelNumber) override;
+    void prepare(int record) override;
     void commit(int record) override;
     void fill(int record) override;
 

@@ -28,82 +28,6 @@ namespace tarnex::editor {
 
 namespace {
 
-QStringList TypeItems()
-{
-    return {
-        InputPanel::tr("Вход запрещен"),
-        InputPanel::tr("Цифровой"),
-        InputPanel::tr("Аналоговый"),
-        InputPanel::tr("Датчик температуры"),
-    };
-}
-
-QStringList ActiveLevelItems()
-{
-    return {
-        InputPanel::tr("Низкий (Uвх. <= Нижн. гр.) или высокий (Uвх. >= Верхн. гр.)"),
-        InputPanel::tr("Низкий (Uвх. <= Нижн. гр.)"),
-        InputPanel::tr("Свободный (Нижн. гр. <= Uвх. <= Верхн. гр.)"),
-        InputPanel::tr("Высокий (Uвх. >= Верхн. гр.)"),
-        InputPanel::tr("Низкий гистерезисный (Uвх. <= Нижн. гр.)"),
-        InputPanel::tr("Высокий гистерезисный (Uвх. >= Верхн. гр.)"),
-    };
-}
-
-QStringList AverageTimeItems()
-{
-    return {
-        InputPanel::tr("60 мСек."),
-        InputPanel::tr("120 мСек."),
-        InputPanel::tr("240 мСек."),
-        InputPanel::tr("360 мСек."),
-        InputPanel::tr("480 мСек."),
-        InputPanel::tr("660 мСек."),
-        InputPanel::tr("840 мСек."),
-        InputPanel::tr("1Сек."),
-        InputPanel::tr("2 Сек."),
-        InputPanel::tr("3 Сек."),
-        InputPanel::tr("4 Сек."),
-        InputPanel::tr("6 Сек."),
-        InputPanel::tr("8 Сек."),
-        InputPanel::tr("10 Сек."),
-        InputPanel::tr("12 Сек."),
-        InputPanel::tr("15 Сек."),
-    };
-}
-
-QStringList AlarmLimitItems()
-{
-    return {
-        InputPanel::tr("без ограничения"),
-        InputPanel::tr("не более 1 раза"),
-        InputPanel::tr("не более 3 раз"),
-        InputPanel::tr("не более 7 раз"),
-    };
-}
-
-QStringList ReactionItems()
-{
-    return {
-        InputPanel::tr("нет реакции"),
-        InputPanel::tr("включить"),
-        InputPanel::tr("выключить"),
-    };
-}
-
-QStringList OutputCaptions()
-{
-    return {
-        InputPanel::tr("Реле 1"),
-        InputPanel::tr("Реле 2"),
-        InputPanel::tr("Выход 1"),
-        InputPanel::tr("Выход 2"),
-        InputPanel::tr("Выход 3"),
-        InputPanel::tr("Выход 4"),
-        InputPanel::tr("Выход 5"),
-    };
-}
-
 const QStringList kNamePresets{u"SENSOR1"_qs, u"ZONE1"_qs, u"DOOR"_qs, u"WINDOW"_qs, u"HALL"_qs};
 const QStringList kStatePresets{u"ON"_qs, u"OFF"_qs, u"OPEN"_qs, u"CLOSE"_qs, u"MOVE"_qs, u"SMOKE"_qs, u"CLEAR"_qs};
 
@@ -118,11 +42,11 @@ public:
     void stepBy(int steps) override { SpinnerEdit::stepBy(2 * steps); }
 };
 
-QComboBox* FixedList(const QString& name, const QStringList& items, QWidget* parent)
+// A fixed list: its items come from its field.
+QComboBox* FixedList(const QString& name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    list->addItems(items);
     return list;
 }
 
@@ -166,10 +90,10 @@ QGroupBox* Group(const QString& title, QWidget* parent)
 } // namespace
 
 InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(u"Panel6"_qs);
     buildControls();
+    bindFields(); // the lists get their items, which the layout measures
     buildLayout();
 
     normalColour_ = palette().color(QPalette::Button);
@@ -188,7 +112,10 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     // it to keep lower <= upper.
     connect(hiBarrier_, &QSlider::valueChanged, this, &InputPanel::onHiBarrierChanged);
     connect(loBarrier_, &QSlider::valueChanged, this, &InputPanel::onLoBarrierChanged);
+}
 
+void InputPanel::bindFields()
+{
     bindings_.name(name_, "input.{}.name");
     bindings_.name(activeText_, "input.{}.active_text");
     bindings_.name(passiveText_, "input.{}.passive_text");
@@ -225,26 +152,25 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
 
 void InputPanel::buildControls()
 {
-    heading_ = new QLabel(tr("Вход 1"), this);
+    heading_ = new QLabel(nodeCaption(0), this);
     heading_->setObjectName(u"Label10"_qs);
     QFont bold = heading_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
     heading_->setFont(bold);
 
-    type_ = FixedList(u"ComboBoxSensType"_qs, TypeItems(), this);
+    type_ = FixedList(u"ComboBoxSensType"_qs, this);
     name_ = NameList(u"ComboBoxSensName"_qs, kNamePresets, this);
     activeText_ = NameList(u"ComboBoxSensActSt"_qs, kStatePresets, this);
     passiveText_ = NameList(u"ComboBoxSensPassSt"_qs, kStatePresets, this);
-    averageTime_ = FixedList(u"ComboBoxAverageTime"_qs, AverageTimeItems(), this);
+    averageTime_ = FixedList(u"ComboBoxAverageTime"_qs, this);
     averageTime_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     averageTime_->setMinimumContentsLength(10);
-    activeLevel_ = FixedList(u"ComboBoxSensActLevel"_qs, ActiveLevelItems(), this);
+    activeLevel_ = FixedList(u"ComboBoxSensActLevel"_qs, this);
     // Its items are long: the list shows the longest of them whole when the heading row
-    // has the room, and the drop-down always does.
+    // has the room, and the drop-down always does (see buildLayout).
     activeLevel_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     activeLevel_->setMinimumContentsLength(30);
-    activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(ActiveLevelItems()[0]) + 24);
 
     hiBarrier_ = Barrier(u"TrackBarHiBarrier"_qs, this);
     loBarrier_ = Barrier(u"TrackBarLoBarrier"_qs, this);
@@ -280,15 +206,15 @@ void InputPanel::buildControls()
     chart_->setToolTip(tr("Показания входа за последние минуты на графике"));
     connect(chart_, &QPushButton::clicked, this, &InputPanel::chartRequested);
 
-    alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMaxSeconds, this);
+    alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMax, this);
     alarmDelay_->setObjectName(u"EditAlarmDelay"_qs);
     alarmDelay_->setMaxLength(3);
     alarmDelay_->setFixedWidth(70);
-    recoveryTime_ = new SpinnerEdit(0, input::kRecoveryMaxMinutes, this);
+    recoveryTime_ = new SpinnerEdit(0, input::kRecoveryTimeMax, this);
     recoveryTime_->setObjectName(u"EditRecoveryTime"_qs);
     recoveryTime_->setMaxLength(2);
     recoveryTime_->setFixedWidth(70);
-    alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, AlarmLimitItems(), this);
+    alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, this);
 
     alwaysGuarded_ = new QCheckBox(tr("Всегда контролировать этот вход (24 часа в сутки)"), this);
     alwaysGuarded_->setObjectName(u"CheckBox24HZone"_qs);
@@ -299,13 +225,16 @@ void InputPanel::buildControls()
 
     for (int out = 0; out < input::kOutputCount; ++out) {
         const auto i = static_cast<std::size_t>(out);
-        activeReaction_[i] = FixedList(u"ComboBoxActRele%1"_qs.arg(out + 1), ReactionItems(), this);
-        passiveReaction_[i] = FixedList(u"ComboBoxPassRele%1"_qs.arg(out + 1), ReactionItems(), this);
+        activeReaction_[i] = FixedList(u"ComboBoxActRele%1"_qs.arg(out + 1), this);
+        passiveReaction_[i] = FixedList(u"ComboBoxPassRele%1"_qs.arg(out + 1), this);
     }
 }
 
 void InputPanel::buildLayout()
 {
+    // The first active-level item is the longest.
+    activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(activeLevel_->itemText(0)) + 24);
+
     // The panel area is about 711 x 500. The active-level items are the longest texts
     // of the panel, so their list takes the heading row, where it can show them whole;
     // below it two columns, and the three flags across the whole width at the bottom.
@@ -383,7 +312,7 @@ void InputPanel::buildLayout()
     passiveGrid->setVerticalSpacing(3);
     for (int out = 0; out < input::kOutputCount; ++out) {
         const auto i = static_cast<std::size_t>(out);
-        activeGrid->addWidget(Caption(OutputCaptions()[out], this), out, 0);
+        activeGrid->addWidget(Caption(NodeCaption(PanelKind::Output, out), this), out, 0);
         activeGrid->addWidget(activeReaction_[i], out, 1);
         passiveGrid->addWidget(passiveReaction_[i], out, 0);
     }
@@ -426,14 +355,6 @@ void InputPanel::buildLayout()
     page->addStretch(1);
 }
 
-void InputPanel::rebuildTypeList(int record)
-{
-    const QSignalBlocker block(type_);
-    type_->clear();
-    type_->addItems(TypeItems().mid(0, input::HasTemperatureType(record) ? 4 : 3));
-    type_->setCurrentIndex(-1);
-}
-
 void InputPanel::setMultiplierControlsEnabled(bool on)
 {
     multiplierLabel_->setEnabled(on);
@@ -448,8 +369,7 @@ void InputPanel::commit(int record)
 
 void InputPanel::fill(int record)
 {
-    rebuildTypeList(record);
-    heading_->setText(tr("Вход %1").arg(record + 1));
+    heading_->setText(nodeCaption(record));
     voiceCall_->setText(tr("Устанавливать голосовое соединение по номеру %1 из списка").arg(record + 1));
 
     bindings_.fill(image(), record);

@@ -26,8 +26,7 @@ class SpinnerEdit;
 class InputPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kFirstPanel = 17;
-    static constexpr int kLastPanel = 24;
+    static constexpr PanelKind kKind = PanelKind::Input;
 
     explicit InputPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
@@ -71,7 +70,7 @@ Q_SIGNALS:
 private:
     void buildControls();
     void buildLayout();
-    void rebuildTypeList(int record);
+    void bindFields();
     void setMultiplierControlsEnabled(bool on);
 
     void onTypeActivated(int index);

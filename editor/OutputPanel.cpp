@@ -36,22 +36,15 @@ QString EnabledCaption(int record)
 } // namespace
 
 OutputPanel::OutputPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel9"));
     buildControls();
     bindFields();
 }
 
-QString OutputPanel::OutputCaption(int record)
-{
-    return output::IsRelay(record) ? tr("Реле ") + QString::number(record + 1)
-                                   : tr("Выход ") + QString::number(record - 1);
-}
-
 void OutputPanel::buildControls()
 {
-    Label6 = new QLabel(OutputCaption(0), this);
+    Label6 = new QLabel(nodeCaption(0), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     QFont titleFont = Label6->font();
     titleFont.setBold(true);
@@ -167,7 +160,7 @@ void OutputPanel::commit(int record)
 
 void OutputPanel::fill(int record)
 {
-    Label6->setText(OutputCaption(record));
+    Label6->setText(nodeCaption(record));
     CheckBoxReleEn->setText(EnabledCaption(record));
     bindings_.fill(image(), record);
 }

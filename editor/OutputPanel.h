@@ -17,16 +17,13 @@ class SpinnerEdit;
 class OutputPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kFirstPanel = 26;
-    static constexpr int kLastPanel = 32;
+    static constexpr PanelKind kKind = PanelKind::Output;
 
     explicit OutputPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
     void commit(int record) override;
     void fill(int record) override;
 
-    // "Реле 1", "Реле 2", "Выход 1" ... "Выход 5".
-    static QString OutputCaption(int record);
 
     QComboBox* nameList() const { return ComboBoxReleName; }
     SpinnerEdit* pulseTime() const { return EditRelePulseTime; }

@@ -1,6 +1,7 @@
 #pragma once
 // CommitPanel / FillPanel by panel number (the node's depth-first index 0-32): the
-// dispatch to the panel families. Numbers 0, 16, 25 and anything outside 1-32 do nothing.
+// dispatch to the panel families, each node's family and record taken from the tree's
+// table. Nodes without a family (the pictures) and numbers outside 0-32 do nothing.
 #include "editor/PanelFamily.h"
 
 #include <vector>
@@ -12,6 +13,15 @@ public:
     // Families are owned by their Qt parent; the editor only dispatches.
     void addFamily(PanelFamily* family);
 
+    // The family of a kind, null when none was added.
+    PanelFamily* family(PanelKind kind) const;
+    // The panel of a family class (each names its kind as kKind), null when the family
+    // added for that kind is not of that class.
+    template <class Panel>
+    Panel* panel() const
+    {
+        return qobject_cast<Panel*>(family(Panel::kKind));
+    }
     PanelFamily* familyFor(int panelNumber) const;
     void PreparePanel(int panelNumber);
     void CommitPanel(int panelNumber);

@@ -2,11 +2,17 @@
 
 namespace tarnex::editor {
 
-PanelFamily::PanelFamily(ConfigurationImage& image, int firstPanel, int lastPanel, QWidget* parent)
-    : QWidget(parent), image_(image), first_(firstPanel), last_(lastPanel)
+PanelFamily::PanelFamily(ConfigurationImage& image, PanelKind kind, QWidget* parent)
+    : QWidget(parent), image_(image), kind_(kind)
 {
+    setObjectName(QString::fromLatin1(PanelObjectName(kind)));
 }
 
 void PanelFamily::prepare(int) {}
+
+QString NodeCaption(PanelKind kind, int record)
+{
+    return QString::fromStdString(ShownNodeCaption(NodeOf(kind, record)));
+}
 
 } // namespace tarnex::editor

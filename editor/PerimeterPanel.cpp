@@ -3,6 +3,7 @@
 #include "editor/Cp1251.h"
 #include "editor/MaskEdit.h"
 #include "editor/SpinnerEdit.h"
+#include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
 
 #include <QCheckBox>
@@ -21,12 +22,10 @@ namespace tarnex::editor {
 
 namespace {
 
-QComboBox* NewList(const QString& name, const QStringList& items, QWidget* parent)
+QComboBox* NewList(const QString& name, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
-    list->addItems(items);
-    list->setCurrentIndex(-1);
     return list;
 }
 
@@ -62,25 +61,25 @@ perimeter::InputLink LinkOfBox(Qt::CheckState state)
 } // namespace
 
 PerimeterPanel::PerimeterPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kFirstPanel, kLastPanel, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel4"));
     buildControls();
     bindFields();
 }
 
 void PerimeterPanel::buildControls()
 {
-    Label21 = new QLabel(tr("Периметр 1"), this);
+    Label21 = new QLabel(nodeCaption(0), this);
     Label21->setObjectName(QStringLiteral("Label21"));
     QFont titleFont = Label21->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     Label21->setFont(titleFont);
 
-    ComboBoxPerimetrName = NewList(QStringLiteral("ComboBoxPerimetrName"),
-                                   {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4")},
-                                   this);
+    ComboBoxPerimetrName = NewList(QStringLiteral("ComboBoxPerimetrName"), this);
+    ComboBoxPerimetrName->addItems(
+        {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4")});
+    ComboBoxPerimetrName->setCurrentIndex(-1);
     ComboBoxPerimetrName->setEditable(true);
     // The name is stored as typed: no completion toward (and no re-casing to) a preset.
     ComboBoxPerimetrName->setCompleter(nullptr);
@@ -88,12 +87,11 @@ void PerimeterPanel::buildControls()
     ComboBoxPerimetrName->lineEdit()->setMaxLength(8);
     ComboBoxPerimetrName->setFixedWidth(NameListWidth(ComboBoxPerimetrName));
 
-    EditDelayARM = new SpinnerEdit(0, perimeter::kArmDelayMax, this);
+    EditDelayARM = new SpinnerEdit(0, perimeter::kEntryDelayMax, this);
     EditDelayARM->setObjectName(QStringLiteral("EditDelayARM"));
     EditDelayARM->setFixedWidth(60);
 
-    ComboBoxADHint = NewList(QStringLiteral("ComboBoxADHint"),
-                             {tr("Код ключа"), tr("Имя пользователя")}, this);
+    ComboBoxADHint = NewList(QStringLiteral("ComboBoxADHint"), this);
     ComboBoxADHint->setFixedWidth(150);
 
     // Each caption on the left, its control at the right edge: the long delay caption
@@ -121,20 +119,16 @@ void PerimeterPanel::buildControls()
     // the panel still when perimeter 1 gives way to another.
     Label22->setFixedHeight(CheckBoxRedirectToOut->sizeHint().height());
 
-    const QStringList outputs{tr("Реле 1"),  tr("Реле 2"),  tr("Выход 1"),
-                              tr("Выход 2"), tr("Выход 3"), tr("Выход 4"),
-                              tr("Выход 5")};
-    const QStringList reactions{tr("нет реакции"), tr("включить"), tr("выключить")};
     auto reactionGroup = [&](const QString& title, const QString& prefix, std::array<QComboBox*, 7>& lists) {
         auto* group = new QGroupBox(title, this);
         auto* grid = new QGridLayout(group);
         grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(3);
         for (int i = 0; i < perimeter::kOutputCount; ++i) {
-            auto* list = NewList(prefix + QString::number(i + 1), reactions, group);
+            auto* list = NewList(prefix + QString::number(i + 1), group);
             list->setFixedWidth(112);
             lists[static_cast<std::size_t>(i)] = list;
-            grid->addWidget(new QLabel(outputs[i], group), i, 0);
+            grid->addWidget(new QLabel(NodeCaption(PanelKind::Output, i), group), i, 0);
             grid->addWidget(list, i, 1);
         }
         grid->setColumnStretch(2, 1);
@@ -202,13 +196,13 @@ void PerimeterPanel::bindFields()
     b.custom(
         [this](ConfigurationImage& img, int k) {
             for (int n = 0; n < kLinkedInputCount; ++n)
-                WriteInputLink(img, k, n, LinkOfBox(CheckBoxLinkInputs[static_cast<std::size_t>(n)]->checkState()));
+                WriteLinkedInput(img, k, n, LinkOfBox(CheckBoxLinkInputs[static_cast<std::size_t>(n)]->checkState()));
         },
         [this](ConfigurationImage& img, int k) {
             for (int n = 0; n < kLinkedInputCount; ++n) {
                 QCheckBox* box = CheckBoxLinkInputs[static_cast<std::size_t>(n)];
                 const QSignalBlocker block(box);
-                box->setCheckState(BoxState(ReadInputLink(img, k, n)));
+                box->setCheckState(BoxState(ReadLinkedInput(img, k, n)));
             }
         });
     b.spinner(EditDelayARM, "perimeter.{}.entry_delay");
@@ -238,7 +232,7 @@ void PerimeterPanel::fill(int record)
 {
     shown_ = record;
     const QString number = QString::number(record + 1);
-    Label21->setText(tr("Периметр ") + number);
+    Label21->setText(nodeCaption(record));
     Label22->setVisible(record == 0);
     CheckBoxRedirectToOut->setVisible(record != 0);
     CheckBoxRedirectToOut->setText(tr("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ") + number);
@@ -276,7 +270,7 @@ void PerimeterPanel::commitKeys(ConfigurationImage& img, int perimeter) const
         // not the grid's and stay with the record position.
         WriteKeyPerimeters(img, key, StringGrid1->membershipAt(row).with(perimeter, StringGrid1->markedAt(row)));
         EncodeKeyCode(img, key, ToCp1251(StringGrid1->keyCodeAt(row)));
-        WriteName(img, TouchKeyUserNameField(key), StringGrid1->userNameAt(row));
+        WriteName(img, key::User(key), StringGrid1->userNameAt(row));
     }
 }
 
@@ -288,7 +282,7 @@ void PerimeterPanel::fillKeys(const ConfigurationImage& img, int perimeter)
         const KeyPerimeters marks = ReadKeyPerimeters(img, key);
         StringGrid1->setMembership(row, marks);
         StringGrid1->setMarked(row, marks.contains(perimeter));
-        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, TouchKeyUserNameField(key)));
+        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, key::User(key)));
     }
 }
 

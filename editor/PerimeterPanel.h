@@ -25,12 +25,11 @@ class SpinnerEdit;
 class PerimeterPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kFirstPanel = 12;
-    static constexpr int kLastPanel = 15;
+    static constexpr PanelKind kKind = PanelKind::Perimeter;
 
     explicit PerimeterPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void prepare(int panelNumber) override;
+    void prepare(int record) override;
     void commit(int record) override;
     void fill(int record) override;
 

@@ -15,14 +15,6 @@ namespace tarnex::editor {
 
 namespace {
 
-// Eight items: 2, 4, ... 256, then the unit.
-void FillPowerOfTwoList(QComboBox* list, const QString& suffix)
-{
-    for (int i = 0; i < power::kPowerOfTwoItems; ++i)
-        list->addItem(QString::number(power::PowerOfTwoItemLength(i)) + suffix);
-    list->setCurrentIndex(-1);
-}
-
 QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -33,16 +25,15 @@ QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent
 } // namespace
 
 PowerPanel::PowerPanel(ConfigurationImage& image, QWidget* parent)
-    : PanelFamily(image, kPanelNumber, kPanelNumber, parent)
+    : PanelFamily(image, kKind, parent)
 {
-    setObjectName(QStringLiteral("Panel3"));
     buildControls();
     bindFields();
 }
 
 void PowerPanel::buildControls()
 {
-    auto* title = new QLabel(tr("Питание, индикация"), this);
+    auto* title = new QLabel(nodeCaption(0), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
@@ -51,12 +42,10 @@ void PowerPanel::buildControls()
     auto* powerGroup = new QGroupBox(tr(" Внешнее питание "), this);
     ComboBoxPowerSignAverTime = new QComboBox(powerGroup);
     ComboBoxPowerSignAverTime->setObjectName(QStringLiteral("ComboBoxPowerSignAverTime"));
-    FillPowerOfTwoList(ComboBoxPowerSignAverTime, tr(" Сек."));
     CheckBoxExtPowerFault = NewCheckBox("CheckBoxExtPowerFault", tr("Формировать сообщение при падении"), powerGroup);
     CheckBoxExtPowerRec = NewCheckBox("CheckBoxExtPowerRec", tr("Формировать сообщение при восстановлении"), powerGroup);
     ComboBoxRecoveryTime = new QComboBox(powerGroup);
     ComboBoxRecoveryTime->setObjectName(QStringLiteral("ComboBoxRecoveryTime"));
-    FillPowerOfTwoList(ComboBoxRecoveryTime, tr(" Мин."));
     for (QComboBox* list : {ComboBoxPowerSignAverTime, ComboBoxRecoveryTime})
         list->setMinimumWidth(110);
 
@@ -69,7 +58,7 @@ void PowerPanel::buildControls()
     powerForm->addRow(tr("Формировать сообщения не чаще"), ComboBoxRecoveryTime);
 
     auto* battery = new QGroupBox(tr(" Аккумулятор "), this);
-    EditAccDischargeVal = new SpinnerEdit(power::kDischargeLevelMin, power::kDischargeLevelMax, battery);
+    EditAccDischargeVal = new SpinnerEdit(power::kBatteryDischargeLevelMin, power::kBatteryDischargeLevelMax, battery);
     EditAccDischargeVal->setObjectName(QStringLiteral("EditAccDischargeVal"));
     EditAccDischargeVal->setMaxLength(2);
     EditAccDischargeVal->setFixedWidth(60);

@@ -15,7 +15,7 @@ class SpinnerEdit;
 class PowerPanel : public PanelFamily {
     Q_OBJECT
 public:
-    static constexpr int kPanelNumber = 11;
+    static constexpr PanelKind kKind = PanelKind::Power;
 
     explicit PowerPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 

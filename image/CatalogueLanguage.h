@@ -1,7 +1,6 @@
 #pragma once
-// The field catalogue's texts in the interface's language (LanguageInUse). The entries
-// hold the panels' Russian; the English of the list items and the tree nodes is kept
-// here, the captions carry their own.
+// The field catalogue's texts in the interface's language (LanguageInUse). Captions, list
+// items and nodes carry both languages.
 #include "image/FieldCatalogue.h"
 #include "image/OperatorText.h"
 
@@ -10,11 +9,11 @@
 namespace tarnex {
 
 std::string ShownCaption(const CatalogueField& field);
-// A list item's text as the entries have it ("нет реакции", "2 Сек.").
-std::string ShownItem(const std::string& item);
+// A list item's text in the interface's language ("нет реакции", "2 Сек.").
+std::string ShownItem(const ListItem& item);
 // The same in one language, whatever the interface's (what an operator may type).
-std::string ItemIn(const std::string& item, TextLanguage language);
-// A tree node as the entries have it ("Соединение 3", "Питание, индикация").
-std::string ShownNode(const std::string& node);
+std::string ItemText(const ListItem& item, TextLanguage language);
+// The field's node ("Соединение 3", "Питание, индикация").
+std::string ShownNode(const CatalogueField& field);
 
 } // namespace tarnex

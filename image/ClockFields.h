@@ -1,7 +1,8 @@
 #pragma once
 // Test and information messages: four daily time points (TimeEntry j at FlashSaveArea
-// 2 + 2j) and the content of the information message (MainEeprom 157-158). Also the
-// layout of the clock texts that the clock panel and the live monitor exchange.
+// 2 + 2j) and the content of the information message (MainEeprom 157-158), each named
+// after its catalogue name ("clock.point.2.days" is PointDays(1)). Also the layout of the
+// clock texts that the clock panel and the live monitor exchange.
 #include "image/Records.h"
 
 #include <string>
@@ -11,13 +12,17 @@ namespace tarnex::clocks {
 
 constexpr int kTimePointCount = TimeEntry::kCount;
 
-// Minute byte: bits 0-5 minutes (TimeEntryMinutes), bit 6 send the test message,
+// Minute byte: bits 0-5 the minutes of the point's time, bit 6 send the test message,
 // bit 7 send the information message at this point.
-constexpr BitField TestMessage(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 6, 1}; }
-constexpr BitField InfoMessage(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 7, 1}; }
-// Hour byte: bits 0-4 hours (TimeEntryHours), bits 5-7 the days of the month on which
-// the point fires (0 never, 1 every day, n = 2-7 every n-th day).
-constexpr BitField DayPattern(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j) + 1, 5, 3}; }
+constexpr BitField PointTimeMinutes(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 0, 6}; }
+constexpr BitField PointTestMessage(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 6, 1}; }
+constexpr BitField PointInfoMessage(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j), 7, 1}; }
+// Hour byte: bits 0-4 the hours of the point's time, bits 5-7 the days of the month on
+// which the point fires (0 never, 1 every day, n = 2-7 every n-th day). A time that is
+// cleared clears the whole byte.
+constexpr BitField PointTimeHours(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j) + 1, 0, 5}; }
+constexpr BitField PointDays(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j) + 1, 5, 3}; }
+constexpr BitField PointHourByte(int j) { return {AreaId::FlashSave, TimeEntry::Offset(j) + 1, 0, 8}; }
 
 // Information message content: inputs 1-8 in byte 157 bits 0-7; relay 1, relay 2 and
 // outputs 1-5 in byte 158 bits 0-6 (bit 7 belongs to no setting and is kept).

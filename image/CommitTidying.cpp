@@ -8,7 +8,7 @@ namespace tarnex {
 bool DiffersOnlyInTidiedBytes(const ConfigurationImage& before, const ConfigurationImage& after)
 {
     ConfigurationImage tidied = before;
-    WriteBits(tidied, general::kBalanceWordTerminator, ReadBits(after, general::kBalanceWordTerminator));
+    WriteBits(tidied, general::kBalanceKeyWordEnd, ReadBits(after, general::kBalanceKeyWordEnd));
     return tidied == after;
 }
 

@@ -1,5 +1,6 @@
 #include "image/ConfigurationDocuments.h"
 
+#include "image/CatalogueLanguage.h"
 #include "image/CatalogueRefusals.h"
 #include "image/Windows1251.h"
 
@@ -93,7 +94,7 @@ std::optional<std::pair<AreaId, int>> ParseReservedKey(const std::string& key)
 
 std::string CaptionOf(const CatalogueField& field, CaptionLanguage captions)
 {
-    return captions == CaptionLanguage::Russian ? field.node + ": " + field.captionRu : field.captionEn;
+    return captions == CaptionLanguage::Russian ? std::string(field.nodeText.russian) + ": " + field.captionRu : field.captionEn;
 }
 
 } // namespace
@@ -146,7 +147,7 @@ void AppendJsonValue(std::string& out, const CatalogueField& field, const FieldV
         if (field.kind != FieldKind::List)
             AppendNumber(out, *n);
         else if (const ListItem* item = FindItem(field, *n))
-            AppendQuoted(out, item->text);
+            AppendQuoted(out, ItemText(*item, TextLanguage::Russian));
         else
             AppendQuoted(out, FormatValue(field, value));
     } else {

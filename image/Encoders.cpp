@@ -1,5 +1,8 @@
 #include "image/Encoders.h"
 
+#include "image/ClockFields.h"
+#include "image/KeyFields.h"
+
 #include <algorithm>
 
 namespace tarnex {
@@ -127,21 +130,21 @@ void WritePaddedTextField(ConfigurationImage& image, ByteRange field, std::strin
     }
 }
 
-std::string ReadFixedTextField(const ConfigurationImage& image, ByteRange field)
+std::string ReadPaddedTextField(const ConfigurationImage& image, ByteRange field)
 {
     return ReadTextField(image, field);
 }
 
 void EncodeKeyCode(ConfigurationImage& image, int key, std::string_view text)
 {
-    const auto bytes = Bytes(image, TouchKeyCodeField(key));
+    const auto bytes = Bytes(image, key::Code(key));
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<Byte>(HexValue(CharAt(text, 2 * i)) << 4 | HexValue(CharAt(text, 2 * i + 1)));
 }
 
 std::string DecodeKeyCode(const ConfigurationImage& image, int key)
 {
-    const auto bytes = Bytes(image, TouchKeyCodeField(key));
+    const auto bytes = Bytes(image, key::Code(key));
     const auto all = [&](Byte value) {
         return std::all_of(bytes.begin(), bytes.end(), [value](Byte b) { return b == value; });
     };
@@ -154,7 +157,7 @@ std::string KeyCodeText(const Byte* code)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
-    for (int i = 0; i < TouchKeyCodeField(0).length; ++i) {
+    for (int i = 0; i < key::Code(0).length; ++i) {
         text.push_back(kHex[code[i] >> 4]);
         text.push_back(kHex[code[i] & 0xF]);
     }
@@ -165,8 +168,8 @@ namespace {
 
 void ClearTimeEntry(ConfigurationImage& image, int entry)
 {
-    WriteBits(image, TimeEntryHourByte(entry), 0);
-    WriteBits(image, TimeEntryMinutes(entry), 0);
+    WriteBits(image, clocks::PointHourByte(entry), 0);
+    WriteBits(image, clocks::PointTimeMinutes(entry), 0);
 }
 
 } // namespace
@@ -180,15 +183,15 @@ bool EncodeTimeEntry(ConfigurationImage& image, int entry, std::string_view text
     }
     const unsigned hours = std::min(10 * DigitValue(h1) + DigitValue(h2), 23u);
     const unsigned minutes = std::min(10 * DigitValue(m1) + DigitValue(m2), 59u);
-    WriteBits(image, TimeEntryHours(entry), hours);
-    WriteBits(image, TimeEntryMinutes(entry), minutes);
+    WriteBits(image, clocks::PointTimeHours(entry), hours);
+    WriteBits(image, clocks::PointTimeMinutes(entry), minutes);
     return true;
 }
 
 std::pair<std::string, bool> DecodeTimeEntry(ConfigurationImage& image, int entry)
 {
-    const unsigned hours = ReadBits(image, TimeEntryHours(entry));
-    const unsigned minutes = ReadBits(image, TimeEntryMinutes(entry));
+    const unsigned hours = ReadBits(image, clocks::PointTimeHours(entry));
+    const unsigned minutes = ReadBits(image, clocks::PointTimeMinutes(entry));
     if (hours > 23 || minutes > 59) {
         ClearTimeEntry(image, entry);
         return {"--:--", false};

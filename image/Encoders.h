@@ -27,7 +27,7 @@ std::string ReadTextField(const ConfigurationImage& image, ByteRange field);
 
 // Padded text: blanks squeezed out, characters, one 0x00, then 0xFF to the end.
 void WritePaddedTextField(ConfigurationImage& image, ByteRange field, std::string_view text);
-std::string ReadFixedTextField(const ConfigurationImage& image, ByteRange field);
+std::string ReadPaddedTextField(const ConfigurationImage& image, ByteRange field);
 
 // Touch-memory key code: 16 hex digits in bytes 0-7 of key record `key` (0-based).
 void EncodeKeyCode(ConfigurationImage& image, int key, std::string_view text);

@@ -163,7 +163,7 @@ std::string ListItemReason(const CatalogueField& field)
 {
     std::string items;
     for (const auto& item : field.items)
-        items += (items.empty() ? "" : ", ") + std::to_string(item.code) + " \"" + ShownItem(item.text) + "\"";
+        items += (items.empty() ? "" : ", ") + std::to_string(item.code) + " \"" + ShownItem(item) + "\"";
     return Say(refusal::kListItem, {items});
 }
 
@@ -212,7 +212,7 @@ std::string FormatValue(const CatalogueField& field, const FieldValue& value)
     if (const long* n = std::get_if<long>(&value)) {
         if (field.kind == FieldKind::List) {
             const ListItem* item = FindItem(field, *n);
-            return item ? ShownItem(item->text) : "(code " + std::to_string(*n) + ")";
+            return item ? ShownItem(*item) : "(code " + std::to_string(*n) + ")";
         }
         return field.unit.empty() ? std::to_string(*n) : std::to_string(*n) + " " + field.unit;
     }
@@ -238,10 +238,11 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
         const std::string trimmed = Trimmed(text);
         // The catalogue's own text first: what an exported document holds.
         for (const auto& item : field.items)
-            if (item.text == text || item.text == trimmed)
+            if (const std::string russian = ItemText(item, TextLanguage::Russian); russian == text || russian == trimmed)
                 return item.code;
         for (const auto& item : field.items)
-            if (SameLetters(item.text, trimmed) || SameLetters(ItemIn(item.text, TextLanguage::English), trimmed))
+            if (SameLetters(ItemText(item, TextLanguage::Russian), trimmed) ||
+                SameLetters(ItemText(item, TextLanguage::English), trimmed))
                 return item.code;
         if (const auto code = ParseLong(trimmed); code && FindItem(field, *code))
             return *code;

@@ -6,6 +6,7 @@
 // line, the JSON documents and the field differences all go through it. Bits that no
 // field names are reserved: they are always carried over unchanged.
 #include "image/ConfigurationImage.h"
+#include "image/OperatorText.h"
 
 #include <functional>
 #include <optional>
@@ -30,9 +31,16 @@ enum class FieldKind {
 
 using FieldValue = std::variant<bool, long, std::string>;
 
+// An item of a list field, as the panel's list shows it: its text in both languages
+// (TARNEX_TEXT, so the window's catalogue holds it once), with %1 standing for `number`
+// where the items are numbers with a unit ("%1 Сек." of "2 Сек.").
 struct ListItem {
     long code;
-    std::string text; // as the panel's list shows it
+    OperatorText text;
+    std::string number;
+    // The item says that nothing happens ("нет реакции", "Нет оповещения."): a report
+    // leaves a field at it out of the lines that list what happens.
+    bool nothing = false;
 };
 
 // Some bits of one byte of the image.
@@ -49,10 +57,17 @@ struct CatalogueField {
     std::string name;
     FieldKind kind = FieldKind::Flag;
     std::vector<BitPlace> place;
-    std::string node;      // the tree node that shows it, e.g. "Соединение 3"
+    int node = -1;         // the tree node whose panel shows it (TreeNodes), e.g. "Соединение 3"
+    // The node as the catalogue names it: the node's caption, or for the key table,
+    // which every perimeter panel shows, kKeyTableNode.
+    OperatorText nodeText{};
     std::string captionRu; // as the panel shows it
     std::string captionEn;
     std::vector<ListItem> items; // List
+    // List: items that a stored value may hold but no one may choose (a modem
+    // connection): a panel's hidden list holds them after `items`; everything else
+    // takes their codes for codes without an item.
+    std::vector<ListItem> unofferedItems;
     long minimum = 0;            // Number
     long maximum = 0;
     long step = 1;
@@ -73,6 +88,8 @@ struct CatalogueField {
 
 // Every field, in tree order.
 const std::vector<CatalogueField>& FieldCatalogue();
+// What the catalogue calls the node of the key table's fields ("key.3.code").
+extern const OperatorText kKeyTableNode;
 const CatalogueField* FindField(std::string_view name);
 
 // The name part of output record `output` (0-based): "relay.1", "relay.2", "output.1"

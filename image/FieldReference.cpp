@@ -14,8 +14,9 @@ std::string ValuesText(const CatalogueField& field)
     case FieldKind::List: {
         std::string text;
         for (const auto& item : field.items) {
-            text += (text.empty() ? "" : "; ") + std::to_string(item.code) + " " + item.text;
-            if (const std::string english = ItemIn(item.text, TextLanguage::English); english != item.text)
+            const std::string russian = ItemText(item, TextLanguage::Russian);
+            text += (text.empty() ? "" : "; ") + std::to_string(item.code) + " " + russian;
+            if (const std::string english = ItemText(item, TextLanguage::English); english != russian)
                 text += " (" + english + ")";
         }
         return text;
@@ -64,7 +65,7 @@ std::string FieldReferenceMarkdown()
         "| Name | Node | Caption | English caption | Kind | Values | Place |\n"
         "|---|---|---|---|---|---|---|\n";
     for (const auto& field : FieldCatalogue())
-        text += "| `" + field.name + "` | " + Cell(field.node) + " | " + Cell(field.captionRu) + " | " +
+        text += "| `" + field.name + "` | " + Cell(field.nodeText.russian) + " | " + Cell(field.captionRu) + " | " +
                 Cell(field.captionEn) + " | " + std::string(KindName(field.kind)) + " | " + Cell(ValuesText(field)) +
                 " | " + PlaceText(field) + " |\n";
     return text;

@@ -9,7 +9,7 @@ void ApplyFlashSaveDefaults(ConfigurationImage& image)
 {
     image.FlashSaveArea.fill(0x00);
     for (int entry = 0; entry < TimeEntry::kCount; ++entry)
-        WriteFlag(image, clocks::TestMessage(entry), true);
+        WriteFlag(image, clocks::PointTestMessage(entry), true);
 }
 
 } // namespace tarnex

@@ -26,7 +26,7 @@ bool IsSmsCodeCharacter(unsigned char byte)
 
 std::string ReadBalanceRequest(const ConfigurationImage& image)
 {
-    const auto code = Bytes(image, kBalanceRequest);
+    const auto code = Bytes(image, kBalanceRequestCode);
     return '*' + std::string(code.begin(), code.end()) + '#';
 }
 
@@ -35,24 +35,24 @@ void WriteBalanceRequest(ConfigurationImage& image, std::string_view shown)
     std::string_view code = kDefaultBalanceRequestCode;
     if (shown.size() >= 5 && IsDigit(shown[1]) && IsDigit(shown[2]) && IsDigit(shown[3]))
         code = shown.substr(1, 3);
-    std::copy(code.begin(), code.end(), Bytes(image, kBalanceRequest).begin());
+    std::copy(code.begin(), code.end(), Bytes(image, kBalanceRequestCode).begin());
 }
 
-std::string ReadBalanceKeyword(const ConfigurationImage& image)
+std::string ReadBalanceKeyWord(const ConfigurationImage& image)
 {
-    const auto field = Bytes(image, kBalanceWord);
+    const auto field = Bytes(image, kBalanceKeyWord);
     return std::string(field.begin(), std::find(field.begin(), field.end(), Byte{0}));
 }
 
-void WriteBalanceKeyword(ConfigurationImage& image, std::string_view word)
+void WriteBalanceKeyWord(ConfigurationImage& image, std::string_view word)
 {
-    auto field = Bytes(image, kBalanceWord);
+    auto field = Bytes(image, kBalanceKeyWord);
     std::fill(field.begin(), field.end(), Byte{0});
     std::copy_n(word.begin(), std::min(word.size(), field.size()), field.begin());
-    WriteBits(image, kBalanceWordTerminator, 0);
+    WriteBits(image, kBalanceKeyWordEnd, 0);
 }
 
-unsigned BalanceMinimumOfText(std::string_view text)
+unsigned BalanceThresholdOfText(std::string_view text)
 {
     std::size_t i = 0;
     bool negative = false;
@@ -66,11 +66,11 @@ unsigned BalanceMinimumOfText(std::string_view text)
     for (; i < text.size(); ++i) {
         if (!IsDigit(text[i]))
             return 0;
-        value = std::min<unsigned long long>(value * 10 + static_cast<unsigned>(text[i] - '0'), kBalanceMinimumMax + 1ULL);
+        value = std::min<unsigned long long>(value * 10 + static_cast<unsigned>(text[i] - '0'), kBalanceThresholdMax + 1ULL);
     }
     if (negative)
         return 0;
-    return static_cast<unsigned>(std::min<unsigned long long>(value, kBalanceMinimumMax));
+    return static_cast<unsigned>(std::min<unsigned long long>(value, kBalanceThresholdMax));
 }
 
 } // namespace tarnex::general

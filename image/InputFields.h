@@ -1,6 +1,7 @@
 #pragma once
 // The fields of one input (index 0-7; input 1 is 0): its 12-byte record in MainEeprom
-// and its three 8-byte texts in ExtEeprom. The input panel and the tests name them here.
+// and its three 8-byte texts in ExtEeprom, each named after its catalogue name
+// ("input.3.alarm_limit" is AlarmLimit(2)).
 #include "image/Records.h"
 
 namespace tarnex::input {
@@ -13,25 +14,25 @@ constexpr BitField ActiveLevel(int input) { return {AreaId::Main, Base(input), 4
 constexpr BitField AlwaysGuarded(int input) { return {AreaId::Main, Base(input), 7, 1}; }
 
 // Byte 1: minutes before the input is polled again after it triggered (0-63); type.
-constexpr BitField RecoveryMinutes(int input) { return {AreaId::Main, Base(input) + 1, 0, 6}; }
+constexpr BitField RecoveryTime(int input) { return {AreaId::Main, Base(input) + 1, 0, 6}; }
 constexpr BitField Type(int input) { return {AreaId::Main, Base(input) + 1, 6, 2}; }
 
 // Byte 2: alarm delay in units of 2 seconds (0-63), all outputs driven by the alarm,
 // voice connection to the list entry with the input's own number.
-constexpr BitField AlarmDelayHalfSeconds(int input) { return {AreaId::Main, Base(input) + 2, 0, 6}; }
+constexpr BitField AlarmDelay(int input) { return {AreaId::Main, Base(input) + 2, 0, 6}; }
 constexpr BitField AllOutputsOnAlarm(int input) { return {AreaId::Main, Base(input) + 2, 6, 1}; }
 constexpr BitField VoiceCall(int input) { return {AreaId::Main, Base(input) + 2, 7, 1}; }
 
 // Bytes 3-4 (becoming active) and 5-6 (becoming passive): the output reactions.
 constexpr int kOutputCount = kReactionOutputCount;
-constexpr BitField ActiveReaction(int input, int output) { return OutputReactionField(Base(input) + 3, output); }
-constexpr BitField PassiveReaction(int input, int output) { return OutputReactionField(Base(input) + 5, output); }
+constexpr BitField Active(int input, int output) { return OutputReactionField(Base(input) + 3, output); }
+constexpr BitField Passive(int input, int output) { return OutputReactionField(Base(input) + 5, output); }
 
 // Bytes 7 and 8: the alarm window on the raw 8-bit reading. The lower barrier never
 // stands above the upper one: the panel pushes the other barrier along, the command
 // line refuses such a pair.
-constexpr BitField LowerBarrier(int input) { return InputLowerThreshold(input); }
-constexpr BitField UpperBarrier(int input) { return InputUpperThreshold(input); }
+constexpr BitField LowerBarrier(int input) { return {AreaId::Main, Base(input) + 7, 0, 8}; }
+constexpr BitField UpperBarrier(int input) { return {AreaId::Main, Base(input) + 8, 0, 8}; }
 constexpr bool BarriersInOrder(int lower, int upper) { return lower <= upper; }
 
 // Byte 9: limit on alarm messages per armed session (item 0-3), reading with a mid point.
@@ -39,12 +40,12 @@ constexpr BitField AlarmLimit(int input) { return {AreaId::Main, Base(input) + 9
 constexpr BitField MidPoint(int input) { return {AreaId::Main, Base(input) + 9, 2, 1}; }
 
 // Bytes 10-11: the value a full-scale reading stands for (analogue inputs, 1-1000).
-constexpr WordField Multiplier(int input) { return InputScaleMultiplier(input); }
+constexpr WordField Multiplier(int input) { return {AreaId::Main, Base(input) + 10}; }
 
 // ExtEeprom texts used in the SMS messages.
-constexpr ByteRange Name(int input) { return InputNameField(input); }
-constexpr ByteRange ActiveText(int input) { return InputActiveTextField(input); }
-constexpr ByteRange PassiveText(int input) { return InputPassiveTextField(input); }
+constexpr ByteRange Name(int input) { return {AreaId::Ext, InputTextRecord::Offset(input), 8}; }
+constexpr ByteRange ActiveText(int input) { return {AreaId::Ext, InputTextRecord::Offset(input) + 8, 8}; }
+constexpr ByteRange PassiveText(int input) { return {AreaId::Ext, InputTextRecord::Offset(input) + 16, 8}; }
 
 // Input types (items of the type list).
 constexpr unsigned kTypeOff = 0;
@@ -59,19 +60,19 @@ constexpr int DefaultMultiplier(int input) { return input < 2 ? 15 : 5; }
 
 constexpr int kMultiplierMin = 1;
 constexpr int kMultiplierMax = 1000;
-constexpr int kAlarmDelayMaxSeconds = 126; // 63 units of 2 seconds
-constexpr int kRecoveryMaxMinutes = 63;
+constexpr int kAlarmDelayMax = 126; // seconds: 63 units of 2 seconds
+constexpr int kRecoveryTimeMax = 63; // minutes
 
 // The alarm delay in seconds (0-126). It is kept in units of 2 seconds: an odd number
 // of seconds is stored rounded down, a number out of range as the nearest limit.
 inline int ReadAlarmDelaySeconds(const ConfigurationImage& image, int input)
 {
-    return 2 * static_cast<int>(ReadBits(image, AlarmDelayHalfSeconds(input)));
+    return 2 * static_cast<int>(ReadBits(image, AlarmDelay(input)));
 }
 inline void WriteAlarmDelaySeconds(ConfigurationImage& image, int input, int seconds)
 {
-    const int units = seconds < 0 ? 0 : (seconds > kAlarmDelayMaxSeconds ? kAlarmDelayMaxSeconds : seconds) / 2;
-    WriteBits(image, AlarmDelayHalfSeconds(input), static_cast<unsigned>(units));
+    const int units = seconds < 0 ? 0 : (seconds > kAlarmDelayMax ? kAlarmDelayMax : seconds) / 2;
+    WriteBits(image, AlarmDelay(input), static_cast<unsigned>(units));
 }
 
 } // namespace tarnex::input

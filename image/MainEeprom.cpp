@@ -64,14 +64,14 @@ void ApplyMainDefaults(ConfigurationImage& image)
         WriteBits(image, AverageTime(n), 0);
         WriteBits(image, ActiveLevel(n), 0);
         WriteFlag(image, AlwaysGuarded(n), false);
-        WriteBits(image, RecoveryMinutes(n), 0);
+        WriteBits(image, RecoveryTime(n), 0);
         WriteBits(image, Type(n), kTypeOff);
         WriteAlarmDelaySeconds(image, n, 0);
         WriteFlag(image, AllOutputsOnAlarm(n), false);
         WriteFlag(image, VoiceCall(n), false);
         for (int out = 0; out < kOutputCount; ++out) {
-            WriteBits(image, ActiveReaction(n, out), static_cast<unsigned>(OutputReaction::None));
-            WriteBits(image, PassiveReaction(n, out), static_cast<unsigned>(OutputReaction::None));
+            WriteBits(image, Active(n, out), static_cast<unsigned>(OutputReaction::None));
+            WriteBits(image, Passive(n, out), static_cast<unsigned>(OutputReaction::None));
         }
         WriteBits(image, LowerBarrier(n), 0x55);
         WriteBits(image, UpperBarrier(n), 0xAA);
@@ -92,30 +92,30 @@ void ApplyMainDefaults(ConfigurationImage& image)
     {
         using namespace general;
         WriteFlag(image, kAlwaysAcknowledge, true);
-        WriteFlag(image, kSmsControlOnlyList, true);
-        WriteFlag(image, kDtmfControlOnlyList, true);
+        WriteFlag(image, kSmsControlOnlyListed, true);
+        WriteFlag(image, kDtmfControlOnlyListed, true);
         WriteBits(image, kDialPriority, 0);
-        EncodeBcdDigits(image, kDtmfPassword, "5963");
-        WritePaddedTextField(image, kSmsPassword, RandomCapitalLetters(static_cast<std::size_t>(kSmsPassword.length)));
-        EncodeBcdDigits(image, kPin, "");
+        EncodeBcdDigits(image, kDtmfCode, "5963");
+        WritePaddedTextField(image, kSmsCode, RandomCapitalLetters(static_cast<std::size_t>(kSmsCode.length)));
+        EncodeBcdDigits(image, kSimPin, "");
         EncodeBcdDigits(image, kSmsCentre, "");
         // The key word's own zero follows "Баланс:"; byte 151 is left alone.
-        WriteTextField(image, kBalanceWord, Utf8ToWindows1251("Баланс:"));
+        WriteTextField(image, kBalanceKeyWord, Utf8ToWindows1251("Баланс:"));
         WriteBalanceRequest(image, "*100#");
-        WriteWord(image, kBalanceMinimum, 0);
+        WriteWord(image, kBalanceThreshold, 0);
     }
 
     {
         using namespace power;
-        WriteBits(image, kSignalAveragingTime, 3); // 16 seconds
-        WriteFlag(image, kPowerFaultMessage, true);
-        WriteBits(image, kMessageInterval, 4); // 32 minutes
-        WriteFlag(image, kPowerRecoveryMessage, true);
-        WriteBits(image, kDischargeLevel, 20);
-        WriteFlag(image, kDischargeMessage, true);
-        WriteFlag(image, kIn8ShowsSignalLevel, false);
-        WriteFlag(image, kAllIndicatorsOff, false);
-        WriteFlag(image, kPastActivityFlashes, true);
+        WriteBits(image, kExternalAveragingTime, 3); // 16 seconds
+        WriteFlag(image, kExternalFaultMessage, true);
+        WriteBits(image, kExternalMessageInterval, 4); // 32 minutes
+        WriteFlag(image, kExternalRecoveryMessage, true);
+        WriteBits(image, kBatteryDischargeLevel, 20);
+        WriteFlag(image, kBatteryDischargeMessage, true);
+        WriteFlag(image, kIndicationIn8SignalLevel, false);
+        WriteFlag(image, kIndicationAllOff, false);
+        WriteFlag(image, kIndicationActivityFlashes, true);
     }
 
     for (int n = 0; n < clocks::kInfoInputCount; ++n)
@@ -126,15 +126,15 @@ void ApplyMainDefaults(ConfigurationImage& image)
     for (int p = 0; p < PerimeterRecord::kCount; ++p) {
         using namespace perimeter;
         WriteTextField(image, Name(p), "P" + std::to_string(p + 1));
-        WriteBits(image, ArmDelay(p), 0);
+        WriteBits(image, EntryDelay(p), 0);
         WriteFlag(image, MessageNames(p), true); // the user name
         WriteFlag(image, ModeOnOutput(p), false);
         for (int out = 0; out < kOutputCount; ++out) {
-            WriteBits(image, ArmReaction(p, out), static_cast<unsigned>(OutputReaction::None));
-            WriteBits(image, DisarmReaction(p, out), static_cast<unsigned>(OutputReaction::None));
+            WriteBits(image, Arm(p, out), static_cast<unsigned>(OutputReaction::None));
+            WriteBits(image, Disarm(p, out), static_cast<unsigned>(OutputReaction::None));
         }
         for (int n = 0; n < kLinkedInputCount; ++n)
-            WriteInputLink(image, p, n, InputLink::NotLinked);
+            WriteLinkedInput(image, p, n, InputLink::NotLinked);
     }
 }
 

@@ -9,7 +9,7 @@ void ApplyModemDefaults(ConfigurationImage& image)
 {
     image.ModemEeprom.fill(0x00);
     for (int c = 0; c < ConnectionRecord::kCount; ++c) {
-        EncodeBcdDigits(image, connection::PhoneNumber(c), "+7");
+        EncodeBcdDigits(image, connection::Phone(c), "+7");
         WriteBits(image, connection::Group(c), static_cast<unsigned>(c));
         // Undelivered calls and SMS dropped after 16 minutes.
         WriteBits(image, connection::CallDropAfter(c), 15);

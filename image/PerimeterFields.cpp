@@ -1,8 +1,9 @@
+#include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
 
 namespace tarnex::perimeter {
 
-InputLink ReadInputLink(const ConfigurationImage& image, int perimeter, int input)
+InputLink ReadLinkedInput(const ConfigurationImage& image, int perimeter, int input)
 {
     switch (ReadBits(image, LinkedInput(perimeter, input))) {
     case 1: return InputLink::Grayed;
@@ -11,19 +12,19 @@ InputLink ReadInputLink(const ConfigurationImage& image, int perimeter, int inpu
     }
 }
 
-void WriteInputLink(ConfigurationImage& image, int perimeter, int input, InputLink link)
+void WriteLinkedInput(ConfigurationImage& image, int perimeter, int input, InputLink link)
 {
     WriteBits(image, LinkedInput(perimeter, input), static_cast<unsigned>(link));
 }
 
 KeyPerimeters ReadKeyPerimeters(const ConfigurationImage& image, int key)
 {
-    return KeyPerimeters::FromBits(ReadBits(image, KeyMembership(key)));
+    return KeyPerimeters::FromBits(ReadBits(image, key::Perimeters(key)));
 }
 
 void WriteKeyPerimeters(ConfigurationImage& image, int key, KeyPerimeters perimeters)
 {
-    WriteBits(image, KeyMembership(key), perimeters.bits());
+    WriteBits(image, key::Perimeters(key), perimeters.bits());
 }
 
 } // namespace tarnex::perimeter

@@ -1,29 +1,30 @@
 #pragma once
-// Perimeter records (MainEeprom, 15 bytes each from 159) and the per-key perimeter
-// marks of the touch-memory key table. `perimeter` is 0-3 (perimeter 1 is 0).
-#include "image/Records.h"
+// Perimeter records (MainEeprom, 15 bytes each from 159), their fields named after their
+// catalogue names ("perimeter.2.entry_delay" is EntryDelay(1)), and the per-key
+// perimeter marks of the touch-memory key table. `perimeter` is 0-3 (perimeter 1 is 0).
+#include "image/KeyFields.h"
 
 namespace tarnex::perimeter {
 
 constexpr int kCount = PerimeterRecord::kCount;
 constexpr int kOutputCount = kReactionOutputCount;
 constexpr int kLinkedInputCount = 8;
-constexpr int kArmDelayMax = 60;      // seconds; the field has room for 63
+constexpr int kEntryDelayMax = 60; // seconds; the field has room for 63
 
 constexpr int Base(int perimeter) { return PerimeterRecord::Offset(perimeter); }
 
 // Bytes 0-7: the perimeter's name, an 8-byte text field.
-constexpr ByteRange Name(int perimeter) { return PerimeterNameField(perimeter); }
+constexpr ByteRange Name(int perimeter) { return {AreaId::Main, Base(perimeter), 8}; }
 
 // Byte 8: bits 0-5 arming delay after a key touch (s), bit 6 what a message names
 // (0 key code, 1 user name), bit 7 show the perimeter's mode on its output.
-constexpr BitField ArmDelay(int perimeter) { return {AreaId::Main, Base(perimeter) + 8, 0, 6}; }
+constexpr BitField EntryDelay(int perimeter) { return {AreaId::Main, Base(perimeter) + 8, 0, 6}; }
 constexpr BitField MessageNames(int perimeter) { return {AreaId::Main, Base(perimeter) + 8, 6, 1}; }
 constexpr BitField ModeOnOutput(int perimeter) { return {AreaId::Main, Base(perimeter) + 8, 7, 1}; }
 
 // Bytes 9-10 (arming) and 11-12 (disarming): the output reactions.
-constexpr BitField ArmReaction(int perimeter, int output) { return OutputReactionField(Base(perimeter) + 9, output); }
-constexpr BitField DisarmReaction(int perimeter, int output) { return OutputReactionField(Base(perimeter) + 11, output); }
+constexpr BitField Arm(int perimeter, int output) { return OutputReactionField(Base(perimeter) + 9, output); }
+constexpr BitField Disarm(int perimeter, int output) { return OutputReactionField(Base(perimeter) + 11, output); }
 
 // Bytes 13-14: little-endian word of linked inputs, two bits per input, input n
 // (0-7) in bits 2n, 2n+1: 0 not linked, 1 and 2 the two linked states (grayed and
@@ -34,15 +35,10 @@ constexpr BitField LinkedInput(int perimeter, int input)
     return {AreaId::Main, Base(perimeter) + 13 + input / 4, 2 * (input % 4), 2};
 }
 
-// TouchKeyEeprom byte 16 of key `key` (0-47): bit p set = the key is accepted in
-// perimeter p (0-3). Bits 4-7 belong to no control.
-constexpr BitField KeyMember(int key, int perimeter) { return TouchKeyPerimeterBit(key, perimeter); }
-constexpr BitField KeyMembership(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 16, 0, 4}; }
-
 // The state of one linked input as the panel's three-state box shows it.
 enum class InputLink : unsigned { NotLinked = 0, Grayed = 1, Checked = 2 };
-InputLink ReadInputLink(const ConfigurationImage& image, int perimeter, int input);
-void WriteInputLink(ConfigurationImage& image, int perimeter, int input, InputLink link);
+InputLink ReadLinkedInput(const ConfigurationImage& image, int perimeter, int input);
+void WriteLinkedInput(ConfigurationImage& image, int perimeter, int input, InputLink link);
 
 // The perimeters a key is accepted in. Only bits 0-3 are kept, so a set taken from a
 // byte never carries its bits 4-7.

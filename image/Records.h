@@ -1,6 +1,7 @@
 #pragma once
 // Record positions inside the areas. Indices are 0-based everywhere in the code
-// (input 1 is index 0); the panels show them 1-based.
+// (input 1 is index 0); the panels show them 1-based. The fields inside the records are
+// named in the *Fields.h header of their panel, after their catalogue names.
 #include "image/Field.h"
 
 namespace tarnex {
@@ -54,34 +55,11 @@ struct InputTextRecord {
     static constexpr int Offset(int index) { return kSize * index; }
 };
 
-// The 8-byte text fields (TextField) of the image.
-constexpr ByteRange PerimeterNameField(int perimeter) { return {AreaId::Main, PerimeterRecord::Offset(perimeter), 8}; }
-constexpr ByteRange TouchKeyCodeField(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key), 8}; }
-constexpr ByteRange TouchKeyUserNameField(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 8, 8}; }
-constexpr BitField TouchKeyPerimeterBit(int key, int perimeter) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 16, perimeter, 1}; }
-constexpr ByteRange TouchKeyPerimeterMask(int key) { return {AreaId::TouchKey, TouchKeyRecord::Offset(key) + 16, 1}; }
-constexpr ByteRange InputNameField(int input) { return {AreaId::Ext, InputTextRecord::Offset(input), 8}; }
-constexpr ByteRange InputActiveTextField(int input) { return {AreaId::Ext, InputTextRecord::Offset(input) + 8, 8}; }
-constexpr ByteRange InputPassiveTextField(int input) { return {AreaId::Ext, InputTextRecord::Offset(input) + 16, 8}; }
-constexpr ByteRange OutputNameField(int output) { return {AreaId::Ext, 192 + 8 * output, 8}; }
-
 // Digit fields (BcdDigitField): bytes, and whether a leading "+" marker is allowed.
 struct BcdField {
     ByteRange bytes;
     bool signAllowed;
 };
-constexpr BcdField kDtmfAccessCode{{AreaId::Main, 111, 2}, false};
-constexpr BcdField kSimPin{{AreaId::Main, 121, 4}, false};
-constexpr BcdField kSmsCentreNumber{{AreaId::Main, 125, 9}, true};
-constexpr BcdField ConnectionPhoneNumber(int connection) { return {{AreaId::Modem, ConnectionRecord::Offset(connection), 9}, true}; }
-
-// Padded text field: the SMS access code.
-constexpr ByteRange kSmsAccessCode{AreaId::Main, 113, 8};
-
-// MainEeprom fields that no record holds.
-constexpr ByteRange kBalanceKeyword{AreaId::Main, 143, 8}; // byte 151 is its terminating zero
-constexpr ByteRange kBalanceRequestCode{AreaId::Main, 152, 3}; // three ASCII digits, "*NNN#"
-constexpr WordField kBalanceThreshold{AreaId::Main, 155};
 
 // Output reactions of an input (on becoming active or passive) and of a perimeter (on
 // arming or disarming): one 2-bit reaction per output, 0-based in the order relay 1,
@@ -93,19 +71,6 @@ constexpr BitField OutputReactionField(int firstByte, int output)
 {
     return {AreaId::Main, firstByte + output / 4, 2 * (output % 4), 2};
 }
-
-// InputRecord: raw 8-bit readings of the alarm window, and the scale multiplier.
-constexpr BitField InputLowerThreshold(int input) { return {AreaId::Main, InputRecord::Offset(input) + 7, 0, 8}; }
-constexpr BitField InputUpperThreshold(int input) { return {AreaId::Main, InputRecord::Offset(input) + 8, 0, 8}; }
-constexpr WordField InputScaleMultiplier(int input) { return {AreaId::Main, InputRecord::Offset(input) + 10}; }
-
-// ConnectionRecord: the connection's group number, 0-7.
-constexpr BitField ConnectionGroup(int connection) { return {AreaId::Modem, ConnectionRecord::Offset(connection) + 12, 4, 3}; }
-
-// TimeEntry: minutes 0-59 with two flags above them, hours 0-23 with a 3-bit setting above.
-constexpr BitField TimeEntryMinutes(int entry) { return {AreaId::FlashSave, TimeEntry::Offset(entry), 0, 6}; }
-constexpr BitField TimeEntryHours(int entry) { return {AreaId::FlashSave, TimeEntry::Offset(entry) + 1, 0, 5}; }
-constexpr BitField TimeEntryHourByte(int entry) { return {AreaId::FlashSave, TimeEntry::Offset(entry) + 1, 0, 8}; }
 
 // FlashSaveArea: the controller's run-time word and the check byte over bytes 0-9.
 constexpr WordField kFlashRunTimeWord{AreaId::FlashSave, 0};

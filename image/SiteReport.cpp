@@ -14,7 +14,6 @@ namespace tarnex {
 namespace {
 
 const std::string kNone = "—";
-const std::string kKeyNode = "Периметр 1-4: таблица ключей";
 
 constexpr OperatorText kYes{TARNEX_TEXT("SiteReport", "да"), "yes"};
 constexpr OperatorText kNo{TARNEX_TEXT("SiteReport", "нет"), "no"};
@@ -55,7 +54,7 @@ std::string ItemText(const CatalogueField& field, long code)
 {
     for (const auto& item : field.items)
         if (item.code == code)
-            return ShownItem(item.text);
+            return ShownItem(item);
     return Say(kCode, {std::to_string(code)});
 }
 
@@ -90,13 +89,8 @@ std::pair<std::string, std::string> GroupAndMember(const CatalogueField& field)
 // A list whose first item means "nothing happens": only its other items are worth a line.
 bool ListOfNothingFirst(const CatalogueField& field)
 {
-    static const char* const kNothing[] = {"нет реакции", "не отмечен", "Нет оповещения."};
-    if (field.kind != FieldKind::List || field.items.empty() || field.items.front().code != 0)
-        return false;
-    for (const char* text : kNothing)
-        if (field.items.front().text == text)
-            return true;
-    return false;
+    return field.kind == FieldKind::List && !field.items.empty() && field.items.front().code == 0 &&
+           field.items.front().nothing;
 }
 
 long Code(const ConfigurationImage& image, const std::string& name)
@@ -286,18 +280,19 @@ SiteReport BuildSiteReport(const ConfigurationImage& image, const ReportContext&
 
     const auto& catalogue = FieldCatalogue();
     for (std::size_t i = 0; i < catalogue.size();) {
-        const std::string& node = catalogue[i].node;
-        const std::string record = RecordOf(catalogue[i].name);
+        const CatalogueField& first = catalogue[i];
+        const std::string_view node = first.nodeText.russian;
+        const std::string record = RecordOf(first.name);
         std::vector<const CatalogueField*> fields;
-        for (; i < catalogue.size() && catalogue[i].node == node; ++i)
+        for (; i < catalogue.size() && catalogue[i].nodeText.russian == node; ++i)
             if (ShownOnPanel(catalogue[i]))
                 fields.push_back(&catalogue[i]);
-        if (node == kKeyNode) {
+        if (node == kKeyTableNode.russian) {
             report.sections.push_back(KeySection(image));
             continue;
         }
-        ReportSection section{ShownNode(node), record.rfind("clock.", 0) == 0 ? ClockRows(image, fields)
-                                                                   : Condensed(image, record, NodeRows(image, fields))};
+        ReportSection section{ShownNode(first), record.rfind("clock.", 0) == 0 ? ClockRows(image, fields)
+                                                                    : Condensed(image, record, NodeRows(image, fields))};
         if (record.rfind("perimeter.", 0) == 0)
             section.rows.push_back(PerimeterKeys(image, std::stoi(record.substr(10)) - 1));
         report.sections.push_back(std::move(section));

@@ -1,8 +1,10 @@
 #include "monitor/MainPanelControl.h"
 
 #include "image/Encoders.h"
+#include "image/GeneralFields.h"
 #include "image/OperatorText.h"
 #include "image/Records.h"
+#include "image/TreeNodes.h"
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "serial/ComPort.h"
@@ -64,8 +66,7 @@ std::string DuplicateKeyText(const std::string& key)
 
 void EnterTouchKey(MonitorView& view, const std::string& key, bool newTouch)
 {
-    const int node = view.SelectedNode();
-    if (node < MonitorNode::FirstPerimeter || node > MonitorNode::LastPerimeter)
+    if (LiveFunctionAt(view.SelectedNode()) != LiveFunction::TouchKeys)
         return;
     if (view.RowOfKey(key) > 0) {
         if (newTouch)
@@ -201,15 +202,13 @@ TMainPanelControl::Cycle TMainPanelControl::RunCycle()
 
 TMainPanelControl::Cycle TMainPanelControl::Dispatch()
 {
-    const int node = polledNode_.load();
-    if (node == MonitorNode::Connections)
-        return PinExchange();
-    if (node == MonitorNode::Clock)
-        return ClockExchange();
-    if (node >= MonitorNode::FirstPerimeter && node <= MonitorNode::LastPerimeter)
-        return TouchKeyExchange();
-    if (node >= MonitorNode::FirstInput && node <= MonitorNode::LastInput)
-        return InputExchange();
+    switch (LiveFunctionAt(polledNode_.load())) {
+    case LiveFunction::SimPin: return PinExchange();
+    case LiveFunction::Clocks: return ClockExchange();
+    case LiveFunction::TouchKeys: return TouchKeyExchange();
+    case LiveFunction::InputReading: return InputExchange();
+    case LiveFunction::None: break;
+    }
     if (!PollIdentity())
         return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
     return Cycle::Done;
@@ -303,7 +302,7 @@ TMainPanelControl::Cycle TMainPanelControl::PinExchange()
     const auto pin = HandOverFor<std::array<Byte, kSimPinLength>>(dispatcher_, stop_, [view] { return view->SimPinBytes(); });
     if (!pin)
         return Cycle::Stopped;
-    const auto offset = static_cast<std::uint16_t>(kSimPin.bytes.offset);
+    const auto offset = static_cast<std::uint16_t>(general::kSimPin.bytes.offset);
     LinkReply reply;
     if (!ExchangeOnce(MakeWriteEepromBytes(offset, pin->data(), kSimPinLength), reply).ok())
         return Cycle::Done;
@@ -369,7 +368,8 @@ TMainPanelControl::Cycle TMainPanelControl::InputExchange()
         return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
     const int node = polledNode_.load();
     LinkReply reply;
-    const ReplyCheck check = ExchangeOnce(MakeReadInput(node - MonitorNode::FirstInput), reply);
+    const int input = NodeAt(node)->record;
+    const ReplyCheck check = ExchangeOnce(MakeReadInput(input), reply);
     int raw = 0;
     if (check.ok())
         raw = reply.frame[2];
@@ -378,7 +378,6 @@ TMainPanelControl::Cycle TMainPanelControl::InputExchange()
     // The reading belongs to the input the cycle began for: shown only while that
     // input's panel is still the one on screen.
     MonitorView* view = &view_;
-    const int input = node - MonitorNode::FirstInput;
     const std::optional<int> read = check.ok() ? std::optional<int>(raw) : std::nullopt;
     return Effect([view, node, raw, input, read] {
                view->InputRead(input, read);

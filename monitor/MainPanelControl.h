@@ -1,9 +1,9 @@
 #pragma once
 // The live monitor: while the window is open and no transfer runs, one thread talks to
 // the controller without pause. Each cycle identifies the controller and shows its
-// version and GSM state, then does the live function of the selected tree node: the SIM
-// PIN (node 1), the clocks (node 10), touch keys held to the reader (nodes 12-15) or the
-// present reading of an input (nodes 17-24). Its pace comes from the port's read
+// version and GSM state, then does the live function of the selected tree node (its
+// LiveFunction in image/TreeNodes.h): the SIM PIN, the clocks, touch keys held to the
+// reader or the present reading of an input. Its pace comes from the port's read
 // time-outs; every effect on the window is handed to the window's thread and waited for.
 #include "link/LinkCommands.h"
 #include "monitor/HandOver.h"
@@ -22,16 +22,6 @@
 #include <thread>
 
 namespace tarnex {
-
-// The tree nodes (absolute indices) that have a live function.
-namespace MonitorNode {
-constexpr int Connections = 1;
-constexpr int Clock = 10;
-constexpr int FirstPerimeter = 12;
-constexpr int LastPerimeter = 15;
-constexpr int FirstInput = 17;
-constexpr int LastInput = 24;
-} // namespace MonitorNode
 
 // The texts of the monitor. The status line for an open port dialog, a closed or
 // failed port, and an unsupported version; a controller that does not answer gets the

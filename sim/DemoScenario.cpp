@@ -1,8 +1,10 @@
 #include "sim/DemoScenario.h"
 
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/Field.h"
 #include "image/InputFields.h"
+#include "image/KeyFields.h"
 #include "sim/ControllerSim.h"
 
 #include <algorithm>
@@ -53,13 +55,13 @@ ConfigurationImage DemoConfiguration()
     WriteBits(image, input::Type(2), input::kTypeAnalogue);
     WriteBits(image, input::Type(3), input::kTypeTemperature);
 
-    EncodeBcdDigits(image, ConnectionPhoneNumber(0), "+79161234567");
+    EncodeBcdDigits(image, connection::Phone(0), "+79161234567");
 
     const char* users[] = {kIvanov, kPetrova};
     for (int key = 0; key < 2; ++key) {
         EncodeKeyCode(image, key, kSampleKeys[key]);
-        WriteTextField(image, TouchKeyUserNameField(key), users[key]);
-        WriteFlag(image, TouchKeyPerimeterBit(key, 0), true);
+        WriteTextField(image, key::User(key), users[key]);
+        WriteFlag(image, key::Perimeter(key, 0), true);
     }
     return image;
 }

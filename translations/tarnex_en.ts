@@ -194,44 +194,16 @@
         <source>%1 Мин.</source>
         <translation>%1 min</translation>
     </message>
+    <message>
+        <source>Модемное</source>
+        <translation>Modem</translation>
+    </message>
 </context>
 <context>
     <name>CatalogueNode</name>
     <message>
-        <source>Общие параметры соединений</source>
-        <translation>General connection settings</translation>
-    </message>
-    <message>
-        <source>Часы и тестовые сообщения</source>
-        <translation>Clock and test messages</translation>
-    </message>
-    <message>
-        <source>Питание, индикация</source>
-        <translation>Power, indication</translation>
-    </message>
-    <message>
         <source>Периметр 1-4: таблица ключей</source>
         <translation>Perimeters 1-4: key table</translation>
-    </message>
-    <message>
-        <source>Соединение %1</source>
-        <translation>Connection %1</translation>
-    </message>
-    <message>
-        <source>Периметр %1</source>
-        <translation>Perimeter %1</translation>
-    </message>
-    <message>
-        <source>Вход %1</source>
-        <translation>Input %1</translation>
-    </message>
-    <message>
-        <source>Реле %1</source>
-        <translation>Relay %1</translation>
-    </message>
-    <message>
-        <source>Выход %1</source>
-        <translation>Output %1</translation>
     </message>
 </context>
 <context>
@@ -1410,96 +1382,7 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
-    <name>UserData</name>
-    <message>
-        <source>папку %1 нельзя создать: %2</source>
-        <translation>the folder %1 cannot be made: %2</translation>
-    </message>
-    <message>
-        <source>%1 не папка: переименуйте или уберите этот файл, и программа создаст папку</source>
-        <translation>%1 is not a folder: rename or remove that file and the program makes the folder</translation>
-    </message>
-    <message>
-        <source>папка %1 принадлежит другому пользователю, а в ней хранятся PIN-коды и коды доступа: удалите её или сделайте своей (chown)</source>
-        <translation>the folder %1 belongs to another user, and it would hold PINs and access codes: remove it or make it yours (chown)</translation>
-    </message>
-    <message>
-        <source>права папки %1 нельзя ограничить владельцем: %2</source>
-        <translation>the rights of the folder %1 cannot be limited to its owner: %2</translation>
-    </message>
-</context>
-<context>
-    <name>tarnex::app::AboutBox</name>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Версия %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>Версия контроллера: %1</source>
-        <translation>Controller version: %1</translation>
-    </message>
-</context>
-<context>
-    <name>tarnex::app::ControllerConnection</name>
-    <message>
-        <source>Чтение из контроллера</source>
-        <translation>Reading from the controller</translation>
-    </message>
-    <message>
-        <source>Программирование</source>
-        <translation>Programming</translation>
-    </message>
-    <message>
-        <source>Программирование изменений</source>
-        <translation>Programming the changes</translation>
-    </message>
-    <message>
-        <source>Сравнение с контроллером</source>
-        <translation>Comparison with the controller</translation>
-    </message>
-    <message>
-        <source>Показать IMEI</source>
-        <translation>Show IMEI</translation>
-    </message>
-</context>
-<context>
-    <name>tarnex::app::TForm1</name>
-    <message>
-        <source>&amp;Правка</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
-        <source>Изменения на панели «%1»</source>
-        <translation>Changes on the panel “%1”</translation>
-    </message>
-    <message>
-        <source>Стандартная конфигурация</source>
-        <translation>Default configuration</translation>
-    </message>
-    <message>
-        <source>Открытие файла %1</source>
-        <translation>Opening the file %1</translation>
-    </message>
-    <message>
-        <source>Открытие резервной копии</source>
-        <translation>Opening a backup</translation>
-    </message>
-    <message>
-        <source>Файлы конфигурации (*.cnt)</source>
-        <translation>Configuration files (*.cnt)</translation>
-    </message>
-    <message>
-        <source>Сохранение конфигурации</source>
-        <translation>Save the configuration</translation>
-    </message>
-    <message>
-        <source>Открытие файла конфигурации</source>
-        <translation>Open a configuration file</translation>
-    </message>
+    <name>TreeNode</name>
     <message>
         <source>GSM контроллер Tarnex</source>
         <translation>Tarnex GSM controller</translation>
@@ -1631,6 +1514,98 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Выход 5</source>
         <translation>Output 5</translation>
+    </message>
+</context>
+<context>
+    <name>UserData</name>
+    <message>
+        <source>папку %1 нельзя создать: %2</source>
+        <translation>the folder %1 cannot be made: %2</translation>
+    </message>
+    <message>
+        <source>%1 не папка: переименуйте или уберите этот файл, и программа создаст папку</source>
+        <translation>%1 is not a folder: rename or remove that file and the program makes the folder</translation>
+    </message>
+    <message>
+        <source>папка %1 принадлежит другому пользователю, а в ней хранятся PIN-коды и коды доступа: удалите её или сделайте своей (chown)</source>
+        <translation>the folder %1 belongs to another user, and it would hold PINs and access codes: remove it or make it yours (chown)</translation>
+    </message>
+    <message>
+        <source>права папки %1 нельзя ограничить владельцем: %2</source>
+        <translation>the rights of the folder %1 cannot be limited to its owner: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::AboutBox</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Версия контроллера: %1</source>
+        <translation>Controller version: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::ControllerConnection</name>
+    <message>
+        <source>Чтение из контроллера</source>
+        <translation>Reading from the controller</translation>
+    </message>
+    <message>
+        <source>Программирование</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>Программирование изменений</source>
+        <translation>Programming the changes</translation>
+    </message>
+    <message>
+        <source>Сравнение с контроллером</source>
+        <translation>Comparison with the controller</translation>
+    </message>
+    <message>
+        <source>Показать IMEI</source>
+        <translation>Show IMEI</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::TForm1</name>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Изменения на панели «%1»</source>
+        <translation>Changes on the panel “%1”</translation>
+    </message>
+    <message>
+        <source>Стандартная конфигурация</source>
+        <translation>Default configuration</translation>
+    </message>
+    <message>
+        <source>Открытие файла %1</source>
+        <translation>Opening the file %1</translation>
+    </message>
+    <message>
+        <source>Открытие резервной копии</source>
+        <translation>Opening a backup</translation>
+    </message>
+    <message>
+        <source>Файлы конфигурации (*.cnt)</source>
+        <translation>Configuration files (*.cnt)</translation>
+    </message>
+    <message>
+        <source>Сохранение конфигурации</source>
+        <translation>Save the configuration</translation>
+    </message>
+    <message>
+        <source>Открытие файла конфигурации</source>
+        <translation>Open a configuration file</translation>
     </message>
     <message>
         <source>Установить стандартную конфигурацию</source>
@@ -1846,38 +1821,6 @@ The configuration changes are not saved.</translation>
 <context>
     <name>tarnex::editor::ClockPanel</name>
     <message>
-        <source>Нет оповещения.</source>
-        <translation>No message.</translation>
-    </message>
-    <message>
-        <source>Каждый день.</source>
-        <translation>Every day.</translation>
-    </message>
-    <message>
-        <source>2,4,6,8,10,12,14,16,18,20,22,24,26,28,30 числа.</source>
-        <translation>Days 2,4,6,…,30.</translation>
-    </message>
-    <message>
-        <source>3,6,9,12,15,18,21,24,27,30 числа.</source>
-        <translation>Days 3,6,9,…,30.</translation>
-    </message>
-    <message>
-        <source>4,8,12,16,20,24,28 числа.</source>
-        <translation>Days 4,8,12,…,28.</translation>
-    </message>
-    <message>
-        <source>5,10,15,20,25,30 числа.</source>
-        <translation>Days 5,10,15,20,25,30.</translation>
-    </message>
-    <message>
-        <source>6,12,18,24,30 числа.</source>
-        <translation>Days 6,12,18,24,30.</translation>
-    </message>
-    <message>
-        <source>7,14,21,28 числа.</source>
-        <translation>Days 7,14,21,28.</translation>
-    </message>
-    <message>
         <source>Часы, тестовые и информационные сообщения</source>
         <translation>Clock, test and info messages</translation>
     </message>
@@ -1961,26 +1904,6 @@ The configuration changes are not saved.</translation>
 <context>
     <name>tarnex::editor::ConnectionPanel</name>
     <message>
-        <source> Мин.</source>
-        <translation> min</translation>
-    </message>
-    <message>
-        <source>По длине сообщения</source>
-        <translation>By message length</translation>
-    </message>
-    <message>
-        <source>Задается DTMF упр.</source>
-        <translation>Set by DTMF control</translation>
-    </message>
-    <message>
-        <source> Сек.</source>
-        <translation> s</translation>
-    </message>
-    <message>
-        <source>Соединение 1</source>
-        <translation>Connection 1</translation>
-    </message>
-    <message>
         <source>Вх.%1</source>
         <translation>In %1</translation>
     </message>
@@ -2009,32 +1932,8 @@ The configuration changes are not saved.</translation>
         <translation>Test/info message</translation>
     </message>
     <message>
-        <source>Дозвон и SMS равноценны</source>
-        <translation>Calls and SMS are equal</translation>
-    </message>
-    <message>
-        <source>Посылать SMS только если неудачный дозвон</source>
-        <translation>SMS only when the call fails</translation>
-    </message>
-    <message>
-        <source>Принять и перейти в голосовое меню (DTMF управление)</source>
-        <translation>Answer with the voice menu (DTMF control)</translation>
-    </message>
-    <message>
-        <source>Отбить (DTMF управление невозможно)</source>
-        <translation>Reject (no DTMF control)</translation>
-    </message>
-    <message>
         <source>Тип соединения</source>
         <translation>Connection type</translation>
-    </message>
-    <message>
-        <source>Голосовое</source>
-        <translation>Voice</translation>
-    </message>
-    <message>
-        <source>Модемное</source>
-        <translation>Modem</translation>
     </message>
     <message>
         <source>Для доставки достаточно дозвониться</source>
@@ -2087,10 +1986,6 @@ The configuration changes are not saved.</translation>
     <message>
         <source>вызов</source>
         <translation>call</translation>
-    </message>
-    <message>
-        <source>Соединение %1</source>
-        <translation>Connection %1</translation>
     </message>
 </context>
 <context>
@@ -2159,10 +2054,6 @@ The configuration changes are not saved.</translation>
 <context>
     <name>tarnex::editor::GeneralPanel</name>
     <message>
-        <source>Общие параметры соединений</source>
-        <translation>General connection settings</translation>
-    </message>
-    <message>
         <source>Всегда пдтверждать выполнение SMS команды</source>
         <translation>Always confirm an SMS command</translation>
     </message>
@@ -2173,22 +2064,6 @@ The configuration changes are not saved.</translation>
     <message>
         <source>DTMF управление только с телефонов из списка</source>
         <translation>DTMF control only from listed phones</translation>
-    </message>
-    <message>
-        <source>Чередование от 1 до 8 по кольцу, без приоритета.</source>
-        <translation>Round from 1 to 8, no priority.</translation>
-    </message>
-    <message>
-        <source>Приоритет у соединения с меньшим номером.</source>
-        <translation>The lower-numbered connection first.</translation>
-    </message>
-    <message>
-        <source>Приоритет у текущего соединения, до полной передачи.</source>
-        <translation>The current connection first, until all is sent.</translation>
-    </message>
-    <message>
-        <source>Приоритет у текущего соединения, до первой неудачи.</source>
-        <translation>The current connection first, until it fails.</translation>
     </message>
     <message>
         <source>МТС</source>
@@ -2275,170 +2150,6 @@ Send the PIN to the controller?</translation>
 </context>
 <context>
     <name>tarnex::editor::InputPanel</name>
-    <message>
-        <source>Вход запрещен</source>
-        <translation>Input disabled</translation>
-    </message>
-    <message>
-        <source>Цифровой</source>
-        <translation>Digital</translation>
-    </message>
-    <message>
-        <source>Аналоговый</source>
-        <translation>Analogue</translation>
-    </message>
-    <message>
-        <source>Датчик температуры</source>
-        <translation>Temperature sensor</translation>
-    </message>
-    <message>
-        <source>Низкий (Uвх. &lt;= Нижн. гр.) или высокий (Uвх. &gt;= Верхн. гр.)</source>
-        <translation>Low (Uin &lt;= lower) or high (Uin &gt;= upper)</translation>
-    </message>
-    <message>
-        <source>Низкий (Uвх. &lt;= Нижн. гр.)</source>
-        <translation>Low (Uin &lt;= lower)</translation>
-    </message>
-    <message>
-        <source>Свободный (Нижн. гр. &lt;= Uвх. &lt;= Верхн. гр.)</source>
-        <translation>Within (lower &lt;= Uin &lt;= upper)</translation>
-    </message>
-    <message>
-        <source>Высокий (Uвх. &gt;= Верхн. гр.)</source>
-        <translation>High (Uin &gt;= upper)</translation>
-    </message>
-    <message>
-        <source>Низкий гистерезисный (Uвх. &lt;= Нижн. гр.)</source>
-        <translation>Low with hysteresis (Uin &lt;= lower)</translation>
-    </message>
-    <message>
-        <source>Высокий гистерезисный (Uвх. &gt;= Верхн. гр.)</source>
-        <translation>High with hysteresis (Uin &gt;= upper)</translation>
-    </message>
-    <message>
-        <source>60 мСек.</source>
-        <translation>60 ms</translation>
-    </message>
-    <message>
-        <source>120 мСек.</source>
-        <translation>120 ms</translation>
-    </message>
-    <message>
-        <source>240 мСек.</source>
-        <translation>240 ms</translation>
-    </message>
-    <message>
-        <source>360 мСек.</source>
-        <translation>360 ms</translation>
-    </message>
-    <message>
-        <source>480 мСек.</source>
-        <translation>480 ms</translation>
-    </message>
-    <message>
-        <source>660 мСек.</source>
-        <translation>660 ms</translation>
-    </message>
-    <message>
-        <source>840 мСек.</source>
-        <translation>840 ms</translation>
-    </message>
-    <message>
-        <source>1Сек.</source>
-        <translation>1 s</translation>
-    </message>
-    <message>
-        <source>2 Сек.</source>
-        <translation>2 s</translation>
-    </message>
-    <message>
-        <source>3 Сек.</source>
-        <translation>3 s</translation>
-    </message>
-    <message>
-        <source>4 Сек.</source>
-        <translation>4 s</translation>
-    </message>
-    <message>
-        <source>6 Сек.</source>
-        <translation>6 s</translation>
-    </message>
-    <message>
-        <source>8 Сек.</source>
-        <translation>8 s</translation>
-    </message>
-    <message>
-        <source>10 Сек.</source>
-        <translation>10 s</translation>
-    </message>
-    <message>
-        <source>12 Сек.</source>
-        <translation>12 s</translation>
-    </message>
-    <message>
-        <source>15 Сек.</source>
-        <translation>15 s</translation>
-    </message>
-    <message>
-        <source>без ограничения</source>
-        <translation>no limit</translation>
-    </message>
-    <message>
-        <source>не более 1 раза</source>
-        <translation>at most once</translation>
-    </message>
-    <message>
-        <source>не более 3 раз</source>
-        <translation>at most 3 times</translation>
-    </message>
-    <message>
-        <source>не более 7 раз</source>
-        <translation>at most 7 times</translation>
-    </message>
-    <message>
-        <source>нет реакции</source>
-        <translation>no reaction</translation>
-    </message>
-    <message>
-        <source>включить</source>
-        <translation>switch on</translation>
-    </message>
-    <message>
-        <source>выключить</source>
-        <translation>switch off</translation>
-    </message>
-    <message>
-        <source>Реле 1</source>
-        <translation>Relay 1</translation>
-    </message>
-    <message>
-        <source>Реле 2</source>
-        <translation>Relay 2</translation>
-    </message>
-    <message>
-        <source>Выход 1</source>
-        <translation>Output 1</translation>
-    </message>
-    <message>
-        <source>Выход 2</source>
-        <translation>Output 2</translation>
-    </message>
-    <message>
-        <source>Выход 3</source>
-        <translation>Output 3</translation>
-    </message>
-    <message>
-        <source>Выход 4</source>
-        <translation>Output 4</translation>
-    </message>
-    <message>
-        <source>Выход 5</source>
-        <translation>Output 5</translation>
-    </message>
-    <message>
-        <source>Вход 1</source>
-        <translation>Input 1</translation>
-    </message>
     <message>
         <source>0 В</source>
         <translation>0 V</translation>
@@ -2538,10 +2249,6 @@ averaging time</translation>
         <translation>Active input level</translation>
     </message>
     <message>
-        <source>Вход %1</source>
-        <translation>Input %1</translation>
-    </message>
-    <message>
         <source>Устанавливать голосовое соединение по номеру %1 из списка</source>
         <translation>Make a voice call to number %1 of the list</translation>
     </message>
@@ -2580,14 +2287,6 @@ averaging time</translation>
         <translation>Enabled</translation>
     </message>
     <message>
-        <source>Реле </source>
-        <translation>Relay </translation>
-    </message>
-    <message>
-        <source>Выход </source>
-        <translation>Output </translation>
-    </message>
-    <message>
         <source>Название</source>
         <translation>Name</translation>
     </message>
@@ -2623,18 +2322,6 @@ averaging time</translation>
 <context>
     <name>tarnex::editor::PerimeterPanel</name>
     <message>
-        <source>Периметр 1</source>
-        <translation>Perimeter 1</translation>
-    </message>
-    <message>
-        <source>Код ключа</source>
-        <translation>Key code</translation>
-    </message>
-    <message>
-        <source>Имя пользователя</source>
-        <translation>User name</translation>
-    </message>
-    <message>
         <source>Название периметра</source>
         <translation>Perimeter name</translation>
     </message>
@@ -2653,46 +2340,6 @@ averaging time</translation>
     <message>
         <source>Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM</source>
         <translation>The mode (ARMED/DISARMED) is shown on the ARM output</translation>
-    </message>
-    <message>
-        <source>Реле 1</source>
-        <translation>Relay 1</translation>
-    </message>
-    <message>
-        <source>Реле 2</source>
-        <translation>Relay 2</translation>
-    </message>
-    <message>
-        <source>Выход 1</source>
-        <translation>Output 1</translation>
-    </message>
-    <message>
-        <source>Выход 2</source>
-        <translation>Output 2</translation>
-    </message>
-    <message>
-        <source>Выход 3</source>
-        <translation>Output 3</translation>
-    </message>
-    <message>
-        <source>Выход 4</source>
-        <translation>Output 4</translation>
-    </message>
-    <message>
-        <source>Выход 5</source>
-        <translation>Output 5</translation>
-    </message>
-    <message>
-        <source>нет реакции</source>
-        <translation>no reaction</translation>
-    </message>
-    <message>
-        <source>включить</source>
-        <translation>switch on</translation>
-    </message>
-    <message>
-        <source>выключить</source>
-        <translation>switch off</translation>
     </message>
     <message>
         <source>При переходе в реж. ОХРАНА </source>
@@ -2727,10 +2374,6 @@ averaging time</translation>
         <translation>Replace the key table with a list from a CSV file</translation>
     </message>
     <message>
-        <source>Периметр </source>
-        <translation>Perimeter </translation>
-    </message>
-    <message>
         <source>Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе </source>
         <translation>Show the mode (ARMED/DISARMED) on output </translation>
     </message>
@@ -2738,16 +2381,8 @@ averaging time</translation>
 <context>
     <name>tarnex::editor::PowerPanel</name>
     <message>
-        <source>Питание, индикация</source>
-        <translation>Power, indication</translation>
-    </message>
-    <message>
         <source> Внешнее питание </source>
         <translation> External power </translation>
-    </message>
-    <message>
-        <source> Сек.</source>
-        <translation> s</translation>
     </message>
     <message>
         <source>Формировать сообщение при падении</source>
@@ -2756,10 +2391,6 @@ averaging time</translation>
     <message>
         <source>Формировать сообщение при восстановлении</source>
         <translation>Message on recovery</translation>
-    </message>
-    <message>
-        <source> Мин.</source>
-        <translation> min</translation>
     </message>
     <message>
         <source>Время усреднения сигнала</source>

@@ -48,15 +48,15 @@ void PlantEdgeCases(ConfigurationImage& image)
     main(151) = 0x77;
     main(135) = 0x80; // discharge level 0
     WriteBits(image, connection::TransportPriority(0), 2);
-    WriteBits(image, connection::IncomingCallAction(1), 2);
+    WriteBits(image, connection::IncomingCall(1), 2);
     WriteBits(image, connection::CallDuration(2), 63);
-    WriteBits(image, connection::ConnectionType(3), 1);
+    WriteBits(image, connection::Type(3), 1);
     image.ModemEeprom[static_cast<std::size_t>(ConnectionRecord::Offset(4))] = 0x12;
     image.ModemEeprom[static_cast<std::size_t>(ConnectionRecord::Offset(4) + 1)] = 0xB2; // shown as "1"
     image.FlashSaveArea[3] = 24; // hour 24
     image.FlashSaveArea[4] = 0xFD; // minute 61, both flags
     image.FlashSaveArea[5] = 0x2A; // 10 h, every day: cleared with the minutes
-    WriteBits(image, perimeter::ArmDelay(1), 63);
+    WriteBits(image, perimeter::EntryDelay(1), 63);
     WriteBits(image, perimeter::LinkedInput(2, 5), 3);
     std::fill_n(image.TouchKeyEeprom.begin() + TouchKeyRecord::Offset(7), 8, Byte{0xFF});
     std::fill_n(image.TouchKeyEeprom.begin() + TouchKeyRecord::Offset(8), 8, Byte{0x00});
@@ -81,34 +81,34 @@ ConfigurationImage AfterVisitingEveryPanel(const ConfigurationImage& before)
 
     // General panel. The SMS access code is written back as it was read, also the
     // characters its edit cannot show: closed up (no blanks), one 0x00, then 0xFF.
-    WritePaddedTextField(x, general::kSmsPassword, ReadFixedTextField(before, general::kSmsPassword));
+    WritePaddedTextField(x, general::kSmsCode, ReadPaddedTextField(before, general::kSmsCode));
     // Digit fields are stored again from the digits shown: the first empty nibble ends
     // the number, so anything after it becomes empty.
-    for (BcdField f : {general::kSmsCentre, general::kPin, general::kDtmfPassword})
+    for (BcdField f : {general::kSmsCentre, general::kSimPin, general::kDtmfCode})
         EncodeBcdDigits(x, f, DecodeBcdDigits(before, f));
     // The balance request code: three digits or, with any of them missing, "100".
     {
-        auto code = Bytes(x, general::kBalanceRequest);
+        auto code = Bytes(x, general::kBalanceRequestCode);
         if (!std::all_of(code.begin(), code.end(), [](Byte b) { return b >= '0' && b <= '9'; }))
             std::copy_n("100", 3, code.begin());
     }
     // The key word: zero-filled after its end, and its terminator at byte 151.
     {
-        auto word = Bytes(x, general::kBalanceWord);
+        auto word = Bytes(x, general::kBalanceKeyWord);
         std::fill(std::find(word.begin(), word.end(), Byte{0}), word.end(), Byte{0});
-        WriteBits(x, general::kBalanceWordTerminator, 0);
+        WriteBits(x, general::kBalanceKeyWordEnd, 0);
     }
 
     // Connections: phone numbers re-packed, every connection a voice connection, list
     // values without an item written as all ones, duration code 63 (no item) as 62.
     for (int k = 0; k < ConnectionRecord::kCount; ++k) {
         using namespace connection;
-        EncodeBcdDigits(x, PhoneNumber(k), DecodeBcdDigits(before, PhoneNumber(k)));
-        WriteBits(x, ConnectionType(k), kVoiceConnection);
+        EncodeBcdDigits(x, Phone(k), DecodeBcdDigits(before, Phone(k)));
+        WriteBits(x, Type(k), kVoiceConnection);
         if (ReadBits(x, TransportPriority(k)) == 2)
             WriteBits(x, TransportPriority(k), 3);
-        if (ReadBits(x, IncomingCallAction(k)) == 2)
-            WriteBits(x, IncomingCallAction(k), 3);
+        if (ReadBits(x, IncomingCall(k)) == 2)
+            WriteBits(x, IncomingCall(k), 3);
         if (ReadBits(x, CallDuration(k)) == 63)
             WriteBits(x, CallDuration(k), 62);
     }
@@ -116,21 +116,21 @@ ConfigurationImage AfterVisitingEveryPanel(const ConfigurationImage& before)
     // Clock: a time point holding an impossible time is cleared (hour byte 0 with its
     // day pattern, minutes 0); its two message flags stay.
     for (int j = 0; j < clocks::kTimePointCount; ++j)
-        if (ReadBits(x, TimeEntryHours(j)) > 23 || ReadBits(x, TimeEntryMinutes(j)) > 59) {
-            WriteBits(x, TimeEntryHourByte(j), 0);
-            WriteBits(x, TimeEntryMinutes(j), 0);
+        if (ReadBits(x, clocks::PointTimeHours(j)) > 23 || ReadBits(x, clocks::PointTimeMinutes(j)) > 59) {
+            WriteBits(x, clocks::PointHourByte(j), 0);
+            WriteBits(x, clocks::PointTimeMinutes(j), 0);
         }
 
     // Power: the discharge level spinner holds 1-80.
-    WriteBits(x, power::kDischargeLevel,
-              std::clamp(ReadBits(x, power::kDischargeLevel), unsigned{power::kDischargeLevelMin},
-                         unsigned{power::kDischargeLevelMax}));
+    WriteBits(x, power::kBatteryDischargeLevel,
+              std::clamp(ReadBits(x, power::kBatteryDischargeLevel), unsigned{power::kBatteryDischargeLevelMin},
+                         unsigned{power::kBatteryDischargeLevelMax}));
 
     // Perimeters: the delay spinner holds 0-60, linked-input code 3 shows cleared, and
     // a key slot marked empty by 0xFF is stored empty as 0x00.
     for (int k = 0; k < perimeter::kCount; ++k) {
-        if (ReadBits(x, perimeter::ArmDelay(k)) > perimeter::kArmDelayMax)
-            WriteBits(x, perimeter::ArmDelay(k), perimeter::kArmDelayMax);
+        if (ReadBits(x, perimeter::EntryDelay(k)) > perimeter::kEntryDelayMax)
+            WriteBits(x, perimeter::EntryDelay(k), perimeter::kEntryDelayMax);
         for (int n = 0; n < perimeter::kLinkedInputCount; ++n)
             if (ReadBits(x, perimeter::LinkedInput(k, n)) == 3)
                 WriteBits(x, perimeter::LinkedInput(k, n), 0);
@@ -223,8 +223,8 @@ TEST_F(AllPanelsRoundTrip, WalkingEveryPanelChangesOnlyTheCorrectedBitsAndASecon
             PlantEdgeCases(before);
         if (round % 2 == 1) // sensible times, so that the time points come back as they were
             for (int j = 0; j < clocks::kTimePointCount; ++j) {
-                WriteBits(before, TimeEntryHours(j), static_cast<unsigned>(random() % 24));
-                WriteBits(before, TimeEntryMinutes(j), static_cast<unsigned>(random() % 60));
+                WriteBits(before, clocks::PointTimeHours(j), static_cast<unsigned>(random() % 24));
+                WriteBits(before, clocks::PointTimeMinutes(j), static_cast<unsigned>(random() % 60));
             }
         const ConfigurationImage expected = AfterVisitingEveryPanel(before);
 
@@ -248,7 +248,7 @@ TEST_F(AllPanelsRoundTrip, PlantedValuesComeBackAsTheirCorrections)
     const ConfigurationImage& after = window->Image;
     auto main = [&](int at) { return int{after.MainEeprom[static_cast<std::size_t>(at)]}; };
 
-    EXPECT_EQ(ReadFixedTextField(after, general::kSmsPassword), "A.bc?9\x98");
+    EXPECT_EQ(ReadPaddedTextField(after, general::kSmsCode), "A.bc?9\x98");
     EXPECT_EQ(main(120), 0x00);
     EXPECT_EQ(main(121), 0x1F);
     EXPECT_EQ(main(122), 0xFF);
@@ -256,14 +256,14 @@ TEST_F(AllPanelsRoundTrip, PlantedValuesComeBackAsTheirCorrections)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after.MainEeprom[143]), 9), std::string("AB\0\0\0\0\0\0\0", 9));
     EXPECT_EQ(main(135), 0x81);
     EXPECT_EQ(ReadBits(after, connection::TransportPriority(0)), 3u);
-    EXPECT_EQ(ReadBits(after, connection::IncomingCallAction(1)), 3u);
+    EXPECT_EQ(ReadBits(after, connection::IncomingCall(1)), 3u);
     EXPECT_EQ(ReadBits(after, connection::CallDuration(2)), 62u);
     for (int k = 0; k < ConnectionRecord::kCount; ++k)
-        EXPECT_EQ(ReadBits(after, connection::ConnectionType(k)), 0u) << k;
+        EXPECT_EQ(ReadBits(after, connection::Type(k)), 0u) << k;
     EXPECT_EQ(after.FlashSaveArea[3], 0x00);
     EXPECT_EQ(after.FlashSaveArea[4], 0xC0);
     EXPECT_EQ(after.FlashSaveArea[5], 0x00);
-    EXPECT_EQ(ReadBits(after, perimeter::ArmDelay(1)), 60u);
+    EXPECT_EQ(ReadBits(after, perimeter::EntryDelay(1)), 60u);
     EXPECT_EQ(ReadBits(after, perimeter::LinkedInput(2, 5)), 0u);
     for (int key : {7, 8})
         for (int i = 0; i < 8; ++i)
@@ -294,7 +294,7 @@ TEST_F(AllPanelsRoundTrip, DefaultsComeBackWholeExceptTheKeyWordTerminator)
         const ConfigurationImage defaults = window->Image;
 
         ConfigurationImage expected = defaults;
-        WriteBits(expected, general::kBalanceWordTerminator, 0);
+        WriteBits(expected, general::kBalanceKeyWordEnd, 0);
         EXPECT_TRUE(AfterVisitingEveryPanel(defaults) == expected) << Differences(expected, AfterVisitingEveryPanel(defaults));
 
         WalkTheTree();

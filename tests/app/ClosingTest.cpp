@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "editor/MaskEdit.h"
 #include "image/ConfigFile.h"
+#include "image/TreeNodes.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ using tarnex::test::WorkingFolder;
 
 namespace {
 
-constexpr int kConnection3 = 4;
+const int kConnection3 = NodeOf(PanelKind::Connection, 2);
 constexpr Byte kSiteMarker = 0x5E;
 
 struct Window {

@@ -10,6 +10,7 @@
 #include "editor/GeneralPanel.h"
 #include "editor/MaskEdit.h"
 #include "image/ConfigFile.h"
+#include "image/TreeNodes.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ struct Window {
     // A telephone number typed on "Соединение 3", committed by leaving the node.
     void editPanel() const
     {
-        constexpr int kConnection3 = 4;
+        const int kConnection3 = NodeOf(PanelKind::Connection, 2);
         form->SelectNode(kConnection3);
         auto* phone = form->PanelFor(kConnection3)->findChild<editor::MaskEdit*>(QStringLiteral("MaskEditPhone"));
         ASSERT_NE(phone, nullptr);
@@ -133,8 +134,8 @@ TEST(DesktopConventions, TitleMarksUnsavedEditsAndCtrlSSavesIntoTheOpenedFile)
     EXPECT_EQ(w.form->windowTitle(), QStringLiteral("site.cnt — ") + kTitle);
 
     // An edit in the visible panel, not yet committed, marks the title.
-    w.form->SelectNode(1);
-    auto* panel = qobject_cast<editor::GeneralPanel*>(w.form->PanelFor(1));
+    w.form->SelectNode(NodeOf(PanelKind::General));
+    auto* panel = w.form->Panel<editor::GeneralPanel>();
     ASSERT_NE(panel, nullptr);
     w.form->show();
     tarnex::test::TypeOver(panel->MaskEditBalansIdWord, QStringLiteral("ZZ"));

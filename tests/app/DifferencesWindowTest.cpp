@@ -12,7 +12,9 @@
 #include "image/Encoders.h"
 #include "image/FieldCatalogue.h"
 #include "image/InputFields.h"
+#include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
+#include "image/TreeNodes.h"
 #include "link/ui/TransferDialogDriver.h"
 #include "support/SimProcess.h"
 #include "support/WindowTestSupport.h"
@@ -41,9 +43,9 @@ ConfigurationImage Working()
 ConfigurationImage Changed(const ConfigurationImage& working)
 {
     ConfigurationImage other = working;
-    EncodeBcdDigits(other, connection::PhoneNumber(2), "+79161234567");
-    WriteBits(other, perimeter::ArmDelay(1), 30);
-    WriteBits(other, input::RecoveryMinutes(4), 17);
+    EncodeBcdDigits(other, connection::Phone(2), "+79161234567");
+    WriteBits(other, perimeter::EntryDelay(1), 30);
+    WriteBits(other, input::RecoveryTime(4), 17);
     return other;
 }
 
@@ -89,7 +91,7 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
     Window w;
     ASSERT_NE(w.actions.withController, nullptr);
     // Programming sends every connection as a voice connection: no row for this one.
-    WriteBits(w.form->Image, connection::ConnectionType(0), 1);
+    WriteBits(w.form->Image, connection::Type(0), 1);
     w.working = w.form->Image;
     linkui::Snapshot shot;
     linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
@@ -134,7 +136,7 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
 TEST(DifferencesWindow, UndoOfATakeShowsTheNodeOfTheFirstFieldTaken)
 {
     Window w;
-    w.form->SelectNode(11); // "Питание, индикация": none of the differences is here
+    w.form->SelectNode(NodeOf(PanelKind::Power)); // none of the differences is here
     linkui::Snapshot shot;
     linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
     w.actions.withController->trigger();
@@ -163,8 +165,8 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
 {
     Window w;
     ConfigurationImage file = w.working;
-    WriteBits(file, perimeter::ArmDelay(3), 45);
-    WriteTextField(file, TouchKeyUserNameField(4), "IVANOV");
+    WriteBits(file, perimeter::EntryDelay(3), 45);
+    WriteTextField(file, key::User(4), "IVANOV");
     const std::filesystem::path path = w.folder.file("other.cnt");
     ASSERT_EQ(SaveConfigFile(file, path.string()), 0);
 

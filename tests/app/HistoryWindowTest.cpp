@@ -7,6 +7,7 @@
 #include "editor/DifferencesDialog.h"
 #include "image/AsProgrammed.h"
 #include "image/ConfigFile.h"
+#include "image/ConnectionFields.h"
 #include "image/Records.h"
 #include "link/BackupStore.h"
 #include "link/Journal.h"
@@ -84,7 +85,7 @@ TEST(HistoryWindowTest, CtrlF5WritesOnlyTheChangedNumberKeepsABackupAndJournalsE
 
     // Read first so that the image equals the controller, then change one number.
     EXPECT_EQ(w.Run(w.form->ReadConf).label, QStringLiteral("Конфигурация считана"));
-    auto number = Bytes(w.form->Image, ConnectionPhoneNumber(1).bytes);
+    auto number = Bytes(w.form->Image, connection::Phone(1).bytes);
     std::fill(number.begin(), number.end(), Byte{0x42});
     const Snapshot shot = w.Run(w.form->ProgrammChanges);
 
@@ -166,7 +167,7 @@ TEST(HistoryWindowTest, ComparingABackupShowsTheFieldsThatDifferFromTheImage)
 {
     Window w;
     ConfigurationImage controller = AsProgrammed(w.form->Image);
-    auto number = Bytes(controller, ConnectionPhoneNumber(1).bytes);
+    auto number = Bytes(controller, connection::Phone(1).bytes);
     std::fill(number.begin(), number.end(), Byte{0x42});
     ASSERT_TRUE(BackupStore().Keep(controller, "IMEI 352099001761481").ok());
     const ConfigurationImage before = w.form->Image;

@@ -9,6 +9,7 @@
 #include "editor/InputPanel.h"
 #include "image/Field.h"
 #include "image/InputFields.h"
+#include "image/TreeNodes.h"
 #include "monitor/ui/InputChartWindow.h"
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
@@ -29,8 +30,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kInput = 2; // "Вход 3", node 19
-constexpr int kNode = editor::InputPanel::kFirstPanel + kInput;
+constexpr int kInput = 2; // "Вход 3"
+const int kNode = NodeOf(PanelKind::Input, kInput);
 
 struct InputChart : ::testing::Test {
     WorkingFolder folder;
@@ -141,7 +142,7 @@ TEST_F(InputChart, InputChosenInTheChartsListIsSelectedAndRead)
     auto* list = chart()->findChild<QComboBox*>(QStringLiteral("ChartInput"));
     ASSERT_NE(list, nullptr);
     SelectAsOperator(list, 5);
-    EXPECT_EQ(form->SelectedIndex(), editor::InputPanel::kFirstPanel + 5);
+    EXPECT_EQ(form->SelectedIndex(), NodeOf(PanelKind::Input, 5));
     EXPECT_EQ(chart()->Input(), 5);
     ASSERT_TRUE(ProcessUntil([&] { return trailing(5, 42) >= 2; }));
     chart()->Refresh();

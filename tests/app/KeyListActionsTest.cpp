@@ -9,6 +9,7 @@
 #include "image/Encoders.h"
 #include "image/SafeFile.h"
 #include "image/PerimeterFields.h"
+#include "image/TreeNodes.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -36,7 +37,7 @@ struct Window {
         InstallKeyListActions(*form);
         EncodeKeyCode(form->Image, 0, "0123456789ABCDEF");
         perimeter::WriteKeyPerimeters(form->Image, 0, perimeter::KeyPerimeters::FromBits(0b0011));
-        form->SelectNode(13); // "Периметр 2"
+        form->SelectNode(NodeOf(PanelKind::Perimeter, 1));
         panel = form->findChild<editor::PerimeterPanel*>();
     }
 
@@ -69,7 +70,7 @@ TEST(KeyListActions, ExportWritesTheGridAsShownAndImportRefillsIt)
     EXPECT_TRUE(w.panel->keyGrid()->markedAt(5)); // perimeter 2 is on screen
     EXPECT_EQ(w.panel->keyCodeAt(1).trimmed(), QString());
     EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), std::string(16, ' ')); // the image takes it with the commit
-    w.form->SelectNode(14);
+    w.form->SelectNode(NodeOf(PanelKind::Perimeter, 2));
     EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), "FEDCBA9876543210");
     EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 4), perimeter::KeyPerimeters::FromBits(0b1010));
     EXPECT_EQ(perimeter::ReadKeyPerimeters(w.form->Image, 0), perimeter::KeyPerimeters{});

@@ -16,6 +16,7 @@
 #include "support/SimProcess.h"
 #include "support/Waiting.h"
 #include "support/WindowTestSupport.h"
+#include "image/TreeNodes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,9 +69,9 @@ struct LiveWindow : ::testing::Test {
 
     QString status(int field) const { return form->StatusText(field); }
     template <class T>
-    T* panel(int node) const
+    T* panel() const
     {
-        return qobject_cast<T*>(form->PanelFor(node));
+        return form->Panel<T>();
     }
 };
 
@@ -107,9 +108,9 @@ TEST_F(LiveWindow, VersionBytesShowAsTheirWindows1251CharactersNeverAsMarkup)
 
 TEST_F(LiveWindow, ClockPanelShowsBothClocks)
 {
-    form->SelectNode(10);
+    form->SelectNode(NodeOf(PanelKind::Clock));
     sim.control("set clock 9 3 5 7 4");
-    auto* clock = panel<editor::ClockPanel>(10);
+    auto* clock = panel<editor::ClockPanel>();
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText() == QStringLiteral("05.03.09 07:04:00"); }));
     EXPECT_FALSE(clock->computerClockText().contains(u' ' + QString(u' ')));
@@ -118,8 +119,8 @@ TEST_F(LiveWindow, ClockPanelShowsBothClocks)
 
 TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
 {
-    form->SelectNode(10);
-    auto* clock = panel<editor::ClockPanel>(10);
+    form->SelectNode(NodeOf(PanelKind::Clock));
+    auto* clock = panel<editor::ClockPanel>();
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
     form->Requests.RequestClockSet(clocks::ParseClockText("31.12.23 23:58:00"));
@@ -129,8 +130,8 @@ TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
 
 TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
 {
-    form->SelectNode(12);
-    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    form->SelectNode(NodeOf(PanelKind::Perimeter, 0));
+    auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
     const int row = perimeter->firstFreeKeyRow();
     ASSERT_GE(row, 1);
@@ -160,8 +161,8 @@ TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
 TEST_F(LiveWindow, DuplicateKeyWarningNeverTakesTheFocusFromAnotherModalWindow)
 {
     form->show();
-    form->SelectNode(12);
-    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    form->SelectNode(NodeOf(PanelKind::Perimeter, 0));
+    auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
     perimeter->setKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
     const QString duplicate =
@@ -214,8 +215,8 @@ TEST_F(LiveWindow, DuplicateKeyWarningNeverTakesTheFocusFromAnotherModalWindow)
 // question when one attempt is left, and goes again once the SIM has taken it.
 TEST_F(LiveWindow, PinButtonShowsWhileTheSimWaitsForItsPinAndSendsIt)
 {
-    form->SelectNode(1);
-    auto* general = panel<editor::GeneralPanel>(1);
+    form->SelectNode(NodeOf(PanelKind::General));
+    auto* general = panel<editor::GeneralPanel>();
     ASSERT_NE(general, nullptr);
     ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
     EXPECT_FALSE(general->Button1->isVisibleTo(general));
@@ -244,8 +245,8 @@ TEST_F(LiveWindow, PinButtonShowsWhileTheSimWaitsForItsPinAndSendsIt)
 
 TEST_F(LiveWindow, InputReadingMovesTheBarAndTheLabel)
 {
-    form->SelectNode(17);
-    auto* inputs = panel<editor::InputPanel>(17);
+    form->SelectNode(NodeOf(PanelKind::Input, 0));
+    auto* inputs = panel<editor::InputPanel>();
     ASSERT_NE(inputs, nullptr);
     sim.control("set input 1 200");
     ASSERT_TRUE(ProcessUntil([&] { return inputs->ProgressBarCurrentVal()->value() == 200; }));
@@ -257,17 +258,18 @@ TEST_F(LiveWindow, InputReadingMovesTheBarAndTheLabel)
 
 TEST_F(LiveWindow, NodeChangeTellsTheMonitorAndRefreshesTheInputLabels)
 {
-    form->SelectNode(18);
-    EXPECT_EQ(form->Requests.SelectedNode.load(), 18);
-    auto* inputs = panel<editor::InputPanel>(18);
+    const int input2 = NodeOf(PanelKind::Input, 1);
+    form->SelectNode(input2);
+    EXPECT_EQ(form->Requests.SelectedNode.load(), input2);
+    auto* inputs = panel<editor::InputPanel>();
     ASSERT_NE(inputs, nullptr);
     inputs->ProgressBarCurrentVal()->setValue(0);
     inputs->UpdateInputLabels();
     const QString atZero = inputs->LabelCurrentVal()->text();
     inputs->ProgressBarCurrentVal()->setValue(255);
     // "Входы" fills nothing: only the refresh after the node change rewrites the label.
-    form->SelectNode(16);
-    EXPECT_EQ(form->Requests.SelectedNode.load(), 16);
+    form->SelectNode(NodeOf(PanelKind::Inputs));
+    EXPECT_EQ(form->Requests.SelectedNode.load(), NodeOf(PanelKind::Inputs));
     EXPECT_NE(inputs->LabelCurrentVal()->text(), atZero);
 }
 
@@ -306,8 +308,8 @@ TEST_F(LiveWindow, StoppingWhileAHandOverWaitsForTheBusyWindowReturns)
 
 TEST_F(LiveWindow, StoppingFromInsideTheDuplicateMessageReturns)
 {
-    form->SelectNode(12);
-    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    form->SelectNode(NodeOf(PanelKind::Perimeter, 0));
+    auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
     perimeter->setKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
     sim.control("key 00000000000000AA");

@@ -4,6 +4,7 @@
 #include "editor/GeneralPanel.h"
 #include "editor/MaskEdit.h"
 #include "image/ConfigFile.h"
+#include "image/TreeNodes.h"
 #include "serial/ProgrammerSettings.h"
 #include "serial/ui/ComPortConfigDialog.h"
 #include "support/PtyPair.h"
@@ -38,17 +39,17 @@ using tarnex::test::WorkingFolder;
 
 namespace {
 
-// Records the panel protocol as it reaches a family: "prepare n", "commit n", "fill n".
+// Records the panel protocol as it reaches a family: "prepare n", "commit n", "fill n",
+// n the node of the record it is asked for.
 class SpyFamily : public editor::PanelFamily {
 public:
-    SpyFamily(ConfigurationImage& image, int first, int last, const char* name, QStringList& log, QWidget* parent)
-        : PanelFamily(image, first, last, parent), log_(log)
+    SpyFamily(ConfigurationImage& image, PanelKind kind, QStringList& log, QWidget* parent)
+        : PanelFamily(image, kind, parent), log_(log)
     {
-        setObjectName(QString::fromLatin1(name));
     }
-    void prepare(int n) override { log_ << QStringLiteral("prepare %1").arg(n); }
-    void commit(int r) override { log_ << QStringLiteral("commit %1").arg(firstPanel() + r); }
-    void fill(int r) override { log_ << QStringLiteral("fill %1").arg(firstPanel() + r); }
+    void prepare(int r) override { log_ << QStringLiteral("prepare %1").arg(NodeOf(kind(), r)); }
+    void commit(int r) override { log_ << QStringLiteral("commit %1").arg(NodeOf(kind(), r)); }
+    void fill(int r) override { log_ << QStringLiteral("fill %1").arg(NodeOf(kind(), r)); }
 
 private:
     QStringList& log_;
@@ -65,15 +66,10 @@ struct Spied {
         o.dialogs = dialogs;
         dialogs->onCall = [this](const QString& call) { log << call; };
         o.createFamilies = [this](ConfigurationImage& image, QWidget* parent) {
-            struct Range {
-                int first, last;
-                const char* name;
-            };
-            const Range ranges[] = {{1, 1, "Panel1"},   {2, 9, "Panel5"},   {10, 10, "Panel2"}, {11, 11, "Panel3"},
-                                    {12, 15, "Panel4"}, {17, 24, "Panel6"}, {26, 32, "Panel9"}};
             std::vector<editor::PanelFamily*> families;
-            for (const Range& r : ranges)
-                families.push_back(new SpyFamily(image, r.first, r.last, r.name, log, parent));
+            for (PanelKind kind : {PanelKind::General, PanelKind::Connection, PanelKind::Clock, PanelKind::Power,
+                                   PanelKind::Perimeter, PanelKind::Input, PanelKind::Output})
+                families.push_back(new SpyFamily(image, kind, log, parent));
             return families;
         };
         return o;
@@ -634,14 +630,15 @@ TEST(MainWindow, GeneralPanelPresetsAreClearedOnShowAndThePinButtonRaisesTheRequ
     options.dialogs = dialogs;
     options.portOverride = "/nonexistent/tty";
     TForm1 form(options);
-    auto* panel = qobject_cast<editor::GeneralPanel*>(form.PanelFor(1));
+    auto* panel = form.Panel<editor::GeneralPanel>();
     ASSERT_NE(panel, nullptr);
 
-    form.SelectNode(1);
+    const int general = NodeOf(PanelKind::General);
+    form.SelectNode(general);
     panel->RadioButton2->click(); // "Билайн"
     EXPECT_TRUE(panel->RadioButton2->isChecked());
-    form.SelectNode(2);
-    form.SelectNode(1);
+    form.SelectNode(NodeOf(PanelKind::Connection, 0));
+    form.SelectNode(general);
     EXPECT_EQ(panel->MaskEditBalansReqCMD->text(), QStringLiteral("*102#"));
     EXPECT_EQ(panel->MaskEditBalansIdWord->text(), QStringLiteral("Баланс "));
     for (QRadioButton* b : {panel->RadioButton1, panel->RadioButton2, panel->RadioButton3})

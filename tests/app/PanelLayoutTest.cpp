@@ -6,7 +6,13 @@
 #include "app/AppTestSupport.h"
 #include "editor/Cp1251.h"
 #include "editor/GeneralPanel.h"
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
+#include "image/GeneralFields.h"
+#include "image/InputFields.h"
+#include "image/KeyFields.h"
+#include "image/OutputFields.h"
+#include "image/PerimeterFields.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -30,28 +36,28 @@ namespace {
 void FillWithLongestTexts(ConfigurationImage& image)
 {
     const std::string wide = editor::ToCp1251(QStringLiteral("ЖЖЖЖЖЖЖЖ"));
-    EncodeBcdDigits(image, kSmsCentreNumber, "+70009876543210987");
-    EncodeBcdDigits(image, kSimPin, "88888888");
-    WritePaddedTextField(image, kSmsAccessCode, wide);
-    WriteTextField(image, kBalanceKeyword, wide);
-    WriteWord(image, kBalanceThreshold, 65535);
+    EncodeBcdDigits(image, general::kSmsCentre, "+70009876543210987");
+    EncodeBcdDigits(image, general::kSimPin, "88888888");
+    WritePaddedTextField(image, general::kSmsCode, wide);
+    WriteTextField(image, general::kBalanceKeyWord, wide);
+    WriteWord(image, general::kBalanceThreshold, 65535);
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        EncodeBcdDigits(image, ConnectionPhoneNumber(c), "+70009876543210987");
+        EncodeBcdDigits(image, connection::Phone(c), "+70009876543210987");
     for (int k = 0; k < TouchKeyRecord::kCount; ++k) {
         EncodeKeyCode(image, k, "D0D0D0D0D0D0D0D0");
-        WriteTextField(image, TouchKeyUserNameField(k), wide);
+        WriteTextField(image, key::User(k), wide);
     }
     for (int p = 0; p < PerimeterRecord::kCount; ++p)
-        WriteTextField(image, PerimeterNameField(p), wide);
+        WriteTextField(image, perimeter::Name(p), wide);
     for (int i = 0; i < InputRecord::kCount; ++i) {
-        WriteTextField(image, InputNameField(i), wide);
-        WriteTextField(image, InputActiveTextField(i), wide);
-        WriteTextField(image, InputPassiveTextField(i), wide);
+        WriteTextField(image, input::Name(i), wide);
+        WriteTextField(image, input::ActiveText(i), wide);
+        WriteTextField(image, input::PassiveText(i), wide);
         WriteBits(image, {AreaId::Main, InputRecord::Offset(i) + 1, 6, 2}, 2); // analogue
-        WriteWord(image, InputScaleMultiplier(i), 1000);
+        WriteWord(image, input::Multiplier(i), 1000);
     }
     for (int k = 0; k < OutputRecord::kCount; ++k) {
-        WriteTextField(image, OutputNameField(k), wide);
+        WriteTextField(image, output::Name(k), wide);
         image.MainEeprom[static_cast<std::size_t>(OutputRecord::Offset(k))] = 250;
     }
 }
@@ -80,7 +86,7 @@ TEST(PanelLayout, EveryPanelFitsItsAreaWithNothingCut)
     TForm1 window(options);
     FillWithLongestTexts(window.Image);
     // "Установить" beside the PIN too, as while the SIM waits for its PIN.
-    if (auto* general = qobject_cast<editor::GeneralPanel*>(window.PanelFor(editor::GeneralPanel::kPanelNumber)))
+    if (auto* general = window.Panel<editor::GeneralPanel>())
         general->showNetworkState(2);
     window.show();
 

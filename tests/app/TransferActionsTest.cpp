@@ -48,7 +48,7 @@ TEST(TransferActionsTest, ActionsAreEnabledAndProgramGoesThroughTheWindow)
     for (QAction* action : {w.form->Programm, w.form->ReadConf, w.form->CompareConf, w.form->ReadIMEI})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        WriteBits(w.form->Image, connection::ConnectionType(c), 1);
+        WriteBits(w.form->Image, connection::Type(c), 1);
 
     Snapshot shot;
     bool monitorRanDuringTransfer = true;
@@ -65,7 +65,7 @@ TEST(TransferActionsTest, ActionsAreEnabledAndProgramGoesThroughTheWindow)
     EXPECT_TRUE(w.connection->MonitorRunning());
     EXPECT_EQ(w.form->StatusText(2), QStringLiteral("QK.05.06"));
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        EXPECT_EQ(ReadBits(w.form->Image, connection::ConnectionType(c)), 0u) << c;
+        EXPECT_EQ(ReadBits(w.form->Image, connection::Type(c)), 0u) << c;
 }
 
 TEST(TransferActionsTest, UnsupportedVersionLeavesItInTheStatusBar)

@@ -8,6 +8,7 @@
 #include "image/ConfigFile.h"
 #include "image/ConnectionFields.h"
 #include "image/Encoders.h"
+#include "image/TreeNodes.h"
 #include "link/ui/TransferDialogDriver.h"
 #include "support/SimProcess.h"
 #include "support/WindowTestSupport.h"
@@ -21,9 +22,9 @@
 namespace tarnex::app {
 namespace {
 
-constexpr int kConnections = 1;
-constexpr int kConnection3 = 4;
-constexpr int kPerimeter1 = 12;
+const int kConnections = NodeOf(PanelKind::General);
+const int kConnection3 = NodeOf(PanelKind::Connection, 2);
+const int kPerimeter1 = NodeOf(PanelKind::Perimeter, 0);
 
 struct Window {
     test::WorkingFolder folder;
@@ -151,7 +152,7 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     test::WorkingFolder files;
     ConfigurationImage controller;
     ApplyDefaults(controller);
-    EncodeBcdDigits(controller, connection::PhoneNumber(2), "+79161234567");
+    EncodeBcdDigits(controller, connection::Phone(2), "+79161234567");
     const auto file = files.file("controller.cnt").string();
     ASSERT_EQ(SaveConfigFile(controller, file), 0);
     test::SimProcess sim({"--fast", "--quiet", "--load", file});

@@ -3,6 +3,8 @@
 #include "image/ConfigFile.h"
 #include "image/ConnectionFields.h"
 #include "image/Encoders.h"
+#include "image/InputFields.h"
+#include "image/PerimeterFields.h"
 
 #include "support/RunProcess.h"
 #include "support/SimProcess.h"
@@ -59,7 +61,7 @@ TEST_F(CliCatalogueTest, ExportImportGivesBackTheFileAndDumpShowsTheValues)
 
     ConfigurationImage defaults;
     ApplyDefaults(defaults);
-    EncodeBcdDigits(defaults, ConnectionPhoneNumber(2), "+79161234567");
+    EncodeBcdDigits(defaults, connection::Phone(2), "+79161234567");
     const auto mine = Save(defaults, "mine.cnt");
     run = RunCli({"dump", mine, "--lang", "ru"});
     EXPECT_EQ(run.exitCode, 0);
@@ -86,8 +88,8 @@ TEST_F(CliCatalogueTest, ControlBytesFromFilesAndDocumentsAreShownEscaped)
     ConfigurationImage image;
     ApplyDefaults(image);
     const auto plain = Save(image, "plain.cnt");
-    WriteTextField(image, InputNameField(0), "\x1b]0;X");
-    WriteTextField(image, PerimeterNameField(0), "A\x98" "B\x7F");
+    WriteTextField(image, input::Name(0), "\x1b]0;X");
+    WriteTextField(image, perimeter::Name(0), "A\x98" "B\x7F");
     image.MainEeprom[152] = 0x1B; // the balance request code "\x1Bc1": ESC c resets a terminal
     image.MainEeprom[153] = 'c';
     image.MainEeprom[154] = '1';
@@ -120,7 +122,7 @@ TEST_F(CliCatalogueTest, DiffNamesTheChangedPhoneAndTheReservedByte)
     ConfigurationImage a;
     ApplyDefaults(a);
     ConfigurationImage b = a;
-    EncodeBcdDigits(b, ConnectionPhoneNumber(2), "+79161234567");
+    EncodeBcdDigits(b, connection::Phone(2), "+79161234567");
     b.MainEeprom[240] = 0x5A;
     const auto first = Save(a, "a.cnt");
     const auto second = Save(b, "b.cnt");
@@ -312,7 +314,7 @@ TEST(CliDiff, FileAgainstTheControllerAsProgrammingSendsIt)
     test::SimProcess sim({"--fast", "--quiet"});
     ConfigurationImage image;
     ApplyDefaults(image);
-    WriteBits(image, connection::ConnectionType(4), 1); // programming sends it as voice
+    WriteBits(image, connection::Type(4), 1); // programming sends it as voice
     const auto file = dir.file("site.cnt").string();
     ASSERT_EQ(SaveConfigFile(image, file), 0);
     ASSERT_EQ(RunCli({"program", file, "--port", sim.device()}).exitCode, 0);

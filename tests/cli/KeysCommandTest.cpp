@@ -2,6 +2,7 @@
 // another, and a bad list refused by line with the file untouched.
 #include "image/ConfigFile.h"
 #include "image/Encoders.h"
+#include "image/KeyFields.h"
 
 #include "support/PtyPair.h"
 #include "support/RunProcess.h"
@@ -47,7 +48,7 @@ TEST_F(CliKeysTest, ExportThenImportCarriesTheKeysToAnotherFile)
     ConfigurationImage site;
     ApplyDefaults(site);
     EncodeKeyCode(site, 2, "0123456789ABCDEF");
-    WriteTextField(site, TouchKeyUserNameField(2), "\xC8\xE2\xE0\xED"); // "Иван"
+    WriteTextField(site, key::User(2), "\xC8\xE2\xE0\xED"); // "Иван"
     const auto from = Save(site, "site.cnt");
     ConfigurationImage other;
     ApplyDefaults(other);
@@ -113,7 +114,7 @@ TEST_F(CliKeysTest, ControlBytesReachNoTerminal)
 {
     ConfigurationImage image;
     ApplyDefaults(image);
-    WriteTextField(image, TouchKeyUserNameField(0), "A\x1B" "c");
+    WriteTextField(image, key::User(0), "A\x1B" "c");
     const auto file = Save(image, "site.cnt");
     test::PtyPair terminal;
     EXPECT_EQ(RunOnTerminal({"keys", "export", file, "-"}, terminal), "row,code,name,perimeters\n1,,A\\x1Bc,\n");

@@ -1,6 +1,7 @@
 // tarnex-cli program --changed-only, several --port at once, backups and journal, as a
 // process against tarnex-sim emulators.
 #include "image/ConfigFile.h"
+#include "image/ConnectionFields.h"
 #include "image/Records.h"
 #include "link/Journal.h"
 
@@ -43,7 +44,7 @@ protected:
     // 17-25, all inside the chunk at 13) changed.
     std::string SaveFile()
     {
-        auto number = Bytes(image, ConnectionPhoneNumber(1).bytes);
+        auto number = Bytes(image, connection::Phone(1).bytes);
         std::fill(number.begin(), number.end(), Byte{0x42});
         const auto path = dir.file("install.cnt").string();
         EXPECT_EQ(SaveConfigFile(image, path), 0);

@@ -37,7 +37,7 @@ ConfigurationImage InstallerImage()
     ConfigurationImage image;
     ApplyDefaults(image);
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        WriteBits(image, connection::ConnectionType(c), 1);
+        WriteBits(image, connection::Type(c), 1);
     image.MainEeprom[200] = 0x5A;
     image.TouchKeyEeprom[815] = 0xA5;
     image.FlashSaveArea[0] = 0x21;

@@ -317,7 +317,7 @@ TEST_F(ConnectionPanelTest, FillThenCommitChangesOnlyPrescribedBits)
         ConfigurationImage expected = image;
         for (int k = 0; k < ConnectionRecord::kCount; ++k) {
             // the phone number in its packed form: digits up to the first empty nibble
-            EncodeBcdDigits(expected, ConnectionPhoneNumber(k), DecodeBcdDigits(before, ConnectionPhoneNumber(k)));
+            EncodeBcdDigits(expected, connection::Phone(k), DecodeBcdDigits(before, connection::Phone(k)));
             Byte& b9 = expected.ModemEeprom[static_cast<std::size_t>(17 * k + 9)];
             b9 &= 0xBF;                       // connection type: voice
             if ((b9 & 0x30) == 0x20)          // transport priority 2 has no item: all ones

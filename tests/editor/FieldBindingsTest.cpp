@@ -25,8 +25,7 @@ TEST(FieldBindings, WrongNamesFailWhenBoundNotWhenFilled)
     EXPECT_THROW(FieldBindings{5}.spinner(&spinner, "perimeter.{}.entry_delay"), std::logic_error);
     EXPECT_THROW(perimeters.check(&box, "perimeter.{}.entry_delay"), std::logic_error);
     EXPECT_THROW(perimeters.spinner(&spinner, "perimeter.{}.name"), std::logic_error);
-    // The call duration's items are not in code order: a plain list cannot carry it.
-    EXPECT_THROW(FieldBindings{8}.list(&list, "connection.{}.call.duration"), std::logic_error);
+    EXPECT_THROW(perimeters.list(&list, "perimeter.{}.entry_delay"), std::logic_error);
 
     FieldBindings outputs{7, OutputName};
     EXPECT_NO_THROW(outputs.check(&box, "{}.inverted"));
@@ -38,18 +37,38 @@ TEST(FieldBindings, WrongNamesFailWhenBoundNotWhenFilled)
     EXPECT_EQ(std::get<bool>(FindField("output.5.inverted")->get(image)), true);
 }
 
+// The call duration's items are not in code order (0, 61, then 1-60): each item stands
+// for its own code both ways.
+TEST(FieldBindings, ListItemsStandForTheirCodesWhateverTheirOrder)
+{
+    QComboBox list;
+    FieldBindings connections{8};
+    connections.list(&list, "connection.{}.call.duration");
+    ASSERT_EQ(list.count(), 62);
+    const CatalogueField& field = *FindField("connection.3.call.duration");
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    for (const auto& [index, code] : {std::pair{0, 0L}, std::pair{1, 61L}, std::pair{2, 1L}, std::pair{61, 60L}}) {
+        list.setCurrentIndex(index);
+        connections.commit(image, 2);
+        EXPECT_EQ(std::get<long>(field.get(image)), code) << index;
+        list.setCurrentIndex(-1);
+        connections.fill(image, 2);
+        EXPECT_EQ(list.currentIndex(), index) << code;
+    }
+}
+
 TEST(FieldBindings, ListWithoutSelectionStoresAllBitsAndCodeWithoutItemShowsNone)
 {
     QComboBox list;
-    list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     FieldBindings b;
-    b.list(&list, "power.external.averaging_time");
-    const CatalogueField& field = *FindField("power.external.averaging_time");
+    b.list(&list, "input.1.active_level");
+    const CatalogueField& field = *FindField("input.1.active_level");
     ConfigurationImage image;
     ApplyDefaults(image);
     const ConfigurationImage before = image;
 
-    field.set(image, 5L); // no item in this list
+    field.set(image, 6L); // no item in this list
     b.fill(image, 0);
     EXPECT_EQ(list.currentIndex(), -1);
     b.commit(image, 0);

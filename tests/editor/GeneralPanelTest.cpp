@@ -29,7 +29,7 @@ struct Panel {
     Panel()
     {
         ApplyDefaults(image);
-        panel.prepare(1);
+        panel.prepare(0);
         panel.fill(0);
     }
     std::vector<Byte> bytes(int first, int count) const
@@ -143,7 +143,7 @@ TEST(GeneralPanel, BalanceFieldsFollowTheirRules)
         RetypeFromStart(p.panel.EditBalansMinVal, QString::fromLatin1(c.threshold));
         p.panel.commit(0);
         EXPECT_EQ(p.bytes(152, 3), c.requestBytes);
-        EXPECT_EQ(ReadWord(p.image, general::kBalanceMinimum), c.thresholdValue);
+        EXPECT_EQ(ReadWord(p.image, general::kBalanceThreshold), c.thresholdValue);
         EXPECT_EQ(p.panel.EditBalansMinVal->text(), QString::fromLatin1(c.thresholdShown));
         p.panel.fill(0);
         EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(),
@@ -188,7 +188,7 @@ TEST(GeneralPanel, PresetsWriteTheEditsOnlyAndAreClearedByPrepare)
         EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(), QString::fromLatin1(c.request));
         EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QString::fromUtf8(c.word));
         EXPECT_TRUE(p.image == before);
-        p.panel.prepare(1);
+        p.panel.prepare(0);
         for (QRadioButton* b : buttons)
             EXPECT_FALSE(b->isChecked());
     }

@@ -3,6 +3,7 @@
 #include "editor/Cp1251.h"
 #include "editor/SpinnerEdit.h"
 #include "image/InputFields.h"
+#include "image/OutputFields.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -382,7 +383,7 @@ TEST_F(InputPanelTest, NamesAreTextFieldsInWindows1251)
     EXPECT_EQ(ReadTextField(image, input::ActiveText(k)), "OPEN");
     EXPECT_EQ(ReadTextField(image, input::PassiveText(k)), "CLEAR");
     // Input 8's texts end at ExtEeprom byte 191; the output names behind them stay.
-    EXPECT_EQ(ReadTextField(image, OutputNameField(0)), "RELE1");
+    EXPECT_EQ(ReadTextField(image, output::Name(0)), "RELE1");
     EXPECT_EQ(image.ExtEeprom[168], 0xC4); // "Д"
     EXPECT_EQ(image.ExtEeprom[183], 0x00); // terminator after "OPEN": the rest untouched
     EXPECT_EQ(image.ExtEeprom[187], 'A');  // "CLEAR" + 0 ends at 189

@@ -54,7 +54,7 @@ struct Panels {
         output.fill(kOutput);
         power.fill(0);
         input.fill(kInput);
-        perimeter.prepare(PerimeterPanel::kFirstPanel);
+        perimeter.prepare(0);
         perimeter.fill(0);
         general.fill(0);
         clock.fill(0);
@@ -175,7 +175,7 @@ TEST(SpinnerTyping, TypedNumberIsStoredAndTheLimitComesOnlyOnCommitOrLeave)
             ? Target{&p.output, [&] { p.output.commit(kOutput); },
                      [&] { return ReadBits(p.image, output::PulseLength(kOutput)); }}
             : name == "EditAccDischargeVal"
-            ? Target{&p.power, [&] { p.power.commit(0); }, [&] { return ReadBits(p.image, power::kDischargeLevel); }}
+            ? Target{&p.power, [&] { p.power.commit(0); }, [&] { return ReadBits(p.image, power::kBatteryDischargeLevel); }}
             : Target{&p.input, [&] { p.input.commit(kInput); },
                      [&] { return ReadWord(p.image, input::Multiplier(kInput)); }};
         auto* spinner = test::FindControl<SpinnerEdit>(*target.panel, QString::fromLatin1(c.spinner));

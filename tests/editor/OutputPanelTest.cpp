@@ -2,6 +2,7 @@
 
 #include "editor/SpinnerEdit.h"
 #include "image/OutputFields.h"
+#include "image/TreeNodes.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -55,8 +56,9 @@ TEST_F(OutputPanelTest, CaptionsFollowTheRecord)
         EXPECT_EQ(box("CheckBoxReleEn")->text(), k < 2 ? QStringLiteral("Разрешено") : QStringLiteral("Разрешен"));
     }
     EXPECT_EQ(panel.objectName(), "Panel9");
-    EXPECT_EQ(panel.firstPanel(), 26);
-    EXPECT_EQ(panel.lastPanel(), 32);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(NodeOf(panel.kind(), k), 26 + k);
+    EXPECT_EQ(NodeOf(panel.kind(), 7), -1);
 }
 
 TEST_F(OutputPanelTest, PulseByteFillsSwitchingTypeAndCommitsWithinRange)

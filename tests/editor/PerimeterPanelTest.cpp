@@ -2,6 +2,7 @@
 
 #include "editor/MaskEdit.h"
 #include "editor/SpinnerEdit.h"
+#include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
 #include "support/WindowTestSupport.h"
 
@@ -33,7 +34,7 @@ public:
         ApplyDefaults(image);
         panel.resize(713, 500);
         panel.show();
-        panel.prepare(PerimeterPanel::kFirstPanel);
+        panel.prepare(0);
     }
 
     template <typename W>
@@ -246,7 +247,7 @@ TEST_F(PerimeterPanelTest, KeyCellsShowCodesNamesAndTheShownPerimetersMark)
     setKeyBytes(0, {0x2F, 0x93, 0xA0, 0xC4, 0x7E, 0x5B, 0x8D, 0x61});
     setKeyBytes(1, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01});
     setKeyBytes(2, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    WriteTextField(image, TouchKeyUserNameField(0), "Ivan");
+    WriteTextField(image, key::User(0), "Ivan");
     keys(TouchKeyRecord::Offset(0) + 16) = 0b0100; // perimeter 3 only
     panel.fill(2);
     EXPECT_EQ(grid()->keyCodeAt(1), "2F93A0C47E5B8D61");
@@ -297,14 +298,14 @@ TEST_F(PerimeterPanelTest, InPlaceEditorsApplyTheirMasks)
     const Byte code[] = {0xAB, 0x12, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(keys(key + i), code[i]) << i;
-    EXPECT_EQ(ReadTextField(image, TouchKeyUserNameField(4)), "\xCE\xEB\xFF");
+    EXPECT_EQ(ReadTextField(image, key::User(4)), "\xCE\xEB\xFF");
     EXPECT_EQ(keys(key + 11), 0x00);
 }
 
 TEST_F(PerimeterPanelTest, EditorOpenedAndLeftOrOvertakenByAFillWritesNothing)
 {
     // ':' is refused by the name mask; merely visiting the cell must not drop it.
-    WriteTextField(image, TouchKeyUserNameField(0), "A:B");
+    WriteTextField(image, key::User(0), "A:B");
     panel.fill(0);
     grid()->setCurrentCell(0, 3);
     grid()->editItem(grid()->item(0, 3));
@@ -312,7 +313,7 @@ TEST_F(PerimeterPanelTest, EditorOpenedAndLeftOrOvertakenByAFillWritesNothing)
     EXPECT_EQ(grid()->userNameAt(1), "A:B");
 
     typeInCell(2, 2, QStringLiteral("1234"));
-    WriteTextField(image, TouchKeyUserNameField(1), "new");
+    WriteTextField(image, key::User(1), "new");
     panel.fill(0); // e.g. a file was opened: the stale editor is dropped
     grid()->finishEditing();
     EXPECT_EQ(grid()->keyCodeAt(2), QString(16, u' '));
@@ -323,7 +324,7 @@ TEST_F(PerimeterPanelTest, MovedRowCarriesCodeNameAndAllFourMarks)
 {
     for (int key = 0; key < 3; ++key) {
         setKeyBytes(key, {Byte(0x11 * (key + 1)), 1, 2, 3, 4, 5, 6, 7});
-        WriteTextField(image, TouchKeyUserNameField(key), std::string("user") + char('1' + key));
+        WriteTextField(image, key::User(key), std::string("user") + char('1' + key));
     }
     keys(TouchKeyRecord::Offset(0) + 16) = 0x90 | 0b0101; // perimeters 1 and 3
     keys(TouchKeyRecord::Offset(1) + 16) = 0x20 | 0b0010; // perimeter 2
@@ -346,7 +347,7 @@ TEST_F(PerimeterPanelTest, MovedRowCarriesCodeNameAndAllFourMarks)
     EXPECT_TRUE(grid()->markedAt(3));
     panel.commit(1);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(2)), 0x11);
-    EXPECT_EQ(ReadTextField(image, TouchKeyUserNameField(2)), "user1");
+    EXPECT_EQ(ReadTextField(image, key::User(2)), "user1");
     EXPECT_EQ(keys(TouchKeyRecord::Offset(0)), 0x22);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1)), 0x33);
     // Marks travel with the key; bits 4-7 stay with the record position.
@@ -376,7 +377,7 @@ TEST_F(PerimeterPanelTest, MonitorEntersAKeyInTheFirstFreeRow)
     panel.commit(0);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1)), 0x01);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1) + 7), 0xEF);
-    EXPECT_EQ(ReadTextField(image, TouchKeyUserNameField(1)), "User");
+    EXPECT_EQ(ReadTextField(image, key::User(1)), "User");
 
     for (int row = 1; row <= 48; ++row)
         grid()->setKey(row, QStringLiteral("1"), {});
@@ -396,8 +397,8 @@ TEST_F(PerimeterPanelTest, FillThenCommitChangesOnlyPrescribedCorrections)
                 setKeyBytes(key, key % 2 ? std::array<Byte, 8>{} : std::array<Byte, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
         ConfigurationImage expected = image;
         for (int k = 0; k < kCount; ++k) {
-            if (ReadBits(expected, ArmDelay(k)) > kArmDelayMax) // the spinner holds 0-60
-                WriteBits(expected, ArmDelay(k), kArmDelayMax);
+            if (ReadBits(expected, EntryDelay(k)) > kEntryDelayMax) // the spinner holds 0-60
+                WriteBits(expected, EntryDelay(k), kEntryDelayMax);
             for (int n = 0; n < kLinkedInputCount; ++n) // code 3 shows cleared
                 if (ReadBits(expected, LinkedInput(k, n)) == 3)
                     WriteBits(expected, LinkedInput(k, n), 0);
@@ -406,7 +407,7 @@ TEST_F(PerimeterPanelTest, FillThenCommitChangesOnlyPrescribedCorrections)
             if (DecodeKeyCode(expected, key) == std::string(16, ' '))
                 EncodeKeyCode(expected, key, "");
         for (int k = 0; k < kCount; ++k) {
-            panel.prepare(PerimeterPanel::kFirstPanel + k);
+            panel.prepare(k);
             panel.fill(k);
             panel.commit(k);
         }

@@ -166,8 +166,8 @@ TEST_F(PowerPanelTest, FillThenCommitChangesOnlyAnOutOfRangeDischargeLevel)
         commit();
         ConfigurationImage expected = before;
         const int level = before.MainEeprom[135] & 0x7F;
-        const int saturated = level < power::kDischargeLevelMin   ? power::kDischargeLevelMin
-                              : level > power::kDischargeLevelMax ? power::kDischargeLevelMax
+        const int saturated = level < power::kBatteryDischargeLevelMin   ? power::kBatteryDischargeLevelMin
+                              : level > power::kBatteryDischargeLevelMax ? power::kBatteryDischargeLevelMax
                                                                   : level;
         expected.MainEeprom[135] = static_cast<Byte>((before.MainEeprom[135] & 0x80) | saturated);
         ASSERT_EQ(image, expected) << "round " << round;

@@ -1,5 +1,10 @@
 #include "image/ConfigurationImage.h"
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
+#include "image/GeneralFields.h"
+#include "image/InputFields.h"
+#include "image/KeyFields.h"
+#include "image/OutputFields.h"
 #include "image/Records.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +64,7 @@ TEST(ConfigurationImage, MainDefaultsOnFreshImageMatchTableByteForByte)
     }
     EXPECT_EQ(image.MainEeprom[111], 0x59);
     EXPECT_EQ(image.MainEeprom[112], 0x63);
-    EXPECT_EQ(DecodeBcdDigits(image, kDtmfAccessCode), "5963");
+    EXPECT_EQ(DecodeBcdDigits(image, general::kDtmfCode), "5963");
     ExpectSmsAccessCodeRule(image);
 }
 
@@ -71,7 +76,7 @@ TEST(ConfigurationImage, EachMainDefaultsGivesANewSmsAccessCode)
     ApplyDefaults(b, AreaId::Main);
     ExpectSmsAccessCodeRule(b);
     // Two equal codes out of 26^8 would almost surely mean a fixed or badly seeded code.
-    EXPECT_NE(ReadFixedTextField(a, kSmsAccessCode), ReadFixedTextField(b, kSmsAccessCode));
+    EXPECT_NE(ReadPaddedTextField(a, general::kSmsCode), ReadPaddedTextField(b, general::kSmsCode));
 }
 
 TEST(ConfigurationImage, SmsAccessCodeLettersCoverTheAlphabet)
@@ -153,7 +158,7 @@ TEST(ConfigurationImage, ModemDefaults)
                                    0, 0, 0, static_cast<Byte>(c * 16), 0, 0, 0, 0xFF};
         for (int b = 0; b < 17; ++b)
             EXPECT_EQ(image.ModemEeprom[at + b], expected[b]) << "connection " << c << " byte " << b;
-        EXPECT_EQ(DecodeBcdDigits(image, ConnectionPhoneNumber(c)), "+7");
+        EXPECT_EQ(DecodeBcdDigits(image, connection::Phone(c)), "+7");
     }
     for (int i = 136; i < 256; ++i)
         EXPECT_EQ(image.ModemEeprom[i], 0) << "byte " << i;
@@ -178,8 +183,8 @@ TEST(ConfigurationImage, ExtDefaults)
     for (int n = 0; n < 5; ++n)
         put(208 + 8 * n, "OUT" + std::to_string(n + 1));
     EXPECT_EQ(image.ExtEeprom, expected);
-    EXPECT_EQ(ReadTextField(image, InputNameField(7)), "SENSOR8");
-    EXPECT_EQ(ReadTextField(image, OutputNameField(6)), "OUT5");
+    EXPECT_EQ(ReadTextField(image, input::Name(7)), "SENSOR8");
+    EXPECT_EQ(ReadTextField(image, output::Name(6)), "OUT5");
 }
 
 TEST(ConfigurationImage, FlashSaveAndTouchKeyDefaults)
@@ -303,9 +308,9 @@ TEST(Field, BitsAndWordsAreReadModifyWrite)
 TEST(Field, PlacesOutsideTheAreaThrowInsteadOfTouchingMemory)
 {
     ConfigurationImage image;
-    EXPECT_EQ(Bytes(image, TouchKeyUserNameField(47)).size(), 8u);
+    EXPECT_EQ(Bytes(image, key::User(47)).size(), 8u);
     EXPECT_THROW(Bytes(image, ByteRange{AreaId::Main, 250, 8}), std::out_of_range);
-    EXPECT_THROW(Bytes(image, TouchKeyCodeField(48)), std::out_of_range);
+    EXPECT_THROW(Bytes(image, key::Code(48)), std::out_of_range);
     EXPECT_THROW(Bytes(image, ByteRange{AreaId::Ext, -1, 2}), std::out_of_range);
     EXPECT_THROW(WriteBits(image, BitField{AreaId::Main, 0, 6, 3}, 1), std::out_of_range);
     EXPECT_THROW(ReadWord(image, WordField{AreaId::Main, 255}), std::out_of_range);

@@ -1,4 +1,10 @@
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
+#include "image/GeneralFields.h"
+#include "image/InputFields.h"
+#include "image/KeyFields.h"
+#include "image/OutputFields.h"
+#include "image/PerimeterFields.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +68,11 @@ TEST(BcdDigits, PhoneNumberExamples)
         {"123456789012345678", {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78}},
         {"", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
     };
-    for (int connection : {0, 7}) {
+    for (int record : {0, 7}) {
         for (const auto& c : cases) {
             ConfigurationImage image;
             image.ModemEeprom.fill(0x33);
-            const BcdField field = ConnectionPhoneNumber(connection);
+            const BcdField field = connection::Phone(record);
             EncodeBcdDigits(image, field, c.text);
             EXPECT_EQ(BytesOf(image, field.bytes), c.bytes) << '"' << c.text << '"';
             // The record's other bytes are untouched.
@@ -81,23 +87,23 @@ TEST(BcdDigits, PhoneNumberExamples)
 TEST(BcdDigits, FieldsWithoutSignMarker)
 {
     ConfigurationImage image;
-    EncodeBcdDigits(image, kSimPin, "1234    ");
-    EXPECT_EQ(BytesOf(image, kSimPin.bytes), (std::vector<Byte>{0x12, 0x34, 0xFF, 0xFF}));
-    EXPECT_EQ(DecodeBcdDigits(image, kSimPin), "1234");
+    EncodeBcdDigits(image, general::kSimPin, "1234    ");
+    EXPECT_EQ(BytesOf(image, general::kSimPin.bytes), (std::vector<Byte>{0x12, 0x34, 0xFF, 0xFF}));
+    EXPECT_EQ(DecodeBcdDigits(image, general::kSimPin), "1234");
 
-    EncodeBcdDigits(image, kSimPin, "        ");
-    EXPECT_EQ(BytesOf(image, kSimPin.bytes), (std::vector<Byte>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(DecodeBcdDigits(image, kSimPin), "");
+    EncodeBcdDigits(image, general::kSimPin, "        ");
+    EXPECT_EQ(BytesOf(image, general::kSimPin.bytes), (std::vector<Byte>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(DecodeBcdDigits(image, general::kSimPin), "");
 
-    EncodeBcdDigits(image, kSimPin, " 1 2 3 4");
-    EXPECT_EQ(DecodeBcdDigits(image, kSimPin), "1234");
+    EncodeBcdDigits(image, general::kSimPin, " 1 2 3 4");
+    EXPECT_EQ(DecodeBcdDigits(image, general::kSimPin), "1234");
 
-    EncodeBcdDigits(image, kDtmfAccessCode, "+123");
-    EXPECT_EQ(BytesOf(image, kDtmfAccessCode.bytes), (std::vector<Byte>{0x01, 0x23}));
+    EncodeBcdDigits(image, general::kDtmfCode, "+123");
+    EXPECT_EQ(BytesOf(image, general::kDtmfCode.bytes), (std::vector<Byte>{0x01, 0x23}));
     EXPECT_EQ(image.MainEeprom[113], 0xFF); // the neighbour of the 2-byte field
 
-    EncodeBcdDigits(image, kSmsCentreNumber, std::string(18, ' '));
-    EXPECT_EQ(DecodeBcdDigits(image, kSmsCentreNumber), "");
+    EncodeBcdDigits(image, general::kSmsCentre, std::string(18, ' '));
+    EXPECT_EQ(DecodeBcdDigits(image, general::kSmsCentre), "");
 }
 
 TEST(BcdDigits, DecodeExamples)
@@ -122,7 +128,7 @@ TEST(BcdDigits, DecodeExamples)
     };
     for (const auto& c : cases) {
         ConfigurationImage image;
-        const BcdField field{ConnectionPhoneNumber(2).bytes, c.sign};
+        const BcdField field{connection::Phone(2).bytes, c.sign};
         std::copy(c.bytes.begin(), c.bytes.end(), Bytes(image, field.bytes).begin());
         EXPECT_EQ(DecodeBcdDigits(image, field), c.text);
     }
@@ -139,15 +145,15 @@ TEST(BcdDigits, EncodedNumbersReadBackWithoutBlanks)
     };
     for (const auto& [typed, shown] : cases) {
         ConfigurationImage image;
-        EncodeBcdDigits(image, kSmsCentreNumber, typed);
-        EXPECT_EQ(DecodeBcdDigits(image, kSmsCentreNumber), shown) << '"' << typed << '"';
+        EncodeBcdDigits(image, general::kSmsCentre, typed);
+        EXPECT_EQ(DecodeBcdDigits(image, general::kSmsCentre), shown) << '"' << typed << '"';
     }
 }
 
 TEST(TextField, WriteAndReadExamples)
 {
     ConfigurationImage image;
-    const ByteRange name = InputNameField(0);
+    const ByteRange name = input::Name(0);
     WriteTextField(image, name, "SENSOR1");
     EXPECT_EQ(BytesOf(image, name), (std::vector<Byte>{'S', 'E', 'N', 'S', 'O', 'R', '1', 0}));
     WriteTextField(image, name, "P1");
@@ -155,21 +161,21 @@ TEST(TextField, WriteAndReadExamples)
     EXPECT_EQ(ReadTextField(image, name), "P1");
 
     // Nine characters: the first eight, no terminator; the next field is untouched.
-    WriteTextField(image, PerimeterNameField(1), "ABCDEFGHI");
-    EXPECT_EQ(ReadTextField(image, PerimeterNameField(1)), "ABCDEFGH");
+    WriteTextField(image, perimeter::Name(1), "ABCDEFGHI");
+    EXPECT_EQ(ReadTextField(image, perimeter::Name(1)), "ABCDEFGH");
     EXPECT_EQ(image.MainEeprom[static_cast<std::size_t>(PerimeterRecord::Offset(1) + 8)], 0xFF);
 
-    WriteTextField(image, OutputNameField(6), "");
+    WriteTextField(image, output::Name(6), "");
     EXPECT_EQ(image.ExtEeprom[240], 0x00);
-    EXPECT_EQ(ReadTextField(image, OutputNameField(6)), "");
+    EXPECT_EQ(ReadTextField(image, output::Name(6)), "");
 
     // 0xFF reads as the Windows-1251 letter "я".
     ConfigurationImage fresh;
-    EXPECT_EQ(ReadTextField(fresh, PerimeterNameField(0)), std::string(8, '\xFF'));
+    EXPECT_EQ(ReadTextField(fresh, perimeter::Name(0)), std::string(8, '\xFF'));
 
     // Windows-1251 bytes pass through unchanged.
-    WriteTextField(image, TouchKeyUserNameField(47), "\xC8\xE2\xE0\xED");
-    EXPECT_EQ(ReadTextField(image, TouchKeyUserNameField(47)), "\xC8\xE2\xE0\xED");
+    WriteTextField(image, key::User(47), "\xC8\xE2\xE0\xED");
+    EXPECT_EQ(ReadTextField(image, key::User(47)), "\xC8\xE2\xE0\xED");
 }
 
 TEST(PaddedTextField, SmsAccessCodeExamples)
@@ -190,9 +196,9 @@ TEST(PaddedTextField, SmsAccessCodeExamples)
     for (const auto& c : cases) {
         ConfigurationImage image;
         image.MainEeprom.fill(0x11);
-        WritePaddedTextField(image, kSmsAccessCode, c.text);
-        EXPECT_EQ(BytesOf(image, kSmsAccessCode), c.bytes) << '"' << c.text << '"';
-        EXPECT_EQ(ReadFixedTextField(image, kSmsAccessCode), c.read);
+        WritePaddedTextField(image, general::kSmsCode, c.text);
+        EXPECT_EQ(BytesOf(image, general::kSmsCode), c.bytes) << '"' << c.text << '"';
+        EXPECT_EQ(ReadPaddedTextField(image, general::kSmsCode), c.read);
         EXPECT_EQ(image.MainEeprom[112], 0x11);
         EXPECT_EQ(image.MainEeprom[121], 0x11);
     }
@@ -202,17 +208,17 @@ TEST(KeyCode, EncodeAndDecodeExamples)
 {
     ConfigurationImage image;
     const std::vector<Byte> key = {0x2F, 0x93, 0xA0, 0xC4, 0x7E, 0x5B, 0x8D, 0x61};
-    std::copy(key.begin(), key.end(), Bytes(image, TouchKeyCodeField(3)).begin());
+    std::copy(key.begin(), key.end(), Bytes(image, key::Code(3)).begin());
     EXPECT_EQ(DecodeKeyCode(image, 3), "2F93A0C47E5B8D61");
     EncodeKeyCode(image, 3, DecodeKeyCode(image, 3));
-    EXPECT_EQ(BytesOf(image, TouchKeyCodeField(3)), key);
+    EXPECT_EQ(BytesOf(image, key::Code(3)), key);
 
     const std::vector<Byte> one = {0, 0, 0, 0, 0, 0, 0, 1};
-    std::copy(one.begin(), one.end(), Bytes(image, TouchKeyCodeField(0)).begin());
+    std::copy(one.begin(), one.end(), Bytes(image, key::Code(0)).begin());
     EXPECT_EQ(DecodeKeyCode(image, 0), "0000000000000001");
 
     EXPECT_EQ(DecodeKeyCode(image, 47), std::string(16, ' ')); // eight 0x00
-    std::fill_n(Bytes(image, TouchKeyCodeField(47)).begin(), 8, 0xFF);
+    std::fill_n(Bytes(image, key::Code(47)).begin(), 8, 0xFF);
     EXPECT_EQ(DecodeKeyCode(image, 47), std::string(16, ' '));
 
     struct Case {
@@ -229,7 +235,7 @@ TEST(KeyCode, EncodeAndDecodeExamples)
     for (const auto& c : cases) {
         image.TouchKeyEeprom.fill(0x5A);
         EncodeKeyCode(image, 10, c.text);
-        EXPECT_EQ(BytesOf(image, TouchKeyCodeField(10)), c.bytes) << '"' << c.text << '"';
+        EXPECT_EQ(BytesOf(image, key::Code(10)), c.bytes) << '"' << c.text << '"';
         EXPECT_EQ(image.TouchKeyEeprom[static_cast<std::size_t>(TouchKeyRecord::Offset(10) + 8)], 0x5A);
     }
 }
@@ -293,20 +299,20 @@ TEST(Encoders, FullLengthTextsRoundTripForEveryMember)
     ConfigurationImage image;
     for (int c = 0; c < ConnectionRecord::kCount; ++c) {
         const std::string number = "+7" + std::to_string(9000000000LL + c * 1111111);
-        EncodeBcdDigits(image, ConnectionPhoneNumber(c), Pad(number, 18));
-        EXPECT_EQ(DecodeBcdDigits(image, ConnectionPhoneNumber(c)), number);
+        EncodeBcdDigits(image, connection::Phone(c), Pad(number, 18));
+        EXPECT_EQ(DecodeBcdDigits(image, connection::Phone(c)), number);
     }
     for (int k = 0; k < TouchKeyRecord::kCount; ++k) {
         char text[17];
         std::snprintf(text, sizeof text, "%016llX", 0x0123456789ABCDEFULL + static_cast<unsigned long long>(k));
         EncodeKeyCode(image, k, text);
-        WriteTextField(image, TouchKeyUserNameField(k), "USER" + std::to_string(k));
+        WriteTextField(image, key::User(k), "USER" + std::to_string(k));
     }
     for (int k = 0; k < TouchKeyRecord::kCount; ++k) {
         char text[17];
         std::snprintf(text, sizeof text, "%016llX", 0x0123456789ABCDEFULL + static_cast<unsigned long long>(k));
         EXPECT_EQ(DecodeKeyCode(image, k), text);
-        EXPECT_EQ(ReadTextField(image, TouchKeyUserNameField(k)), "USER" + std::to_string(k));
+        EXPECT_EQ(ReadTextField(image, key::User(k)), "USER" + std::to_string(k));
     }
     for (int e = 0; e < TimeEntry::kCount; ++e)
         EncodeTimeEntry(image, e, "0" + std::to_string(e) + ":4" + std::to_string(e));

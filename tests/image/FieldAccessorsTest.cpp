@@ -28,8 +28,8 @@ TEST(OutputReactionField, FourReactionsFillTheFirstByteAndThreeTheNext)
     EXPECT_EQ(OutputReactionField(100, 4).firstBit, 0);
     EXPECT_EQ(OutputReactionField(100, 6).firstBit, 4);
     // Input 2's passive reactions and perimeter 3's disarm reactions share the helper.
-    EXPECT_EQ(input::PassiveReaction(1, 5).byte, InputRecord::Offset(1) + 6);
-    EXPECT_EQ(perimeter::DisarmReaction(2, 6).byte, PerimeterRecord::Offset(2) + 12);
+    EXPECT_EQ(input::Passive(1, 5).byte, InputRecord::Offset(1) + 6);
+    EXPECT_EQ(perimeter::Disarm(2, 6).byte, PerimeterRecord::Offset(2) + 12);
 }
 
 TEST(InputLink, EachInputKeepsItsNeighboursAndCodeThreeReadsAsNotLinked)
@@ -37,19 +37,19 @@ TEST(InputLink, EachInputKeepsItsNeighboursAndCodeThreeReadsAsNotLinked)
     ConfigurationImage image;
     using perimeter::InputLink;
     for (int n = 0; n < perimeter::kLinkedInputCount; ++n)
-        perimeter::WriteInputLink(image, 1, n, InputLink::NotLinked);
-    perimeter::WriteInputLink(image, 1, 0, InputLink::Grayed);
-    perimeter::WriteInputLink(image, 1, 4, InputLink::Checked);
-    perimeter::WriteInputLink(image, 1, 7, InputLink::Checked);
+        perimeter::WriteLinkedInput(image, 1, n, InputLink::NotLinked);
+    perimeter::WriteLinkedInput(image, 1, 0, InputLink::Grayed);
+    perimeter::WriteLinkedInput(image, 1, 4, InputLink::Checked);
+    perimeter::WriteLinkedInput(image, 1, 7, InputLink::Checked);
     EXPECT_EQ(ReadWord(image, perimeter::LinkedInputs(1)), 0x8201u);
     // Neither the other perimeters' words nor the neighbouring bytes are touched.
     EXPECT_EQ(image.MainEeprom[static_cast<std::size_t>(perimeter::Base(1) + 12)], 0xFF);
     EXPECT_EQ(image.MainEeprom[static_cast<std::size_t>(perimeter::Base(2) + 13)], 0xFF);
 
     WriteBits(image, perimeter::LinkedInput(1, 2), 3);
-    EXPECT_EQ(perimeter::ReadInputLink(image, 1, 2), InputLink::NotLinked);
-    EXPECT_EQ(perimeter::ReadInputLink(image, 1, 0), InputLink::Grayed);
-    EXPECT_EQ(perimeter::ReadInputLink(image, 1, 7), InputLink::Checked);
+    EXPECT_EQ(perimeter::ReadLinkedInput(image, 1, 2), InputLink::NotLinked);
+    EXPECT_EQ(perimeter::ReadLinkedInput(image, 1, 0), InputLink::Grayed);
+    EXPECT_EQ(perimeter::ReadLinkedInput(image, 1, 7), InputLink::Checked);
 }
 
 TEST(KeyPerimeters, SetFromAndToTheKeyByteKeepsItsUpperBits)
@@ -84,7 +84,7 @@ TEST(BalanceRequest, StoresThreeDigitsOrTheDefaultCode)
     for (const Case& c : cases) {
         ConfigurationImage image;
         general::WriteBalanceRequest(image, c.shown);
-        EXPECT_EQ(Hex(Bytes(std::as_const(image), general::kBalanceRequest)), c.stored) << c.shown;
+        EXPECT_EQ(Hex(Bytes(std::as_const(image), general::kBalanceRequestCode)), c.stored) << c.shown;
     }
     ConfigurationImage image;
     general::WriteBalanceRequest(image, "*505#");
@@ -94,13 +94,13 @@ TEST(BalanceRequest, StoresThreeDigitsOrTheDefaultCode)
 TEST(BalanceKeyword, ZeroFilledAtMostEightCharactersWithItsTerminator)
 {
     ConfigurationImage image;
-    general::WriteBalanceKeyword(image, "Balance:12");
+    general::WriteBalanceKeyWord(image, "Balance:12");
     EXPECT_EQ(Hex(std::span<const Byte>(image.MainEeprom).subspan(143, 10)), "42616C616E63653A00FF");
-    EXPECT_EQ(general::ReadBalanceKeyword(image), "Balance:");
+    EXPECT_EQ(general::ReadBalanceKeyWord(image), "Balance:");
 
-    general::WriteBalanceKeyword(image, "ab");
+    general::WriteBalanceKeyWord(image, "ab");
     EXPECT_EQ(Hex(std::span<const Byte>(image.MainEeprom).subspan(143, 9)), "616200000000000000");
-    EXPECT_EQ(general::ReadBalanceKeyword(image), "ab");
+    EXPECT_EQ(general::ReadBalanceKeyWord(image), "ab");
 }
 
 TEST(BalanceMinimum, TextGivesTheStoredThreshold)
@@ -115,7 +115,7 @@ TEST(BalanceMinimum, TextGivesTheStoredThreshold)
         {"", 0},          {"12a", 0},       {"1 2", 0},    {"\xD0\x9F", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(general::BalanceMinimumOfText(c.text), c.value) << c.text;
+        EXPECT_EQ(general::BalanceThresholdOfText(c.text), c.value) << c.text;
 }
 
 TEST(AlarmDelay, SecondsAreKeptInUnitsOfTwo)
@@ -129,7 +129,7 @@ TEST(AlarmDelay, SecondsAreKeptInUnitsOfTwo)
     for (const Case& c : cases) {
         ConfigurationImage image;
         input::WriteAlarmDelaySeconds(image, 3, c.written);
-        EXPECT_EQ(ReadBits(image, input::AlarmDelayHalfSeconds(3)), c.units) << c.written;
+        EXPECT_EQ(ReadBits(image, input::AlarmDelay(3)), c.units) << c.written;
         EXPECT_EQ(input::ReadAlarmDelaySeconds(image, 3), c.read) << c.written;
         // Bits 6-7 of the byte belong to other settings.
         EXPECT_TRUE(ReadFlag(image, input::AllOutputsOnAlarm(3)));

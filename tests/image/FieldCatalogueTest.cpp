@@ -6,8 +6,10 @@
 #include "image/Encoders.h"
 #include "image/FieldDifferences.h"
 #include "image/InputFields.h"
+#include "image/KeyFields.h"
 #include "image/TouchKeyList.h"
 #include "image/OperatorText.h"
+#include "image/TreeNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +67,8 @@ TEST(FieldCatalogue, NamesAreUniqueDottedLowerCaseAndPlacesNeverOverlap)
     for (const auto& field : FieldCatalogue()) {
         EXPECT_TRUE(std::regex_match(field.name, style)) << field.name;
         EXPECT_TRUE(names.insert(field.name).second) << "twice: " << field.name;
-        EXPECT_FALSE(field.captionRu.empty() || field.captionEn.empty() || field.node.empty()) << field.name;
+        EXPECT_FALSE(field.captionRu.empty() || field.captionEn.empty() || !NodeAt(field.node) ||
+                     field.nodeText.russian == nullptr) << field.name;
         EXPECT_EQ(FindField(field.name), &field);
         EXPECT_LE(field.place.size(), kMostPlaceBytes) << field.name;
         for (const auto& bits : field.place) {
@@ -314,9 +317,9 @@ TEST(FieldCatalogue, ExportImportGivesBackTheSameBytesForAnyImage)
 TEST(FieldCatalogue, ImportStoresAnEditedTextOverItsRawBytes)
 {
     ConfigurationImage base = Defaults(); // "P1", 00, then FF: the bytes after the end
-    const auto tail = base.ExtEeprom.begin() + InputActiveTextField(0).offset + 3; // "ON", 00, then:
+    const auto tail = base.ExtEeprom.begin() + input::ActiveText(0).offset + 3; // "ON", 00, then:
     std::fill(tail, tail + 5, Byte{0x55});
-    WriteTextField(base, TouchKeyUserNameField(0), "IVANOV");
+    WriteTextField(base, key::User(0), "IVANOV");
     const struct {
         std::string name;
         std::string edited; // the JSON text of the new value
@@ -391,7 +394,7 @@ TEST(FieldDifferences, OnePhoneNumberAndOneReservedByte)
 {
     const ConfigurationImage a = Defaults();
     ConfigurationImage b = a;
-    EncodeBcdDigits(b, ConnectionPhoneNumber(2), "+79161234567");
+    EncodeBcdDigits(b, connection::Phone(2), "+79161234567");
     b.MainEeprom[240] ^= 0x01;
     b.FlashSaveArea[0] ^= 0x80; // the run-time word: reserved too
     const auto differences = FieldDifferences(a, b);

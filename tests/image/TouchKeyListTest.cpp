@@ -1,6 +1,7 @@
 // Touch-key lists as CSV: the text written, the round trip through a file, what a
 // spreadsheet may hand back, and the refusal of a list with any bad line.
 #include "image/Encoders.h"
+#include "image/KeyFields.h"
 #include "image/OperatorText.h"
 #include "image/PerimeterFields.h"
 #include "image/TouchKeyList.h"
@@ -24,16 +25,16 @@ ConfigurationImage RandomImage(unsigned seed)
 
 std::string Name(const ConfigurationImage& image, int key)
 {
-    return ReadTextField(image, TouchKeyUserNameField(key));
+    return ReadTextField(image, key::User(key));
 }
 
 TEST(TouchKeyList, WritesTheRowsThatHoldAnythingWithNamesInUtf8AndQuotedWhenNeeded)
 {
     ConfigurationImage image;
     EncodeKeyCode(image, 0, "0123456789ABCDEF");
-    WriteTextField(image, TouchKeyUserNameField(0), "\xC8\xE2\xE0\xED\xEE\xE2"); // "Иванов" in Windows-1251
+    WriteTextField(image, key::User(0), "\xC8\xE2\xE0\xED\xEE\xE2"); // "Иванов" in Windows-1251
     perimeter::WriteKeyPerimeters(image, 0, perimeter::KeyPerimeters::FromBits(0b0101));
-    WriteTextField(image, TouchKeyUserNameField(4), "A,\"b\"");
+    WriteTextField(image, key::User(4), "A,\"b\"");
     perimeter::WriteKeyPerimeters(image, 47, perimeter::KeyPerimeters::FromBits(0b1000));
 
     EXPECT_EQ(WriteKeyListCsv(image), "row,code,name,perimeters\n"

@@ -4,6 +4,7 @@
 #include "link/SafeProgramming.h"
 
 #include "image/ConfigFile.h"
+#include "image/ConnectionFields.h"
 #include "image/Records.h"
 #include "link/LinkCommands.h"
 #include "serial/ForwardingLine.h"
@@ -112,7 +113,7 @@ protected:
 TEST_F(SafeProgrammingTest, PhoneNumberEditWritesOnlyItsChunksAndLeavesTheControllerEqualToTheImage)
 {
     // Connection 3's number: ModemEeprom bytes 34-42, inside the chunks at 26 and 39.
-    auto number = Bytes(image, ConnectionPhoneNumber(2).bytes);
+    auto number = Bytes(image, connection::Phone(2).bytes);
     for (std::size_t i = 0; i < number.size(); ++i)
         number[i] = static_cast<Byte>(0x10 + i);
 

@@ -1,9 +1,11 @@
 // The demonstration controller: its sample configuration and the life it gives the line.
 #include "sim/DemoScenario.h"
 
+#include "image/ConnectionFields.h"
 #include "image/Encoders.h"
 #include "image/Field.h"
 #include "image/InputFields.h"
+#include "image/KeyFields.h"
 #include "sim/ControllerSim.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +21,11 @@ TEST(DemoScenario, SampleConfigurationHasNamedInputsAPhoneAndTwoKeys)
     ConfigurationImage image = DemoConfiguration();
     EXPECT_EQ(ReadTextField(image, input::Name(0)), "\xC4\xE2\xE5\xF0\xFC"); // Дверь
     EXPECT_EQ(ReadBits(image, input::Type(3)), input::kTypeTemperature);
-    EXPECT_EQ(DecodeBcdDigits(image, ConnectionPhoneNumber(0)), "+79161234567");
+    EXPECT_EQ(DecodeBcdDigits(image, connection::Phone(0)), "+79161234567");
     EXPECT_EQ(DecodeKeyCode(image, 0), "01A2B3C4D5E6F701");
     EXPECT_EQ(DecodeKeyCode(image, 1), "01F0E1D2C3B4A502");
     EXPECT_EQ(DecodeKeyCode(image, 2), std::string(16, ' '));
-    EXPECT_TRUE(ReadFlag(image, TouchKeyPerimeterBit(1, 0)));
+    EXPECT_TRUE(ReadFlag(image, key::Perimeter(1, 0)));
 
     // Everything else is the defaults.
     ConfigurationImage defaults;

@@ -4,6 +4,7 @@
 
 #include "MonitorFakes.h"
 #include "link/LinkCommands.h"
+#include "image/TreeNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -411,8 +412,8 @@ TEST_F(MonitorFixture, FullKeyTableTakesNoKeyAndGivesNoMessage)
 TEST_F(MonitorFixture, KeyIsNotEnteredOnceThePerimeterPanelWasLeft)
 {
     line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    requests.SelectedNode = 12;
-    view.selectedNode = 2; // the operator moved on while the key was read
+    requests.SelectedNode = NodeOf(PanelKind::Perimeter, 0);
+    view.selectedNode = NodeOf(PanelKind::Connection, 0); // the operator moved on while the key was read
     monitor->RunCycle();
     EXPECT_EQ(view.keys[1], std::string(16, ' '));
 }
@@ -456,8 +457,8 @@ TEST_F(MonitorFixture, MissingOrShortInputReplyShowsZero)
 TEST_F(MonitorFixture, ReadingIsNotShownOnAnotherInputsPanelButKeptForItsInput)
 {
     line.replies[LinkCommand::ReadInput] = FrameLine({0x34, 0, 77});
-    requests.SelectedNode = 17;
-    view.selectedNode = 18;
+    requests.SelectedNode = NodeOf(PanelKind::Input, 0);
+    view.selectedNode = NodeOf(PanelKind::Input, 1);
     monitor->RunCycle();
     EXPECT_TRUE(view.readings.empty());
     EXPECT_EQ(view.inputReads, std::vector<std::string>{"0:77"});
@@ -468,9 +469,9 @@ TEST_F(MonitorFixture, NodeExchangeIsASingleAttemptOnASilentLine)
     // Identify answers, the node's request does not: the next cycle asks again, so a
     // retry would only slow the monitor down.
     const std::pair<int, Byte> cases[] = {
-        {MonitorNode::Clock, LinkCommand::ReadClock},
-        {MonitorNode::FirstPerimeter, LinkCommand::ReadTouchKey},
-        {MonitorNode::FirstInput, LinkCommand::ReadInput},
+        {NodeOf(PanelKind::Clock), LinkCommand::ReadClock},
+        {NodeOf(PanelKind::Perimeter, 0), LinkCommand::ReadTouchKey},
+        {NodeOf(PanelKind::Input, 0), LinkCommand::ReadInput},
     };
     for (const auto& [node, command] : cases) {
         line.clearWritten();
@@ -481,7 +482,9 @@ TEST_F(MonitorFixture, NodeExchangeIsASingleAttemptOnASilentLine)
 
 TEST_F(MonitorFixture, OtherNodesOnlyIdentify)
 {
-    for (int node : {0, 2, 9, 11, 16, 25, 32}) {
+    for (int node = 0; node < kTreeNodeCount; ++node) {
+        if (LiveFunctionAt(node) != LiveFunction::None)
+            continue;
         line.clearWritten();
         cycleAt(node);
         EXPECT_EQ(line.written(), std::vector<std::string>{"21DF\r"}) << node;

@@ -6,6 +6,7 @@
 #include "MonitorFakes.h"
 #include "link/LinkCommands.h"
 #include "support/Waiting.h"
+#include "image/TreeNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,9 @@ TEST(MonitorThread, StopWhileTheDuplicateMessageIsOpenDoesNotWaitForIt)
     line.replies[LinkCommand::Identify] = IdentifyReply(4);
     line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 1, 1, 2, 3, 4, 5, 6, 7, 8});
     MonitorRequests requests;
-    requests.SelectedNode = 12;
+    requests.SelectedNode = NodeOf(PanelKind::Perimeter, 0);
     BlockingWarningView view;
-    view.selectedNode = 12;
+    view.selectedNode = NodeOf(PanelKind::Perimeter, 0);
     view.keys[3] = "0102030405060708";
     {
         WindowThread window;

@@ -70,7 +70,7 @@ const QColor kBlue(0, 0, 255);
 bool Bit6ClearInAllConnections(const ConfigurationImage& image)
 {
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        if (ReadBits(image, connection::ConnectionType(c)) != 0)
+        if (ReadBits(image, connection::Type(c)) != 0)
             return false;
     return true;
 }
@@ -268,7 +268,7 @@ TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
     Harness h;
     ApplyDefaults(h.image);
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        WriteBits(h.image, connection::ConnectionType(c), 1);
+        WriteBits(h.image, connection::Type(c), 1);
     bool clearedBeforeCommit = false;
     h.onCommit = [&] { clearedBeforeCommit = Bit6ClearInAllConnections(h.image); };
     TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
