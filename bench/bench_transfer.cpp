@@ -186,7 +186,7 @@ int main(int argc, char** argv)
                 safe.seconds, safe.seconds / program.seconds, program.seconds);
 
     // The same edit of another number, with the whole read at the end (--verify-all).
-    auto other = Bytes(image, ConnectionPhoneNumber(1).bytes);
+    auto other = Bytes(image, connection::Phone(1).bytes);
     std::fill(other.begin(), other.end(), Byte{0x99});
     const Timing verified = Measure("verified", port, [&image, &backups](SerialLine& line, Quiet& observer) {
         SafeProgramming programming(line, image, observer, backups.store());

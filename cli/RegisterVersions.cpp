@@ -77,7 +77,7 @@ std::string Where(const FieldDifference& d)
 {
     if (!d.field)
         return ReservedName(d);
-    return d.field->name + "  " + ShownNode(d.field->node) + ": " + ShownCaption(*d.field);
+    return d.field->name + "  " + ShownNode(*d.field) + ": " + ShownCaption(*d.field);
 }
 
 // --- history --------------------------------------------------------------------------
@@ -170,7 +170,7 @@ int RunDiff(RegisterSession& session, const DiffArgs& a)
         nlohmann::json list = nlohmann::json::array();
         for (const auto& d : differences)
             list.push_back({{"name", d.field ? d.field->name : ReservedName(d)},
-                            {"node", d.field ? ShownNode(d.field->node) : ""},
+                            {"node", d.field ? ShownNode(*d.field) : ""},
                             {"caption", d.field ? ShownCaption(*d.field) : ""},
                             {"from", Value(d, from->image)},
                             {"to", Value(d, to->image)}});
