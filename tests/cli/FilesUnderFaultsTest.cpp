@@ -22,12 +22,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A hang ends after a minute as exit 124 instead of holding the suite; the address
-// space is bounded so that a command reading without a limit fails instead of eating
-// the machine's memory. `shell` runs first (a redirection, a limit).
+// The bound on the command's memory. The address sanitizer reserves terabytes of
+// address space for its shadow, so under it the bound is its own resident-memory limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryBound = "ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=1000\"; export ASAN_OPTIONS; ";
+#else
+constexpr const char* kMemoryBound = "ulimit -v 1000000; ";
+#endif
+
+// A hang ends after a minute as exit 124 instead of holding the suite; memory is bounded
+// so that a command reading without a limit fails instead of eating the machine's
+// memory. `shell` runs first (a redirection, a limit).
 test::ProcessRun RunGuarded(const std::string& shell, std::vector<std::string> words)
 {
-    std::vector<std::string> args{"-c", "ulimit -v 1000000; " + shell + " exec timeout 60 \"$0\" \"$@\"",
+    std::vector<std::string> args{"-c", kMemoryBound + shell + " exec timeout 60 \"$0\" \"$@\"",
                                   TARNEX_CLI_PATH, "--lang", "en"};
     args.insert(args.end(), words.begin(), words.end());
     return test::RunProcess("/bin/sh", args);

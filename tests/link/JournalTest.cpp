@@ -129,8 +129,10 @@ TEST(JournalFaults, TheNewestLinesComeFirstWithoutReadingTheWholeJournal)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) // its shadow memory needs far more address space
         const rlimit limit{std::uintmax_t{1} << 30, std::uintmax_t{1} << 30};
         ::setrlimit(RLIMIT_AS, &limit);
+#endif
         JournalReader reader(file);
         JournalEntry entry;
         for (int n = 500; n >= 2; --n)
