@@ -129,7 +129,7 @@ TEST(JournalFaults, TheNewestLinesComeFirstWithoutReadingTheWholeJournal)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-#if !defined(__SANITIZE_ADDRESS__) // its shadow memory needs far more address space
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) // a sanitizer's shadow memory needs far more address space
         const rlimit limit{std::uintmax_t{1} << 30, std::uintmax_t{1} << 30};
         ::setrlimit(RLIMIT_AS, &limit);
 #endif
