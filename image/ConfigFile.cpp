@@ -64,10 +64,11 @@ ConfigFileStatus LoadConfigFile(ConfigurationImage& image, const std::string& pa
 
 int SaveConfigFile(const ConfigurationImage& image, const std::string& path, FileTrouble* trouble)
 {
-    return WriteFileSafely(path, SerialiseConfigFile(image), SymlinkAtTarget::Follow, FileRights::Usual, trouble) ==
-                   FileWrite::Failed
-               ? 1
-               : 0;
+    const WriteResult<FileWrite> written =
+        WriteFileSafely(path, SerialiseConfigFile(image), SymlinkAtTarget::Follow, FileRights::Usual);
+    if (trouble)
+        *trouble = written.trouble;
+    return written.ok() ? 0 : 1;
 }
 
 } // namespace tarnex

@@ -516,7 +516,7 @@ TEST(MainWindow, FileOpenReplacesTheImageOnlyWhenTheFileLoads)
 TEST(MainWindow, PortOverrideOpensThatDeviceAndKeepsTheStoredChoice)
 {
     WorkingFolder folder;
-    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()).ok());
     tarnex::test::PtyPair pty;
     {
         Spied spy;

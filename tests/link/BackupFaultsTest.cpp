@@ -69,7 +69,7 @@ TEST_F(BackupFaults, ACopyThatCannotBeWrittenWholeLeavesNothingListed)
             const rlimit limit{1000, 1000};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const KeptBackup kept = store.Keep(Marked(1), kImei, t0);
-            ::_exit(kept.ok() ? 0 : kept.error.empty() ? 2 : 1);
+            ::_exit(kept.ok() ? 0 : kept.error ? 1 : 2);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -139,7 +139,7 @@ TEST_F(BackupFaults, FoldersAndCopiesAreTheUsersAloneWhateverTheUmask)
     test::GiveTo(planted, *other);
     const KeptBackup refused = userStore.Keep(Marked(3), "IMEI 352099001761482", t0);
     EXPECT_FALSE(refused.ok());
-    EXPECT_NE(refused.error.find(planted.string()), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.Text().find(planted.string()), std::string::npos) << refused.error;
     EXPECT_TRUE(FolderEntries(planted).empty());
 }
 
