@@ -35,10 +35,10 @@ bool LoadOrExplain(ConfigurationImage& image, const std::string& path)
 
 bool SaveOrExplain(const ConfigurationImage& image, const std::string& path)
 {
-    FileTrouble trouble = FileTrouble::None;
-    if (SaveConfigFile(image, path, &trouble) == 0)
+    const ConfigSave saved = SaveConfigFile(image, path);
+    if (saved.status == kConfigSaved)
         return true;
-    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << FileRefusal(trouble) << "\n";
+    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << saved.write.refusal() << "\n";
     return false;
 }
 

@@ -365,7 +365,7 @@ TEST(MainWindow, StartLoadsDefaultCntAndFallsBackToDefaultsWhenDamaged)
     ApplyDefaults(saved);
     saved.MainEeprom[0] = 0x42;
     saved.ExtEeprom[5] = 0x37;
-    ASSERT_EQ(SaveConfigFile(saved, "default.cnt"), 0);
+    ASSERT_EQ(SaveConfigFile(saved, "default.cnt").status, 0);
     // The temporary file of a save that a kill cut short goes at the next start.
     const pid_t ended = ::fork();
     if (ended == 0)
@@ -468,7 +468,7 @@ TEST(MainWindow, FileOpenReplacesTheImageOnlyWhenTheFileLoads)
     ConfigurationImage other;
     ApplyDefaults(other);
     other.ModemEeprom[3] = 0x99;
-    ASSERT_EQ(SaveConfigFile(other, folder.file("good.cnt").string()), 0);
+    ASSERT_EQ(SaveConfigFile(other, folder.file("good.cnt").string()).status, 0);
     std::string bytes = ReadFile(folder.file("good.cnt"));
     std::string badHeader = bytes;
     badHeader[30] = '6'; // another version than 05.06

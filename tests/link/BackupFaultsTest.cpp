@@ -100,8 +100,9 @@ TEST_F(BackupFaults, ACopyKeptAfterTheClockWentBackIsTheNewest)
     EXPECT_FALSE(store.Keep(Marked(2), kImei, t0 - 1s).created) << "equal to the newest copy";
 
     // Copies named by local time, as earlier versions kept them, still list, after the new ones.
-    ASSERT_EQ(SaveConfigFile(Marked(3), (dir.path() / "backups" / kFolder / "2025-01-01_10-00-00.cnt").string()), 0);
-    ASSERT_EQ(SaveConfigFile(Marked(4), (dir.path() / "backups" / kFolder / "2025-01-01_10-00-00_2.cnt").string()), 0);
+    const auto folder = dir.path() / "backups" / kFolder;
+    ASSERT_EQ(SaveConfigFile(Marked(3), (folder / "2025-01-01_10-00-00.cnt").string()).status, 0);
+    ASSERT_EQ(SaveConfigFile(Marked(4), (folder / "2025-01-01_10-00-00_2.cnt").string()).status, 0);
     const auto listed = store.List();
     ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed[0].path, later.path);
