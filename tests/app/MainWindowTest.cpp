@@ -600,7 +600,7 @@ TEST(MainWindow, PortListFailureShowsTheErrorAndLowersTheFence)
     WorkingFolder folder;
     Spied spy;
     WindowOptions options = spy.options();
-    options.listPorts = []() -> std::vector<SerialDevice> { throw EComPort(23, 2); };
+    options.listPorts = []() -> std::vector<SerialDevice> { throw EComPort(EComPort::PortList, 2); };
     TForm1 form(options);
     spy.take();
     form.ComPortConfig->trigger();
