@@ -20,8 +20,10 @@ namespace tarnex {
 class Refusal {
 public:
     // What fills one %1, %2... of the text: a value said as it is (a number, a file's
-    // name, an echo of the refused data, made terminal-safe by the caller), or another
-    // refusal said in the same language ("the folder %1 cannot be made: %2").
+    // name, an echo of the refused data, made terminal-safe by the caller; words the
+    // caller put in, as a range's unit or a list's items, stay in the language in use
+    // when it made them), or another refusal said in the same language ("the folder %1
+    // cannot be made: %2").
     class Argument {
     public:
         Argument(std::string value) : value_(std::move(value)) {}
@@ -37,7 +39,7 @@ public:
 
     // Nothing is refused.
     Refusal() = default;
-    Refusal(const OperatorText& text, std::initializer_list<Argument> arguments = {});
+    explicit Refusal(const OperatorText& text, std::initializer_list<Argument> arguments = {});
 
     // True when something is refused: `if (const Refusal why = ...)`.
     explicit operator bool() const { return text_.has_value(); }

@@ -91,7 +91,7 @@ WriteResult<FileWrite> SaveProgrammerSettings(const std::string& portName, const
     bytes.push_back(static_cast<char>(number));
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<char>((kProgrammerSettingsMagic >> (8 * i)) & 0xFFu));
-    WriteResult<FileWrite> saved = ReplaceFile(In(folder, kProgrammerSettingsFile), bytes);
+    const WriteResult<FileWrite> saved = ReplaceFile(In(folder, kProgrammerSettingsFile), bytes);
 
     // The side file exists exactly when the stored 2 stands for another name.
     const std::filesystem::path side = In(folder, kProgrammerPortFile);
