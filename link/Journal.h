@@ -59,6 +59,9 @@ Refusal AppendJournal(JournalEntry entry, const std::filesystem::path& file);
 
 // The same into DefaultJournalPath().
 Refusal AppendJournal(const JournalEntry& entry);
+// A string variable given beside the entry would otherwise be taken for the journal's
+// path: a caller that means to get the reason back reads the returned refusal instead.
+Refusal AppendJournal(const JournalEntry& entry, std::string& notAPath) = delete;
 
 // Reads a journal from its end, newest line first, holding no more than a chunk and one
 // line at a time, so a journal of any size shows its newest lines at once. Damaged
