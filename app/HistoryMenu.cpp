@@ -43,8 +43,8 @@ void ExportJournal(TForm1& form, linkui::JournalDialog& dialog)
     for (JournalEntry e; reader.Previous(e);)
         if (InJournalFilter(e, controller))
             csv += JournalCsvLine(e, separator);
-    if (!reader.Error().empty()) {
-        form.Dialogs().warning(&dialog, caption, QString::fromStdString(reader.Error()));
+    if (reader.Error()) {
+        form.Dialogs().warning(&dialog, caption, QString::fromStdString(reader.Error().Text()));
         return;
     }
     WriteChosenFile(form.Dialogs(), &dialog, caption, path, csv);
@@ -88,7 +88,7 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
     const KeptBackup kept = BackupStore().KeepProgramImage(Image);
     if (!kept.ok()) {
         error = tr("Текущая конфигурация не сохранена, копия не открыта: ") +
-                QString::fromStdString(kept.error);
+                QString::fromStdString(kept.error.Text());
         return false;
     }
     Image = backup;

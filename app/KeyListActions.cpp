@@ -35,7 +35,7 @@ QString ProblemsText(const std::vector<KeyListProblem>& problems)
     const int listed = std::min(kListedProblems, static_cast<int>(problems.size()));
     for (int i = 0; i < listed; ++i) {
         const auto& p = problems[static_cast<std::size_t>(i)];
-        text += KeyListText::tr("\nСтрока %1: %2").arg(p.line).arg(QString::fromStdString(p.reason));
+        text += KeyListText::tr("\nСтрока %1: %2").arg(p.line).arg(QString::fromStdString(p.reason.Text()));
     }
     if (static_cast<int>(problems.size()) > listed)
         text += KeyListText::tr("\n… и ещё %1").arg(static_cast<int>(problems.size()) - listed);

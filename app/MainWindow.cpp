@@ -549,7 +549,7 @@ void TForm1::FileSave1Execute()
     if (QFileInfo::exists(path) &&
         !dialogs_->askYesNo(this, tr(kSaveCaption), tr("Файл уже существует, заменить?")))
         return;
-    if (SaveConfigFile(Image, QFile::encodeName(path).toStdString()) != 0) {
+    if (SaveConfigFile(Image, QFile::encodeName(path).toStdString()).status != kConfigSaved) {
         dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
@@ -567,7 +567,7 @@ void TForm1::FileSaveCurrentExecute()
     const int selected = SelectedIndex();
     CommitPanel(selected);
     FillPanel(selected);
-    if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()) != 0) {
+    if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()).status != kConfigSaved) {
         dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
@@ -706,7 +706,7 @@ bool TForm1::SaveWorkingFiles()
 {
     SaveProgrammerSettings(portOverridden_ ? storedPortName_ : ComPort1.Port()); // no message, as at start
     CommitPanel(SelectedIndex());
-    return SaveConfigFile(Image, kDefaultConfigFile) == 0;
+    return SaveConfigFile(Image, kDefaultConfigFile).status == kConfigSaved;
 }
 
 void TForm1::RunExitSequence()

@@ -31,7 +31,7 @@ std::optional<QByteArray> ReadChosenFile(DialogSeam& dialogs, QWidget* parent, c
         return QByteArray(input.bytes.data(), static_cast<qsizetype>(input.bytes.size()));
     dialogs.warning(parent, caption,
                     OperatorFilesText::tr("Невозможно открыть файл %1\n%2")
-                        .arg(path, QString::fromStdString(FileTroubleText(input.trouble))));
+                        .arg(path, QString::fromStdString(FileRefusal(input.trouble).Text())));
     return std::nullopt;
 }
 
@@ -39,12 +39,12 @@ bool WriteChosenFile(DialogSeam& dialogs, QWidget* parent, const QString& captio
                      std::string_view bytes)
 {
     const std::filesystem::path file = PathOf(path);
-    FileTrouble trouble = FileTrouble::None;
-    if (WriteFileSafely(file, bytes, SymlinkAtTarget::Follow, RightsFor(file), &trouble) != FileWrite::Failed)
+    const WriteResult<FileWrite> written = WriteFileSafely(file, bytes, SymlinkAtTarget::Follow, RightsFor(file));
+    if (written.ok())
         return true;
     dialogs.warning(parent, caption,
                     OperatorFilesText::tr("Невозможно записать файл %1\n%2")
-                        .arg(path, QString::fromStdString(FileTroubleText(trouble))));
+                        .arg(path, QString::fromStdString(written.refusal().Text())));
     return false;
 }
 

@@ -55,10 +55,10 @@ void WritePdf(TForm1& form, const ControllerConnection* connection)
     if (QFileInfo::exists(path) &&
         !form.Dialogs().askYesNo(&form, ReportCaption(), ReportText::tr("Файл уже существует, заменить?")))
         return;
-    QString error;
-    if (!report::WriteSiteReportPdf(CurrentReport(form, connection), path, error))
+    if (const Refusal refused = report::WriteSiteReportPdf(CurrentReport(form, connection), path))
         form.Dialogs().warning(&form, ReportCaption(),
-                               ReportText::tr("Невозможно записать файл ") + path + QStringLiteral("\n") + error);
+                               ReportText::tr("Невозможно записать файл ") + path + QStringLiteral("\n") +
+                                   QString::fromStdString(refused.Text()));
 }
 
 void Print(TForm1& form, const ControllerConnection* connection)

@@ -30,9 +30,9 @@ int main(int argc, char** argv)
     double total = 0;
     for (int i = 0; i < count; ++i) {
         const auto start = bench::Clock::now();
-        QString error;
-        if (!report::WriteSiteReportPdf(BuildSiteReport(image, {"site.cnt", "12.12.2026", "", ""}), path, error)) {
-            std::fprintf(stderr, "report: %s\n", error.toLocal8Bit().constData());
+        if (const Refusal refused =
+                report::WriteSiteReportPdf(BuildSiteReport(image, {"site.cnt", "12.12.2026", "", ""}), path)) {
+            std::fprintf(stderr, "report: %s\n", refused.Text().c_str());
             return 1;
         }
         const double seconds = bench::SecondsBetween(start, bench::Clock::now());

@@ -7,6 +7,7 @@
 #include "image/ConfigurationDocuments.h"
 #include "image/FieldReference.h"
 #include "image/OperatorText.h"
+#include "image/Refusal.h"
 
 #include <iostream>
 #include <memory>
@@ -75,7 +76,7 @@ int RunSet(const CatalogueArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    const auto refuse = [&a](const std::string& name, const std::string& reason) {
+    const auto refuse = [&a](const std::string& name, const Refusal& reason) {
         std::cerr << "tarnex-cli: " << name << ": " << reason << "; " << Say(kUnchanged, {a.file}) << "\n";
         return kExitBadData;
     };
@@ -84,21 +85,21 @@ int RunSet(const CatalogueArgs& a)
         const auto equals = word.find('=');
         const std::string name = word.substr(0, equals);
         const CatalogueField* field = FindField(name);
-        std::string reason;
+        Refusal reason;
         if (equals == std::string::npos)
-            reason = Say(kNameValue);
+            reason = Refusal(kNameValue);
         else if (!field)
-            reason = Say(kNoSuchField);
+            reason = Refusal(kNoSuchField);
         else if (const auto value = ParseValue(*field, word.substr(equals + 1), reason))
             reason = SetField(image, *field, *value);
-        if (!reason.empty())
+        if (reason)
             return refuse(name, reason);
         assigned.push_back(field);
     }
     // Rules between fields hold once every assignment is made: lower and upper barrier
     // may be set together in either order.
     for (const CatalogueField* field : assigned)
-        if (const std::string reason = CheckFieldsTogether(image, *field); !reason.empty())
+        if (const Refusal reason = CheckFieldsTogether(image, *field))
             return refuse(field->name, reason);
     return SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite;
 }

@@ -13,7 +13,7 @@ namespace {
 
 void Explain(const std::string& path, FileTrouble trouble)
 {
-    std::cerr << "tarnex-cli: " << path << ": " << FileTroubleText(trouble) << "\n";
+    std::cerr << "tarnex-cli: " << path << ": " << FileRefusal(trouble) << "\n";
 }
 
 } // namespace
@@ -35,10 +35,10 @@ bool LoadOrExplain(ConfigurationImage& image, const std::string& path)
 
 bool SaveOrExplain(const ConfigurationImage& image, const std::string& path)
 {
-    FileTrouble trouble = FileTrouble::None;
-    if (SaveConfigFile(image, path, &trouble) == 0)
+    const ConfigSave saved = SaveConfigFile(image, path);
+    if (saved.status == kConfigSaved)
         return true;
-    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << FileTroubleText(trouble) << "\n";
+    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << saved.write.refusal() << "\n";
     return false;
 }
 
@@ -63,10 +63,10 @@ bool WriteOutputOrExplain(const std::string& path, std::string_view bytes)
         Explain("standard output", FileTrouble::Other);
         return false;
     }
-    FileTrouble trouble = FileTrouble::None;
-    if (WriteFileSafely(path, bytes, SymlinkAtTarget::Follow, RightsFor(path), &trouble) != FileWrite::Failed)
+    const WriteResult<FileWrite> written = WriteFileSafely(path, bytes, SymlinkAtTarget::Follow, RightsFor(path));
+    if (written.ok())
         return true;
-    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << FileTroubleText(trouble) << "\n";
+    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << written.refusal() << "\n";
     return false;
 }
 

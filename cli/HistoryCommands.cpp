@@ -70,8 +70,8 @@ int RunJournal(std::size_t last)
     }
     if (shown > 0 && !page.empty())
         PrintTable(stdout, page);
-    if (!reader.Error().empty()) {
-        std::fprintf(stderr, "tarnex-cli: %s\n", reader.Error().c_str());
+    if (reader.Error()) {
+        std::fprintf(stderr, "tarnex-cli: %s\n", reader.Error().Text().c_str());
         return kExitNoInput;
     }
     if (reader.Skipped() > 0)

@@ -12,7 +12,7 @@ int RunNew(const std::string& path)
 {
     ConfigurationImage image;
     ApplyDefaults(image);
-    if (SaveConfigFile(image, path) != 0) {
+    if (SaveConfigFile(image, path).status != kConfigSaved) {
         std::cerr << "tarnex-cli: " << path << ": cannot be written\n";
         return kExitCannotWrite;
     }

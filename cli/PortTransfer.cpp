@@ -62,9 +62,8 @@ PortResult TransferOnPort(TransferAction action, const std::string& device, Conf
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!result.backupError.empty())
         Complain(result.backupError);
-    std::string error;
-    if (!AppendJournal(JournalEntryFor(action, device, result, options.file), error))
-        Complain("journal: " + error);
+    if (const Refusal refused = AppendJournal(JournalEntryFor(action, device, result, options.file)))
+        Complain("journal: " + refused.Text());
     return result;
 }
 

@@ -35,9 +35,8 @@ int RunReport(const ReportArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     const ReportContext context{std::filesystem::path(a.file).filename().string(), Today(), a.imei, a.version};
-    std::string error;
-    if (!report::WriteSiteReportPdfFile(BuildSiteReport(image, context), a.out, error)) {
-        std::cerr << "tarnex-cli: " << a.out << ": cannot be written (" << error << ")\n";
+    if (const Refusal refused = report::WriteSiteReportPdfFile(BuildSiteReport(image, context), a.out)) {
+        std::cerr << "tarnex-cli: " << a.out << ": cannot be written (" << refused << ")\n";
         return kExitCannotWrite;
     }
     return kExitOk;

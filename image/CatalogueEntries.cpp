@@ -63,8 +63,8 @@ void AddGeneral(Builder& b)
     code.rule = [](const FieldValue& v) {
         const std::string bytes = Utf8ToWindows1251(Str(v));
         return std::all_of(bytes.begin(), bytes.end(), [](char c) { return IsSmsCodeCharacter(static_cast<unsigned char>(c)); })
-                   ? std::string()
-                   : Say(refusal::kSmsCode);
+                   ? Refusal()
+                   : Refusal(refusal::kSmsCode);
     };
     code.get = [](const ConfigurationImage& image) -> FieldValue {
         return Windows1251ToUtf8(ReadPaddedTextField(image, kSmsCode));
@@ -383,15 +383,15 @@ void AddInput(Builder& b, int k)
     b.Last().crossRule = [barriers, input](const ConfigurationImage& image) {
         const auto [lower, upper] = barriers(image);
         return BarriersInOrder(lower, upper)
-                   ? std::string()
-                   : Say(refusal::kNotBelow, {input + ".lower_barrier", std::to_string(lower)});
+                   ? Refusal()
+                   : Refusal(refusal::kNotBelow, {input + ".lower_barrier", std::to_string(lower)});
     };
     b.Number("lower_barrier", LowerBarrier(k), 0, 255, "", "Нижняя граница", "Lower barrier (raw reading)");
     b.Last().crossRule = [barriers, input](const ConfigurationImage& image) {
         const auto [lower, upper] = barriers(image);
         return BarriersInOrder(lower, upper)
-                   ? std::string()
-                   : Say(refusal::kNotAbove, {input + ".upper_barrier", std::to_string(upper)});
+                   ? Refusal()
+                   : Refusal(refusal::kNotAbove, {input + ".upper_barrier", std::to_string(upper)});
     };
     b.Number("multiplier", Multiplier(k), kMultiplierMin, kMultiplierMax, "", "Множитель приведения",
              "Scale multiplier");

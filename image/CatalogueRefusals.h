@@ -1,8 +1,8 @@
 #pragma once
 // Why a value, a JSON document or a key list is refused: the texts the field catalogue,
-// the documents and the key lists give, each in Russian and English (Say() picks the
-// interface's language). %1, %2 are what the text names: a number, a range, an echo of
-// the refused data (made terminal-safe by the caller).
+// the documents and the key lists give, each in Russian and English (a Refusal says it
+// in the interface's language). %1, %2 are what the text names: a number, a range, an
+// echo of the refused data (made terminal-safe by the caller).
 #include "image/OperatorText.h"
 
 namespace tarnex::refusal {

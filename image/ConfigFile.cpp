@@ -62,12 +62,12 @@ ConfigFileStatus LoadConfigFile(ConfigurationImage& image, const std::string& pa
     return ParseConfigFile(image, std::span<const Byte>(reinterpret_cast<const Byte*>(bytes->data()), bytes->size()));
 }
 
-int SaveConfigFile(const ConfigurationImage& image, const std::string& path, FileTrouble* trouble)
+ConfigSave SaveConfigFile(const ConfigurationImage& image, const std::string& path)
 {
-    return WriteFileSafely(path, SerialiseConfigFile(image), SymlinkAtTarget::Follow, FileRights::Usual, trouble) ==
-                   FileWrite::Failed
-               ? 1
-               : 0;
+    ConfigSave saved;
+    saved.write = WriteFileSafely(path, SerialiseConfigFile(image), SymlinkAtTarget::Follow, FileRights::Usual);
+    saved.status = saved.write.ok() ? kConfigSaved : kConfigNotSaved;
+    return saved;
 }
 
 } // namespace tarnex

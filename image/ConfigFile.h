@@ -17,11 +17,21 @@ enum ConfigFileStatus : int {
     kConfigBadCheckByte = 2,
 };
 
-// 0 on success, 1 on any failure (why in `trouble` when given). Written as
-// WriteFileSafely does: through a temporary file renamed over the target (in place when
-// the folder takes no new file); a symbolic link is followed; a directory, another
-// non-regular file or a write-protected file is refused.
-int SaveConfigFile(const ConfigurationImage& image, const std::string& path, FileTrouble* trouble = nullptr);
+// What a save reports: 0 when the file holds the image, 1 on any failure.
+enum ConfigSaveStatus : int {
+    kConfigSaved = 0,
+    kConfigNotSaved = 1,
+};
+
+struct ConfigSave {
+    ConfigSaveStatus status = kConfigNotSaved;
+    WriteResult<FileWrite> write; // replaced or written in place, or why it failed
+};
+
+// Written as WriteFileSafely does: through a temporary file renamed over the target (in
+// place when the folder takes no new file); a symbolic link is followed; a directory,
+// another non-regular file or a write-protected file is refused.
+ConfigSave SaveConfigFile(const ConfigurationImage& image, const std::string& path);
 
 // Opens for reading only (a read-only file loads) and reads the first 1884 bytes; what
 // follows them is ignored, and anything but a regular file is status 1 without waiting.

@@ -44,14 +44,14 @@ struct JsonScalar {
 };
 
 // The typed value of a JSON value, or the reason it cannot be one.
-std::optional<FieldValue> FromJson(const CatalogueField& field, const JsonScalar& json, std::string& reason)
+std::optional<FieldValue> FromJson(const CatalogueField& field, const JsonScalar& json, Refusal& reason)
 {
     using Type = JsonScalar::Type;
     switch (field.kind) {
     case FieldKind::Flag:
         if (json.type == Type::Boolean)
             return json.flag;
-        reason = Say(refusal::kTrueOrFalse);
+        reason = Refusal(refusal::kTrueOrFalse);
         return std::nullopt;
     case FieldKind::List:
         if (json.type == Type::Integer)
@@ -63,12 +63,12 @@ std::optional<FieldValue> FromJson(const CatalogueField& field, const JsonScalar
     case FieldKind::Number:
         if (json.type == Type::Integer)
             return json.integer;
-        reason = Say(refusal::kWholeNumber);
+        reason = Refusal(refusal::kWholeNumber);
         return std::nullopt;
     default:
         if (json.type == Type::String)
             return ParseValue(field, json.text, reason);
-        reason = Say(refusal::kText);
+        reason = Refusal(refusal::kText);
         return std::nullopt;
     }
 }
@@ -241,7 +241,7 @@ std::string ExportJson(const ConfigurationImage& image)
         const FieldValue value = field.get(image);
         // A value that breaks a rule between fields would be refused by import: its
         // bits travel raw.
-        const bool valid = CheckValue(field, value).empty() && CheckFieldsTogether(image, field).empty();
+        const bool valid = !CheckValue(field, value) && !CheckFieldsTogether(image, field);
         if (valid) {
             AppendKey(text, firstField, field.name);
             AppendJsonValue(text, field, value);
@@ -321,9 +321,9 @@ public:
     {
         ++depth_;
         if (depth_ == 1)
-            return Fail(Say(refusal::kJsonObject));
+            return Fail(Refusal(refusal::kJsonObject));
         if (depth_ == 2)
-            return OpenSection() && Fail(Say(refusal::kSectionObject, {section_}));
+            return OpenSection() && Fail(Refusal(refusal::kSectionObject, {section_}));
         if (depth_ == 3)
             Take(nlohmann::json::array());
         return true;
@@ -342,7 +342,7 @@ public:
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
     {
-        return Fail(Say(refusal::kNotJson, {std::to_string(position)}));
+        return Fail(Refusal(refusal::kNotJson, {std::to_string(position)}));
     }
 
 private:
@@ -350,13 +350,13 @@ private:
     bool Scalar(T&& value)
     {
         if (depth_ == 0)
-            return Fail(Say(refusal::kJsonObject));
+            return Fail(Refusal(refusal::kJsonObject));
         if (depth_ == 1) {
             const nlohmann::json json(std::forward<T>(value));
             if (section_ == "format")
-                return json == kFormat || Fail(Say(refusal::kFormat, {kFormat}));
+                return json == kFormat || Fail(Refusal(refusal::kFormat, {kFormat}));
             if (section_ == "version")
-                return json == kVersion || Fail(Say(refusal::kVersion, {std::to_string(kVersion)}));
+                return json == kVersion || Fail(Refusal(refusal::kVersion, {std::to_string(kVersion)}));
             return OpenSection();
         }
         if (depth_ == 2)
@@ -397,14 +397,14 @@ private:
         if (fieldError)
             return; // the first refusal is the one told; the rest is still read for its form
         const CatalogueField* field = Lookup(key_);
-        std::string reason = field ? std::string() : Say(refusal::kNoSuchField);
+        Refusal reason = field ? Refusal() : Refusal(refusal::kNoSuchField);
         std::optional<FieldValue> value;
         if (field) {
             value = FromJson(*field, json, reason);
             if (value)
                 reason = SetField(result_, *field, *value);
         }
-        if (!reason.empty())
+        if (reason)
             fieldError = DocumentError{key_, std::move(reason)};
         else
             named.emplace_back(field, std::move(*value));
@@ -427,13 +427,13 @@ private:
     bool OpenSection()
     {
         if (section_ != "fields" && section_ != "raw" && section_ != "reserved")
-            return Fail(Say(refusal::kUnknownSection, {TerminalSafeText(section_)}));
+            return Fail(Refusal(refusal::kUnknownSection, {TerminalSafeText(section_)}));
         if (depth_ != 2)
-            return Fail(Say(refusal::kSectionObject, {section_}));
+            return Fail(Refusal(refusal::kSectionObject, {section_}));
         return true;
     }
 
-    bool Fail(std::string reason)
+    bool Fail(Refusal reason)
     {
         if (!error)
             error = DocumentError{Say(refusal::kDocument), std::move(reason)};
@@ -456,22 +456,24 @@ std::optional<DocumentError> Import(const std::string& text, ConfigurationImage&
     ConfigurationImage result = image;
     DocumentReader document(result);
     if (!nlohmann::json::sax_parse(text, &document) || document.error)
-        return document.error ? document.error : DocumentError{Say(refusal::kDocument), Say(refusal::kNotJson, {"0"})};
+        return document.error ? document.error
+                              : DocumentError{Say(refusal::kDocument), Refusal(refusal::kNotJson, {"0"})};
 
     // Reserved bits and field bits never share a bit: the order between them is free.
     for (const auto& [key, value] : document.reserved) {
         const auto place = ParseReservedKey(key);
         const auto bytes = value.is_string() ? FromHex(value.get<std::string>()) : std::nullopt;
         if (!place)
-            return DocumentError{"reserved " + key, Say(refusal::kReservedKey)};
+            return DocumentError{"reserved " + key, Refusal(refusal::kReservedKey)};
         if (!bytes)
-            return DocumentError{"reserved " + key, Say(refusal::kHexPairs)};
+            return DocumentError{"reserved " + key, Refusal(refusal::kHexPairs)};
         auto area = result.area(place->first);
         for (std::size_t i = 0; i < bytes->size(); ++i) {
             const int byte = place->second + static_cast<int>(i);
             const Byte mask = ReservedMask(place->first, byte);
             if (mask == 0)
-                return DocumentError{"reserved " + key, Say(refusal::kNotReserved, {ReservedKey(place->first, byte)})};
+                return DocumentError{"reserved " + key,
+                                     Refusal(refusal::kNotReserved, {ReservedKey(place->first, byte)})};
             Byte& target = area[static_cast<std::size_t>(byte)];
             target = static_cast<Byte>((target & ~mask) | ((*bytes)[i] & mask));
         }
@@ -488,10 +490,11 @@ std::optional<DocumentError> Import(const std::string& text, ConfigurationImage&
     for (const auto& [name, json] : document.raw) {
         const CatalogueField* field = FindField(name);
         if (!field)
-            return DocumentError{"raw " + name, Say(refusal::kNoSuchField)};
+            return DocumentError{"raw " + name, Refusal(refusal::kNoSuchField)};
         const auto bytes = json.is_string() ? FromHex(json.get<std::string>()) : std::nullopt;
         if (!bytes || bytes->size() != field->place.size())
-            return DocumentError{"raw " + name, Say(refusal::kHexDigits, {std::to_string(2 * field->place.size())})};
+            return DocumentError{"raw " + name,
+                                 Refusal(refusal::kHexDigits, {std::to_string(2 * field->place.size())})};
         WriteRawBits(result, *field, *bytes);
         // Export writes a text's bytes after its end here beside its value: a value the
         // bytes do not give was edited, and is stored over them (what lies after the
@@ -502,7 +505,7 @@ std::optional<DocumentError> Import(const std::string& text, ConfigurationImage&
             field->set(result, *value);
     }
     for (const auto& [field, value] : document.named)
-        if (std::string reason = CheckFieldsTogether(result, *field); !reason.empty())
+        if (Refusal reason = CheckFieldsTogether(result, *field))
             return DocumentError{field->name, std::move(reason)};
     image = result;
     return std::nullopt;

@@ -25,7 +25,7 @@ struct DocumentError {
     // The field name, "raw NAME", "reserved AREA+OFFSET" or the document itself
     // ("document" in the interface's language), terminal-safe.
     std::string where;
-    std::string reason; // in the interface's language
+    Refusal reason;
 };
 
 // Applies a document, whole or partial, over `image` (the base). All of it is checked

@@ -111,46 +111,46 @@ bool IsEmptyRowCode(std::string_view code)
                                  code.find_first_not_of("Ff") == std::string_view::npos);
 }
 
-std::string CheckText(const CatalogueField& field, const std::string& text)
+Refusal CheckText(const CatalogueField& field, const std::string& text)
 {
     switch (field.kind) {
     case FieldKind::Digits:
         if (!AllDigits(text))
-            return Say(refusal::kDigits);
+            return Refusal(refusal::kDigits);
         if (field.exactLength && static_cast<int>(text.size()) != field.length)
-            return Say(refusal::kExactDigits, {std::to_string(field.length)});
+            return Refusal(refusal::kExactDigits, {std::to_string(field.length)});
         if (static_cast<int>(text.size()) > field.length)
-            return Say(refusal::kMostDigits, {std::to_string(field.length)});
+            return Refusal(refusal::kMostDigits, {std::to_string(field.length)});
         return {};
     case FieldKind::Phone: {
         const std::string_view digits = !text.empty() && text[0] == '+' ? std::string_view(text).substr(1) : text;
         if (!AllDigits(digits))
-            return Say(refusal::kPhoneCharacters);
+            return Refusal(refusal::kPhoneCharacters);
         if (static_cast<int>(text.size()) > field.length)
-            return Say(refusal::kPhoneLength, {std::to_string(field.length)});
+            return Refusal(refusal::kPhoneLength, {std::to_string(field.length)});
         return {};
     }
     case FieldKind::Text: {
         if (const auto c = UnshowableCharacter(text))
-            return Say(refusal::kUnshowable, {CodePointText(*c)});
+            return Refusal(refusal::kUnshowable, {CodePointText(*c)});
         const std::string bytes = Utf8ToWindows1251(text);
         if (Windows1251ToUtf8(bytes) != text)
-            return Say(refusal::kNotWindows1251);
+            return Refusal(refusal::kNotWindows1251);
         if (static_cast<int>(bytes.size()) > field.length)
-            return Say(refusal::kMostCharacters, {std::to_string(field.length)});
+            return Refusal(refusal::kMostCharacters, {std::to_string(field.length)});
         return {};
     }
     case FieldKind::KeyCode:
         if (!text.empty() && (text.size() != 16 || !std::all_of(text.begin(), text.end(), IsHexDigit)))
-            return Say(refusal::kKeyCode);
+            return Refusal(refusal::kKeyCode);
         // The key table stores an empty row so: as a code it would silently become no key.
         if (IsEmptyRowCode(text))
-            return Say(refusal::kEmptyRowCode);
+            return Refusal(refusal::kEmptyRowCode);
         return {};
     case FieldKind::Time:
         if (text.size() != 5 || text[2] != ':' || !AllDigits(text.substr(0, 2)) || !AllDigits(text.substr(3)) ||
             std::stoi(text.substr(0, 2)) > 23 || std::stoi(text.substr(3)) > 59)
-            return Say(refusal::kTime);
+            return Refusal(refusal::kTime);
         return {};
     default:
         return {};
@@ -159,12 +159,12 @@ std::string CheckText(const CatalogueField& field, const std::string& text)
 
 } // namespace
 
-std::string ListItemReason(const CatalogueField& field)
+Refusal ListItemReason(const CatalogueField& field)
 {
     std::string items;
     for (const auto& item : field.items)
         items += (items.empty() ? "" : ", ") + std::to_string(item.code) + " \"" + ShownItem(item) + "\"";
-    return Say(refusal::kListItem, {items});
+    return Refusal(refusal::kListItem, {items});
 }
 
 const ListItem* FindItem(const CatalogueField& field, long code)
@@ -175,13 +175,13 @@ const ListItem* FindItem(const CatalogueField& field, long code)
     return nullptr;
 }
 
-std::string CheckValue(const CatalogueField& field, const FieldValue& value)
+Refusal CheckValue(const CatalogueField& field, const FieldValue& value)
 {
-    std::string reason;
+    Refusal reason;
     switch (field.kind) {
     case FieldKind::Flag:
         if (!std::holds_alternative<bool>(value))
-            return Say(refusal::kYesOrNo);
+            return Refusal(refusal::kYesOrNo);
         break;
     case FieldKind::List:
         if (!std::holds_alternative<long>(value) || !FindItem(field, std::get<long>(value)))
@@ -189,20 +189,20 @@ std::string CheckValue(const CatalogueField& field, const FieldValue& value)
         break;
     case FieldKind::Number: {
         if (!std::holds_alternative<long>(value))
-            return Say(refusal::kWholeNumber);
+            return Refusal(refusal::kWholeNumber);
         const long n = std::get<long>(value);
         if (n < field.minimum || n > field.maximum || (n - field.minimum) % field.step != 0)
-            return Say(refusal::kRange, {RangeText(field)});
+            return Refusal(refusal::kRange, {RangeText(field)});
         break;
     }
     default:
         if (!std::holds_alternative<std::string>(value))
-            return Say(refusal::kText);
+            return Refusal(refusal::kText);
         reason = CheckText(field, std::get<std::string>(value));
-        if (!reason.empty())
+        if (reason)
             return reason;
     }
-    return field.rule ? field.rule(value) : std::string();
+    return field.rule ? field.rule(value) : Refusal();
 }
 
 std::string FormatValue(const CatalogueField& field, const FieldValue& value)
@@ -219,9 +219,9 @@ std::string FormatValue(const CatalogueField& field, const FieldValue& value)
     return std::get<std::string>(value);
 }
 
-std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_view text, std::string& reason)
+std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_view text, Refusal& reason)
 {
-    reason.clear();
+    reason = Refusal();
     switch (field.kind) {
     case FieldKind::Flag: {
         static const std::map<std::string, bool, std::less<>> kWords{
@@ -229,7 +229,7 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
             {"no", false}, {"off", false}, {"false", false}, {"0", false}, {"нет", false}};
         const auto it = kWords.find(Trimmed(text));
         if (it == kWords.end()) {
-            reason = Say(refusal::kYesOrNo);
+            reason = Refusal(refusal::kYesOrNo);
             return std::nullopt;
         }
         return it->second;
@@ -260,7 +260,7 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
             }
         const auto n = ParseLong(number);
         if (!n) {
-            reason = Say(refusal::kWholeNumberIn, {RangeText(field)});
+            reason = Refusal(refusal::kWholeNumberIn, {RangeText(field)});
             return std::nullopt;
         }
         return *n;
@@ -276,17 +276,17 @@ std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_vi
     }
 }
 
-std::string SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value)
+Refusal SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value)
 {
-    std::string reason = CheckValue(field, value);
-    if (reason.empty())
+    Refusal reason = CheckValue(field, value);
+    if (!reason)
         field.set(image, value);
     return reason;
 }
 
-std::string CheckFieldsTogether(const ConfigurationImage& image, const CatalogueField& field)
+Refusal CheckFieldsTogether(const ConfigurationImage& image, const CatalogueField& field)
 {
-    return field.crossRule ? field.crossRule(image) : std::string();
+    return field.crossRule ? field.crossRule(image) : Refusal();
 }
 
 std::string_view AreaName(AreaId area)
@@ -420,7 +420,7 @@ void WriteRawBits(ConfigurationImage& image, const CatalogueField& field, std::s
 bool ValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, ConfigurationImage& scratch)
 {
     const FieldValue value = field.get(image);
-    return CheckValue(field, value).empty() && CheckedValueRestoresBits(image, field, value, scratch);
+    return !CheckValue(field, value) && CheckedValueRestoresBits(image, field, value, scratch);
 }
 
 bool CheckedValueRestoresBits(const ConfigurationImage& image, const CatalogueField& field, const FieldValue& value,

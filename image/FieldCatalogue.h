@@ -7,6 +7,7 @@
 // field names are reserved: they are always carried over unchanged.
 #include "image/ConfigurationImage.h"
 #include "image/OperatorText.h"
+#include "image/Refusal.h"
 
 #include <functional>
 #include <optional>
@@ -74,11 +75,11 @@ struct CatalogueField {
     std::string unit;  // Number, English ("s", "min", "%")
     int length = 0;    // Digits, Phone, Text: most characters
     bool exactLength = false; // Digits: exactly `length` digits
-    // A rule of this field beyond its kind's: the reason a value breaks it, or empty.
-    std::function<std::string(const FieldValue&)> rule;
+    // A rule of this field beyond its kind's: why a value breaks it, or nothing.
+    std::function<Refusal(const FieldValue&)> rule;
     // A rule between this field and others (an input's lower barrier not above its
-    // upper one): the reason the image breaks it, or empty. See CheckFieldsTogether.
-    std::function<std::string(const ConfigurationImage&)> crossRule;
+    // upper one): why the image breaks it, or nothing. See CheckFieldsTogether.
+    std::function<Refusal(const ConfigurationImage&)> crossRule;
     std::function<FieldValue(const ConfigurationImage&)> get;
     // Stores a value with the panel's packing. The command line and the documents
     // store only values CheckValue accepts; a panel hands over what its control holds
@@ -105,11 +106,10 @@ const ListItem* FindItem(const CatalogueField& field, long code);
 
 // Why a value is none of the list's items, the items listed with their codes as the
 // interface shows them: `... 0 "нет реакции", 1 "включить", 2 "выключить"`.
-std::string ListItemReason(const CatalogueField& field);
+Refusal ListItemReason(const CatalogueField& field);
 
-// Empty when the field can hold `value`; otherwise why not ("must be 0-60 s"), in the
-// interface's language.
-std::string CheckValue(const CatalogueField& field, const FieldValue& value);
+// Nothing when the field can hold `value`; otherwise why not ("must be 0-60 s").
+Refusal CheckValue(const CatalogueField& field, const FieldValue& value);
 
 // The value in the panel's terms: list item text, "+79161234567", "07:30", "30 s",
 // "yes"/"no"; a stored value no control can show is given with its code.
@@ -117,15 +117,15 @@ std::string FormatValue(const CatalogueField& field, const FieldValue& value);
 
 // A typed value: what FormatValue gives, and for lists also the code, for numbers the
 // number without its unit, for flags also on/off, true/false, 1/0. The reason on failure.
-std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_view text, std::string& reason);
+std::optional<FieldValue> ParseValue(const CatalogueField& field, std::string_view text, Refusal& reason);
 
 // Checks, then stores; the reason when the value is refused (the image unchanged).
-std::string SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value);
+Refusal SetField(ConfigurationImage& image, const CatalogueField& field, const FieldValue& value);
 
 // The rules between fields, checked once every assignment of a command or a document
-// is made: the reason `field`'s value in `image` breaks one, or empty. Only the fields
+// is made: why `field`'s value in `image` breaks one, or nothing. Only the fields
 // assigned are checked, so a file that breaks a rule elsewhere can still be edited.
-std::string CheckFieldsTogether(const ConfigurationImage& image, const CatalogueField& field);
+Refusal CheckFieldsTogether(const ConfigurationImage& image, const CatalogueField& field);
 
 // "main 110 bits 3-4", "modem 0-8": the place in words.
 std::string PlaceText(const CatalogueField& field);

@@ -37,22 +37,37 @@ TextLanguage LanguageInUse()
     return languageInUse.load();
 }
 
-std::string Say(const OperatorText& text, std::initializer_list<std::string_view> arguments)
+namespace {
+
+// `pattern` with %1, %2... replaced by `arguments` in one pass.
+template <typename Arguments>
+std::string Filled(const std::string& pattern, const Arguments& arguments)
 {
-    const std::string pattern = translator.load()(text);
     std::string said;
     said.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
         const auto number = static_cast<std::size_t>(next - '0');
         if (pattern[i] == '%' && next >= '1' && next <= '9' && number <= arguments.size()) {
-            said += *(arguments.begin() + (number - 1));
+            said += *(arguments.begin() + static_cast<std::ptrdiff_t>(number - 1));
             ++i;
         } else {
             said += pattern[i];
         }
     }
     return said;
+}
+
+} // namespace
+
+std::string Say(const OperatorText& text, std::initializer_list<std::string_view> arguments)
+{
+    return Filled(translator.load()(text), arguments);
+}
+
+std::string Say(const OperatorText& text, const std::vector<std::string>& arguments)
+{
+    return Filled(translator.load()(text), arguments);
 }
 
 } // namespace tarnex

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A context and a Russian text for lupdate, which reads this as QT_TRANSLATE_NOOP
 // (-tr-function-alias), so the window's catalogue holds the core's texts too.
@@ -39,5 +40,7 @@ TextLanguage LanguageInUse();
 // `text` in the interface's language, with %1, %2... replaced by `arguments` in one pass
 // (an argument that itself holds "%2" is left as it is).
 std::string Say(const OperatorText& text, std::initializer_list<std::string_view> arguments = {});
+// The same with arguments made at run time (a refusal's, image/Refusal.h).
+std::string Say(const OperatorText& text, const std::vector<std::string>& arguments);
 
 } // namespace tarnex

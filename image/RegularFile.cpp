@@ -82,7 +82,7 @@ FileTrouble FileTroubleOf(int errnoValue)
     }
 }
 
-std::string FileTroubleText(FileTrouble trouble)
+Refusal FileRefusal(FileTrouble trouble)
 {
     static constexpr OperatorText kTexts[] = {
         {TARNEX_TEXT("SafeFile", "ошибок нет"), "no error"},
@@ -100,7 +100,7 @@ std::string FileTroubleText(FileTrouble trouble)
         {TARNEX_TEXT("SafeFile", "ошибка чтения или записи: проверьте диск"), "read or write error: check the disk"},
     };
     static_assert(std::size(kTexts) == static_cast<std::size_t>(FileTrouble::Other) + 1);
-    return Say(kTexts[static_cast<std::size_t>(trouble)]);
+    return Refusal(kTexts[static_cast<std::size_t>(trouble)]);
 }
 
 UniqueFd OpenRegularFile(const std::filesystem::path& path, int flags, FileTrouble& trouble, mode_t createMode)

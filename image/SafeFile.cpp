@@ -19,25 +19,18 @@ namespace {
 constexpr char kTempMark[] = ".tmp-";
 constexpr std::size_t kSaltDigits = 16;
 
-// Records why a write failed (the first cause found) and answers Failed.
-class Outcome {
-public:
-    explicit Outcome(FileTrouble* trouble) : trouble_(trouble)
-    {
-        if (trouble_)
-            *trouble_ = FileTrouble::None;
-    }
-    FileWrite Fail(FileTrouble why)
-    {
-        if (trouble_ && *trouble_ == FileTrouble::None)
-            *trouble_ = why;
-        return FileWrite::Failed;
-    }
-    FileWrite FailErrno() { return Fail(FileTroubleOf(errno)); }
+template <typename Kind>
+WriteResult<Kind> Failure(FileTrouble why)
+{
+    return {Kind::Failed, why};
+}
 
-private:
-    FileTrouble* trouble_;
-};
+// The cause errno names, for the step that just failed.
+template <typename Kind>
+WriteResult<Kind> FailureOfErrno()
+{
+    return Failure<Kind>(FileTroubleOf(errno));
+}
 
 bool WriteAll(int fd, std::string_view data)
 {
@@ -166,30 +159,31 @@ bool FillTemporary(UniqueFd& fd, const std::filesystem::path& temp, std::string_
 }
 
 // The temporary file could not be made: rewrite the target itself.
-FileWrite WriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileRights rights,
-                       Outcome& outcome)
+WriteResult<FileWrite> WriteInPlace(const std::filesystem::path& target, std::string_view bytes, FileRights rights)
 {
     FileTrouble trouble;
     UniqueFd fd = OpenRegularFile(target, O_WRONLY | O_NOFOLLOW, trouble);
     if (!fd.valid())
-        return outcome.Fail(trouble);
+        return Failure<FileWrite>(trouble);
     bool ok = rights == FileRights::Usual || ::fchmod(fd.get(), 0600) == 0;
     ok = ok && ::ftruncate(fd.get(), 0) == 0;
     ok = ok && WriteAll(fd.get(), bytes);
     ok = ok && ::fsync(fd.get()) == 0;
     if (!ok)
-        return outcome.FailErrno();
-    return fd.Close() ? FileWrite::WrittenInPlace : outcome.FailErrno();
+        return FailureOfErrno<FileWrite>();
+    if (!fd.Close())
+        return FailureOfErrno<FileWrite>();
+    return {FileWrite::WrittenInPlace};
 }
 
 } // namespace
 
-FileWrite WriteFileSafely(const std::filesystem::path& path, std::string_view bytes, SymlinkAtTarget symlink,
-                          FileRights rights, FileTrouble* trouble)
+WriteResult<FileWrite> WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
+                                       SymlinkAtTarget symlink, FileRights rights)
 {
-    Outcome outcome(trouble);
+    using Result = WriteResult<FileWrite>;
     if (path.empty())
-        return outcome.Fail(FileTrouble::Missing);
+        return Failure<FileWrite>(FileTrouble::Missing);
     const std::filesystem::path target = ResolveTarget(path, symlink);
 
     struct stat old {};
@@ -198,17 +192,18 @@ FileWrite WriteFileSafely(const std::filesystem::path& path, std::string_view by
     // Only a regular file (or, when links are replaced, a link) is replaced, and a
     // write-protected file is left alone, as writing it in place would be refused.
     if (existed && !isLink && !S_ISREG(old.st_mode))
-        return outcome.Fail(FileTrouble::NotRegular);
+        return Failure<FileWrite>(FileTrouble::NotRegular);
     if (existed && !isLink && ::access(target.c_str(), W_OK) != 0)
-        return outcome.Fail(errno == EROFS || errno == EACCES ? FileTrouble::WriteProtected : FileTroubleOf(errno));
+        return Failure<FileWrite>(errno == EROFS || errno == EACCES ? FileTrouble::WriteProtected
+                                                                    : FileTroubleOf(errno));
 
     // A unique name beside the target, so the rename stays within one file system.
     std::filesystem::path temp;
     UniqueFd fd = CreateTemporary(target, rights, temp);
     if (!fd.valid()) {
         if (existed && !isLink)
-            return WriteInPlace(target, bytes, rights, outcome);
-        return outcome.FailErrno();
+            return WriteInPlace(target, bytes, rights);
+        return FailureOfErrno<FileWrite>();
     }
     // Keep the replaced file's owner and permissions where we may set them.
     if (existed && !isLink && rights == FileRights::Usual) {
@@ -218,29 +213,25 @@ FileWrite WriteFileSafely(const std::filesystem::path& path, std::string_view by
         if (::fchmod(fd.get(), old.st_mode & 07777) != 0) {
             const FileTrouble why = FileTroubleOf(errno);
             ::unlink(temp.c_str());
-            return outcome.Fail(why);
+            return Failure<FileWrite>(why);
         }
     }
     if (!FillTemporary(fd, temp, bytes))
-        return outcome.FailErrno();
+        return FailureOfErrno<FileWrite>();
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const FileTrouble why = FileTroubleOf(errno);
         ::unlink(temp.c_str());
-        return outcome.Fail(why);
+        return Failure<FileWrite>(why);
     }
-    return SyncFolder(FolderOf(target)) ? FileWrite::Replaced : outcome.FailErrno();
+    return SyncFolder(FolderOf(target)) ? Result{FileWrite::Replaced} : FailureOfErrno<FileWrite>();
 }
 
-NewFile CreateFileSafely(const std::filesystem::path& path, std::string_view bytes, FileRights rights,
-                         FileTrouble* trouble)
+WriteResult<NewFile> CreateFileSafely(const std::filesystem::path& path, std::string_view bytes, FileRights rights)
 {
-    Outcome outcome(trouble);
     std::filesystem::path temp;
     UniqueFd fd = CreateTemporary(path, rights, temp);
-    if (!fd.valid() || !FillTemporary(fd, temp, bytes)) {
-        outcome.FailErrno();
-        return NewFile::Failed;
-    }
+    if (!fd.valid() || !FillTemporary(fd, temp, bytes))
+        return FailureOfErrno<NewFile>();
     // A link never replaces a name that exists; file systems without links (FAT) get a
     // rename that refuses to replace one instead.
     int rc = ::link(temp.c_str(), path.c_str());
@@ -250,15 +241,12 @@ NewFile CreateFileSafely(const std::filesystem::path& path, std::string_view byt
     ::unlink(temp.c_str());
     if (rc != 0) {
         if (why == EEXIST)
-            return NewFile::NameTaken;
-        outcome.Fail(FileTroubleOf(why));
-        return NewFile::Failed;
+            return {NewFile::NameTaken};
+        return Failure<NewFile>(FileTroubleOf(why));
     }
-    if (!SyncFolder(FolderOf(path))) {
-        outcome.FailErrno();
-        return NewFile::Failed;
-    }
-    return NewFile::Created;
+    if (!SyncFolder(FolderOf(path)))
+        return FailureOfErrno<NewFile>();
+    return {NewFile::Created};
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder)

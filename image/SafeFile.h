@@ -2,6 +2,8 @@
 // Reading and writing every file the program touches ("*.cnt", "RODOred.cfg",
 // documents and key lists, reports, the backups and the journal) without waiting on
 // what is not a file and without losing the old contents when a write fails.
+#include "image/Refusal.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -28,8 +30,9 @@ enum class FileTrouble {
 };
 
 FileTrouble FileTroubleOf(int errnoValue);
-// The cause and what to do about it, in the interface's language.
-std::string FileTroubleText(FileTrouble trouble);
+// The cause and what to do about it ("no error" for None, which a failure says only when
+// the system gave no cause).
+Refusal FileRefusal(FileTrouble trouble);
 
 // An open file descriptor, closed once.
 class UniqueFd {
@@ -92,25 +95,35 @@ enum class FileWrite {
     Failed,
 };
 
+enum class NewFile { Created, NameTaken, Failed };
+
+// How a write ended (a FileWrite or a NewFile), and when it failed, the first cause found.
+template <typename Kind>
+struct WriteResult {
+    Kind kind = Kind::Failed;
+    FileTrouble trouble = FileTrouble::None;
+
+    bool ok() const { return kind != Kind::Failed; }
+    // Why it failed; nothing when it did not.
+    Refusal refusal() const { return ok() ? Refusal() : FileRefusal(trouble); }
+};
+
 // Writes `bytes` as the whole contents of `path`. The bytes go to a temporary file of a
 // unique name beside the target, created exclusively (so it never follows a link planted
 // at that name), synced, then renamed over the target. When no temporary file can be
 // created there (a folder the user may not add to) but the existing target is a
 // writable regular file, the target is truncated, written and synced in place. An
 // existing target that is not a regular file, or is write-protected, is refused before
-// anything is made. On failure `trouble` (when given) says why.
-FileWrite WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                          SymlinkAtTarget symlink = SymlinkAtTarget::Follow, FileRights rights = FileRights::Usual,
-                          FileTrouble* trouble = nullptr);
-
-enum class NewFile { Created, NameTaken, Failed };
+// anything is made.
+WriteResult<FileWrite> WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
+                                       SymlinkAtTarget symlink = SymlinkAtTarget::Follow,
+                                       FileRights rights = FileRights::Usual);
 
 // Writes `bytes` as a new file `path` that never existed: nothing appears under that name
 // until the contents are complete and synced (a temporary file beside it is linked to
 // the name), and a name already taken is never replaced (NameTaken). A write cut short
 // by a kill leaves only a temporary file, which RemoveStaleTemporaries removes later.
-NewFile CreateFileSafely(const std::filesystem::path& path, std::string_view bytes, FileRights rights,
-                         FileTrouble* trouble = nullptr);
+WriteResult<NewFile> CreateFileSafely(const std::filesystem::path& path, std::string_view bytes, FileRights rights);
 
 // Removes from `folder` the temporary files of the writers above that a process left
 // when it was killed (their process no longer runs). Returns how many went.

@@ -157,9 +157,9 @@ public:
         line_ = record.line;
         const auto& f = record.fields;
         if (record.unclosedQuote)
-            return problem(Say(refusal::kUnclosedQuote));
+            return problem(Refusal(refusal::kUnclosedQuote));
         if (f.size() > 4)
-            return problem(Say(refusal::kFieldCount, {std::to_string(f.size())}));
+            return problem(Refusal(refusal::kFieldCount, {std::to_string(f.size())}));
         auto text = [&](std::size_t i) { return i < f.size() ? (f[i].quoted ? f[i].text : Trimmed(f[i].text)) : ""; };
 
         KeyRow key;
@@ -169,36 +169,37 @@ public:
             const bool digits = row.size() <= 2 && std::all_of(row.begin(), row.end(), [](char c) { return c >= '0' && c <= '9'; });
             key.row = digits ? std::stoi(row) : 0;
             if (key.row < 1 || key.row > kRows) {
-                problem(Say(refusal::kRow, {TerminalSafeText(row), std::to_string(kRows)}));
+                problem(Refusal(refusal::kRow, {TerminalSafeText(row), std::to_string(kRows)}));
                 key.row = -1;
             } else if (const auto other = lineOfRow_.find(key.row); other != lineOfRow_.end()) {
-                problem(Say(refusal::kRowTwice, {row, std::to_string(other->second)}));
+                problem(Refusal(refusal::kRowTwice, {row, std::to_string(other->second)}));
             } else {
                 lineOfRow_[key.row] = line_;
             }
         }
 
         key.code = Upper(text(1));
-        if (const std::string reason = CheckValue(KeyField(0, "code"), key.code); !reason.empty())
-            problem(Say(refusal::kBadCode, {TerminalSafeText(key.code), reason}));
+        if (const Refusal reason = CheckValue(KeyField(0, "code"), key.code))
+            problem(Refusal(refusal::kBadCode, {TerminalSafeText(key.code), reason}));
         else if (!key.code.empty()) {
             if (const auto other = lineOfCode_.find(key.code); other != lineOfCode_.end())
-                problem(Say(refusal::kCodeTwice, {key.code, std::to_string(other->second)}));
+                problem(Refusal(refusal::kCodeTwice, {key.code, std::to_string(other->second)}));
             else
                 lineOfCode_[key.code] = line_;
         }
 
         key.name = text(2);
         if (!IsUtf8(key.name))
-            problem(Say(refusal::kNotUtf8));
-        else if (const std::string reason = CheckValue(KeyField(0, "user"), key.name); !reason.empty())
-            problem(Say(refusal::kBadName, {TerminalSafeText(key.name), reason}));
+            problem(Refusal(refusal::kNotUtf8));
+        else if (const Refusal reason = CheckValue(KeyField(0, "user"), key.name))
+            problem(Refusal(refusal::kBadName, {TerminalSafeText(key.name), reason}));
 
         const std::string perimeters = text(3);
         if (const auto parsed = ParsePerimeters(perimeters))
             key.perimeters = *parsed;
         else
-            problem(Say(refusal::kBadPerimeters, {TerminalSafeText(perimeters), std::to_string(perimeter::kCount)}));
+            problem(Refusal(refusal::kBadPerimeters,
+                            {TerminalSafeText(perimeters), std::to_string(perimeter::kCount)}));
 
         rows_.push_back(std::move(key));
     }
@@ -214,7 +215,7 @@ public:
                 ++next;
             if (next > kRows) {
                 line_ = key.line;
-                problem(Say(refusal::kNoFreeRow, {std::to_string(kRows)}));
+                problem(Refusal(refusal::kNoFreeRow, {std::to_string(kRows)}));
                 continue;
             }
             key.row = next++;
@@ -244,7 +245,7 @@ public:
     }
 
 private:
-    void problem(std::string reason) { problems_.push_back({line_, std::move(reason)}); }
+    void problem(Refusal reason) { problems_.push_back({line_, std::move(reason)}); }
 
     int line_ = 0;
     std::vector<KeyRow> rows_;
@@ -312,7 +313,7 @@ std::vector<KeyListProblem> ReadKeyListCsv(std::string_view text, ConfigurationI
 
 std::string KeyListProblemText(const KeyListProblem& problem)
 {
-    return Say(refusal::kLine, {std::to_string(problem.line), problem.reason});
+    return Refusal(refusal::kLine, {std::to_string(problem.line), problem.reason}).Text();
 }
 
 std::string KeyListProblemsText(const std::vector<KeyListProblem>& problems)

@@ -10,6 +10,7 @@
 // numbers 1-4 of the perimeters that accept the key. Fields holding a separator, a
 // quote or surrounding blanks are quoted, quotes doubled.
 #include "image/ConfigurationImage.h"
+#include "image/Refusal.h"
 
 #include <string>
 #include <string_view>
@@ -17,12 +18,11 @@
 
 namespace tarnex {
 
-// A line of a key list that cannot be taken, and why (in the interface's language, with
-// the cells it echoes terminal-safe). `line` is the 1-based line of the file the row
-// starts on.
+// A line of a key list that cannot be taken, and why (the cells it echoes made
+// terminal-safe). `line` is the 1-based line of the file the row starts on.
 struct KeyListProblem {
     int line;
-    std::string reason;
+    Refusal reason;
 };
 
 inline constexpr std::string_view kKeyListHeader = "row,code,name,perimeters";

@@ -166,7 +166,7 @@ KeptBackup BackupStore::KeepIn(const std::string& controller, const Configuratio
     KeptBackup kept;
     const auto folder = root_ / controller;
     kept.error = MakePrivateFolders(privateTop_, folder);
-    if (!kept.ok())
+    if (kept.error)
         return kept;
 
     const auto existing = ListFolder(folder, controller);
@@ -185,8 +185,8 @@ KeptBackup BackupStore::KeepIn(const std::string& controller, const Configuratio
     const std::string bytes = SerialiseConfigFile(controllerImage);
     for (int attempt = 0; attempt < 1000; ++attempt, ++number) {
         const auto path = folder / NumberedName(number, when);
-        FileTrouble trouble = FileTrouble::None;
-        switch (CreateFileSafely(path, bytes, FileRights::OwnerOnly, &trouble)) {
+        const WriteResult<NewFile> written = CreateFileSafely(path, bytes, FileRights::OwnerOnly);
+        switch (written.kind) {
         case NewFile::Created:
             kept.path = path;
             kept.created = true;
@@ -194,15 +194,15 @@ KeptBackup BackupStore::KeepIn(const std::string& controller, const Configuratio
         case NewFile::NameTaken:
             continue;
         case NewFile::Failed:
-            kept.error = Say({TARNEX_TEXT("BackupStore", "резервная копия %1 не сохранена: %2"),
-                              "the backup %1 was not kept: %2"},
-                             {path.string(), FileTroubleText(trouble)});
+            kept.error = Refusal({TARNEX_TEXT("BackupStore", "резервная копия %1 не сохранена: %2"),
+                                  "the backup %1 was not kept: %2"},
+                                 {path.string(), written.refusal()});
             return kept;
         }
     }
-    kept.error = Say({TARNEX_TEXT("BackupStore", "в папке %1 нет свободного имени для резервной копии"),
-                      "the folder %1 has no free name for a backup"},
-                     {folder.string()});
+    kept.error = Refusal({TARNEX_TEXT("BackupStore", "в папке %1 нет свободного имени для резервной копии"),
+                          "the folder %1 has no free name for a backup"},
+                         {folder.string()});
     return kept;
 }
 

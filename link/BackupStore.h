@@ -42,8 +42,8 @@ struct BackupEntry {
 struct KeptBackup {
     std::filesystem::path path; // the new copy, or the equal one already there
     bool created = false;
-    std::string error;          // empty on success
-    bool ok() const { return error.empty(); }
+    Refusal error;              // why no copy is kept; nothing on success
+    bool ok() const { return !error; }
 };
 
 class BackupStore {
@@ -58,7 +58,7 @@ public:
     // whose IMEI reply was `imeiText` (empty when unknown). Safe from several threads
     // and processes at once, and from a kill: nothing appears under a copy's name until
     // it is complete and synced, and the temporary files of a copy cut off are removed
-    // on the next Keep or List. Fails with the message when a folder is not the user's
+    // on the next Keep or List. Fails with the refusal when a folder is not the user's
     // alone and cannot be made so, or the copy cannot be written.
     KeptBackup Keep(const ConfigurationImage& controllerImage, const std::string& imeiText,
                     std::chrono::system_clock::time_point when = std::chrono::system_clock::now()) const;

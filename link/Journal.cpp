@@ -68,18 +68,18 @@ bool IsCount(const std::string& text)
     return true;
 }
 
-std::string Failed(const std::filesystem::path& file, FileTrouble trouble)
+Refusal Failed(const std::filesystem::path& file, FileTrouble trouble)
 {
-    return file.string() + ": " + FileTroubleText(trouble);
+    return About(file.string(), FileRefusal(trouble));
 }
 
 // Writes `line` at the end of the locked journal on a line of its own; a part-written
-// line is cut off again. Empty on success, else the cause.
-std::string AppendLocked(int fd, const std::string& line)
+// line is cut off again. Nothing on success, else the cause.
+Refusal AppendLocked(int fd, const std::string& line)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return FileTroubleText(FileTroubleOf(errno));
+        return FileRefusal(FileTroubleOf(errno));
     std::string text = line;
     char last = '\n';
     if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
@@ -94,7 +94,7 @@ std::string AppendLocked(int fd, const std::string& line)
     if (n > 0 && ::ftruncate(fd, st.st_size) != 0) {
         // The disk refused even the cut: the reader skips the half line.
     }
-    return FileTroubleText(why);
+    return FileRefusal(why);
 }
 
 std::string CsvField(const std::string& text, char separator)
@@ -159,21 +159,17 @@ std::optional<JournalEntry> ParseJournalLine(const std::string& line)
     return JournalEntry{f[0], f[1], f[2], f[3], f[4], f[5], std::stoi(f[6]), f[7], f[8]};
 }
 
-bool AppendJournal(JournalEntry entry, const std::filesystem::path& file, std::string& error)
+Refusal AppendJournal(JournalEntry entry, const std::filesystem::path& file)
 {
     if (entry.time.empty())
         entry.time = TextTimeStamp(std::chrono::system_clock::now());
-    if (const auto folder = file.parent_path(); !folder.empty()) {
-        error = MakePrivateFolders(folder, folder);
-        if (!error.empty())
-            return false;
-    }
+    if (const auto folder = file.parent_path(); !folder.empty())
+        if (Refusal refused = MakePrivateFolders(folder, folder))
+            return refused;
     FileTrouble trouble;
     UniqueFd fd = OpenRegularFile(file, O_RDWR | O_APPEND | O_CREAT, trouble, 0600);
-    if (!fd.valid()) {
-        error = Failed(file, trouble);
-        return false;
-    }
+    if (!fd.valid())
+        return Failed(file, trouble);
     // A journal an earlier version left readable to others becomes the user's alone.
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0600)
@@ -181,27 +177,21 @@ bool AppendJournal(JournalEntry entry, const std::filesystem::path& file, std::s
     // The lock keeps the look at the last byte, the write and its undoing together;
     // the holder is another transfer of this user, which holds it for one write.
     while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            error = Failed(file, FileTroubleOf(errno));
-            return false;
-        }
+        if (errno != EINTR)
+            return Failed(file, FileTroubleOf(errno));
     }
-    const std::string problem = AppendLocked(fd.get(), FormatJournalLine(entry));
+    const Refusal problem = AppendLocked(fd.get(), FormatJournalLine(entry));
     const bool closed = fd.Close();
-    if (!problem.empty()) {
-        error = file.string() + ": " + problem;
-        return false;
-    }
-    if (!closed) {
-        error = Failed(file, FileTroubleOf(errno));
-        return false;
-    }
-    return true;
+    if (problem)
+        return About(file.string(), problem);
+    if (!closed)
+        return Failed(file, FileTroubleOf(errno));
+    return {};
 }
 
-bool AppendJournal(const JournalEntry& entry, std::string& error)
+Refusal AppendJournal(const JournalEntry& entry)
 {
-    return AppendJournal(entry, DefaultJournalPath(), error);
+    return AppendJournal(entry, DefaultJournalPath());
 }
 
 bool InJournalFilter(const JournalEntry& entry, const std::string& controller)

@@ -53,12 +53,15 @@ std::optional<JournalEntry> ParseJournalLine(const std::string& line);
 // of its own even when the journal's last line lacks its break, and a line the disk
 // could take only in part is cut off again. The journal and its folder are made the
 // user's alone (0600, 0700); anything but a regular file at its name is refused without
-// waiting. An entry without a time gets now. False with `error` (naming the file and
-// the cause) when the line was not written.
-bool AppendJournal(JournalEntry entry, const std::filesystem::path& file, std::string& error);
+// waiting. An entry without a time gets now. Nothing when the line was written, else
+// the refusal naming the file and the cause.
+Refusal AppendJournal(JournalEntry entry, const std::filesystem::path& file);
 
 // The same into DefaultJournalPath().
-bool AppendJournal(const JournalEntry& entry, std::string& error);
+Refusal AppendJournal(const JournalEntry& entry);
+// A string variable given beside the entry would otherwise be taken for the journal's
+// path: a caller that means to get the reason back reads the returned refusal instead.
+Refusal AppendJournal(const JournalEntry& entry, std::string& notAPath) = delete;
 
 // Reads a journal from its end, newest line first, holding no more than a chunk and one
 // line at a time, so a journal of any size shows its newest lines at once. Damaged
@@ -69,7 +72,8 @@ public:
     // at its name, no access) reads as empty with Error() set.
     explicit JournalReader(const std::filesystem::path& file, std::size_t chunkBytes = std::size_t{64} << 10);
 
-    const std::string& Error() const { return error_; }
+    // Why the journal could not be read (to its start); nothing when it could.
+    const Refusal& Error() const { return error_; }
     // The next older entry; false once the start of the journal is passed.
     bool Previous(JournalEntry& entry);
     // Damaged lines passed so far.
@@ -80,7 +84,7 @@ private:
     bool ReadChunkBefore();
 
     UniqueFd fd_;
-    std::string error_;
+    Refusal error_;
     std::size_t chunkBytes_;
     off_t unread_ = 0;      // the bytes before this offset are not read yet
     std::string buffer_;    // read but not yet returned: a tail of [unread_, end)

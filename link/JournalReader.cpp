@@ -20,7 +20,7 @@ JournalReader::JournalReader(const std::filesystem::path& file, std::size_t chun
     if (trouble != FileTrouble::None) {
         fd_ = UniqueFd();
         if (trouble != FileTrouble::Missing) // no journal yet: nothing to show
-            error_ = file.string() + ": " + FileTroubleText(trouble);
+            error_ = About(file.string(), FileRefusal(trouble));
         return;
     }
     unread_ = st.st_size;
@@ -37,7 +37,7 @@ bool JournalReader::ReadChunkBefore()
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) { // an error, or the file was cut short meanwhile
-            error_ = FileTroubleText(n < 0 ? FileTroubleOf(errno) : FileTrouble::Other);
+            error_ = FileRefusal(n < 0 ? FileTroubleOf(errno) : FileTrouble::Other);
             fd_ = UniqueFd();
             buffer_.clear();
             return false;

@@ -234,7 +234,7 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
     if (backups_ != nullptr) {
         result.backup = backups_->Keep(result.controller, result.imei);
         if (!result.backup.ok()) {
-            observer.ShowResult({Kind::NoBackup, {}, 0, result.backup.error});
+            observer.ShowResult({Kind::NoBackup, {}, 0, result.backup.error.Text()});
             return false;
         }
     }

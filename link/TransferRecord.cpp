@@ -49,7 +49,7 @@ void RunFull(TransferAction action, SerialLine& line, ConfigurationImage& image,
     if (action == TransferAction::Read && outcome.succeeded) {
         const KeptBackup kept = backups.Keep(image, {});
         outcome.backup = kept.path;
-        outcome.backupError = kept.error;
+        outcome.backupError = kept.error.Text();
     }
 }
 

@@ -41,14 +41,14 @@ std::tm Local(std::chrono::system_clock::time_point when)
     return local;
 }
 
-std::string CannotMake(const fs::path& folder, int error)
+Refusal CannotMake(const fs::path& folder, int error)
 {
-    return Say({TARNEX_TEXT("UserData", "папку %1 нельзя создать: %2"), "the folder %1 cannot be made: %2"},
-               {folder.string(), FileTroubleText(FileTroubleOf(error))});
+    return Refusal({TARNEX_TEXT("UserData", "папку %1 нельзя создать: %2"), "the folder %1 cannot be made: %2"},
+                   {folder.string(), FileRefusal(FileTroubleOf(error))});
 }
 
 // One folder made or checked; `followLink` for the top, which may be a link the user set.
-std::string MakeOnePrivate(const fs::path& folder, bool followLink)
+Refusal MakeOnePrivate(const fs::path& folder, bool followLink)
 {
     struct stat st {};
     const auto look = [&] { return followLink ? ::stat(folder.c_str(), &st) : ::lstat(folder.c_str(), &st); };
@@ -61,21 +61,22 @@ std::string MakeOnePrivate(const fs::path& folder, bool followLink)
             return CannotMake(folder, errno);
     }
     if (!S_ISDIR(st.st_mode))
-        return Say({TARNEX_TEXT("UserData", "%1 не папка: переименуйте или уберите этот файл, и программа создаст папку"),
-                    "%1 is not a folder: rename or remove that file and the program makes the folder"},
-                   {folder.string()});
+        return Refusal({TARNEX_TEXT("UserData",
+                                    "%1 не папка: переименуйте или уберите этот файл, и программа создаст папку"),
+                        "%1 is not a folder: rename or remove that file and the program makes the folder"},
+                       {folder.string()});
     if (st.st_uid != ::geteuid())
-        return Say({TARNEX_TEXT("UserData",
-                                "папка %1 принадлежит другому пользователю, а в ней хранятся PIN-коды и коды "
-                                "доступа: удалите её или сделайте своей (chown)"),
-                    "the folder %1 belongs to another user, and it would hold PINs and access codes: remove it or "
-                    "make it yours (chown)"},
-                   {folder.string()});
+        return Refusal({TARNEX_TEXT("UserData",
+                                    "папка %1 принадлежит другому пользователю, а в ней хранятся PIN-коды и коды "
+                                    "доступа: удалите её или сделайте своей (chown)"),
+                        "the folder %1 belongs to another user, and it would hold PINs and access codes: remove it or "
+                        "make it yours (chown)"},
+                       {folder.string()});
     // Only the owner may enter, read or add to it (also when the umask left it narrower).
     if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
-        return Say({TARNEX_TEXT("UserData", "права папки %1 нельзя ограничить владельцем: %2"),
-                    "the rights of the folder %1 cannot be limited to its owner: %2"},
-                   {folder.string(), FileTroubleText(FileTroubleOf(errno))});
+        return Refusal({TARNEX_TEXT("UserData", "права папки %1 нельзя ограничить владельцем: %2"),
+                        "the rights of the folder %1 cannot be limited to its owner: %2"},
+                       {folder.string(), FileRefusal(FileTroubleOf(errno))});
     return {};
 }
 
@@ -89,7 +90,7 @@ std::filesystem::path UserDataFolder()
     return HomeFolder() / ".local" / "share" / "tarnex";
 }
 
-std::string MakePrivateFolders(const std::filesystem::path& top, const std::filesystem::path& folder)
+Refusal MakePrivateFolders(const std::filesystem::path& top, const std::filesystem::path& folder)
 {
     // Missing folders above the top are made as the XDG rules ask (0700), existing ones
     // are not ours to change.
@@ -99,17 +100,17 @@ std::string MakePrivateFolders(const std::filesystem::path& top, const std::file
         if (::mkdir(above.c_str(), 0700) != 0 && errno != EEXIST)
             return CannotMake(above, errno);
     }
-    if (std::string problem = MakeOnePrivate(top, true); !problem.empty())
+    if (Refusal problem = MakeOnePrivate(top, true))
         return problem;
     const fs::path inside = folder.lexically_relative(top);
     if (inside.empty() || *inside.begin() == "..")
-        return folder == top ? std::string() : MakeOnePrivate(folder, true);
+        return folder == top ? Refusal() : MakeOnePrivate(folder, true);
     fs::path below = top;
     for (const auto& part : inside) {
         if (part == ".")
             continue;
         below /= part;
-        if (std::string problem = MakeOnePrivate(below, false); !problem.empty())
+        if (Refusal problem = MakeOnePrivate(below, false))
             return problem;
     }
     return {};

@@ -19,9 +19,9 @@ std::filesystem::path UserDataFolder();
 // one only this user may enter: missing ones (and missing parents of `top`) are created
 // with rights 0700 whatever the umask; an existing one of this user with wider rights is
 // tightened to 0700. Refused when one is no folder (a link below `top` counts as none)
-// or belongs to another user. Empty on success, else the message naming the folder, the
-// cause and the remedy.
-std::string MakePrivateFolders(const std::filesystem::path& top, const std::filesystem::path& folder);
+// or belongs to another user. Nothing on success, else the refusal naming the folder,
+// the cause and the remedy.
+Refusal MakePrivateFolders(const std::filesystem::path& top, const std::filesystem::path& folder);
 
 // OwnerOnly for a file the program writes inside its data folder (an export or report
 // saved there), Usual elsewhere.

@@ -212,7 +212,7 @@ int PaintSiteReport(const SiteReport& report, QPagedPaintDevice& device)
     return pages;
 }
 
-bool WriteSiteReportPdf(const SiteReport& report, const QString& path, QString& error)
+Refusal WriteSiteReportPdf(const SiteReport& report, const QString& path)
 {
     // Painted in memory, then written as every file of the program is: never into a
     // FIFO or device at the name, and replacing an earlier report only once complete.
@@ -229,16 +229,12 @@ bool WriteSiteReportPdf(const SiteReport& report, const QString& path, QString& 
         PaintSiteReport(report, writer);
     }
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
-    FileTrouble trouble = FileTrouble::None;
-    if (WriteFileSafely(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
-                        SymlinkAtTarget::Follow, RightsFor(file), &trouble) == FileWrite::Failed) {
-        error = QString::fromStdString(FileTroubleText(trouble));
-        return false;
-    }
-    return true;
+    return WriteFileSafely(file, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                           SymlinkAtTarget::Follow, RightsFor(file))
+        .refusal();
 }
 
-bool WriteSiteReportPdfFile(const SiteReport& report, const std::string& path, std::string& error)
+Refusal WriteSiteReportPdfFile(const SiteReport& report, const std::string& path)
 {
     std::unique_ptr<QGuiApplication> application;
     if (!QCoreApplication::instance()) {
@@ -250,10 +246,7 @@ bool WriteSiteReportPdfFile(const SiteReport& report, const std::string& path, s
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    QString reason;
-    const bool written = WriteSiteReportPdf(report, QFile::decodeName(path.c_str()), reason);
-    error = reason.toStdString();
-    return written;
+    return WriteSiteReportPdf(report, QFile::decodeName(path.c_str()));
 }
 
 } // namespace tarnex::report

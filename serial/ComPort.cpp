@@ -15,7 +15,7 @@ namespace tarnex {
 
 namespace {
 
-std::string MessageFor(int code, int winCode)
+std::string MessageFor(EComPort::Kind code, int winCode)
 {
     std::string text = EComPort::TextFor(code);
     if (winCode != -1)
@@ -30,12 +30,12 @@ bool StartsWith(const std::string& s, const char* prefix)
 
 } // namespace
 
-EComPort::EComPort(int code, int winCode)
+EComPort::EComPort(Kind code, int winCode)
     : std::runtime_error(MessageFor(code, winCode)), Code(code), WinCode(winCode)
 {
 }
 
-std::string EComPort::TextFor(int code)
+std::string EComPort::TextFor(Kind code)
 {
     switch (code) {
     case Open: return "Unable to open com port";
@@ -48,8 +48,8 @@ std::string EComPort::TextFor(int code)
     case Status: return "ClearCommError function failed";
     case ModemLines: return "EscapeCommFunction function failed";
     case PortList: return "Registry error";
-    default: return "Com port error " + std::to_string(code);
     }
+    return {};
 }
 
 TComPort::TComPort() : backend_(std::make_unique<PortBackend>()), watch_(std::make_unique<DeviceWatch>()) {}

@@ -17,10 +17,15 @@
 
 namespace tarnex {
 
-// The one failure type of the port layer. Code is the kind (the enum below, kept an
-// integer as callers compare it); WinCode the system's error number or -1.
+// The one failure type of the port layer: the kind (its number is the port's error
+// code) and the system's error number, or -1. The operator reads what() with the
+// cause PortTrouble diagnoses beside it.
 class EComPort : public std::runtime_error {
 public:
+    // Every code a port can meet. This port layer raises Open, LineSettings, Read, Write,
+    // Purge, ModemLines and PortList; it sets time-outs per call and asks for no queue
+    // sizes or status, so Timeouts, QueueSizes and Status have no operation here that
+    // fails with them.
     enum Kind : int {
         Open = 1,
         Write = 2,
@@ -34,11 +39,12 @@ public:
         PortList = 23,
     };
 
-    EComPort(int code, int winCode);
-    int Code;
+    EComPort(Kind code, int winCode);
+    Kind Code;
     int WinCode;
 
-    static std::string TextFor(int code);
+    // "Unable to open com port"...: the message without the system's error number.
+    static std::string TextFor(Kind code);
 };
 
 struct ComTimeouts {

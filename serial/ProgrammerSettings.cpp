@@ -20,9 +20,9 @@ std::filesystem::path In(const std::filesystem::path& folder, const char* name)
 
 // Settings may sit in a folder others can write to: a link planted at either name is
 // replaced, never written through.
-bool ReplaceFile(const std::filesystem::path& target, const std::string& bytes)
+WriteResult<FileWrite> ReplaceFile(const std::filesystem::path& target, const std::string& bytes)
 {
-    return WriteFileSafely(target, bytes, SymlinkAtTarget::Replace) != FileWrite::Failed;
+    return WriteFileSafely(target, bytes, SymlinkAtTarget::Replace);
 }
 
 bool PlausiblePortName(const std::string& name)
@@ -84,25 +84,27 @@ bool LoadProgrammerSettings(std::string& portName, const std::filesystem::path& 
     return true;
 }
 
-bool SaveProgrammerSettings(const std::string& portName, const std::filesystem::path& folder)
+WriteResult<FileWrite> SaveProgrammerSettings(const std::string& portName, const std::filesystem::path& folder)
 {
     const int number = StoredPortNumber(portName);
     std::string bytes(kProgrammerSettingsHeader, kHeaderSize);
     bytes.push_back(static_cast<char>(number));
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<char>((kProgrammerSettingsMagic >> (8 * i)) & 0xFFu));
-    bool ok = ReplaceFile(In(folder, kProgrammerSettingsFile), bytes);
+    const WriteResult<FileWrite> saved = ReplaceFile(In(folder, kProgrammerSettingsFile), bytes);
 
     // The side file exists exactly when the stored 2 stands for another name.
     const std::filesystem::path side = In(folder, kProgrammerPortFile);
+    WriteResult<FileWrite> sided = saved;
     if (StoredPortNumber(portName) == 2 && portName != "COM2" && PlausiblePortName(portName)) {
-        ok = ReplaceFile(side, portName + "\n") && ok;
+        sided = ReplaceFile(side, portName + "\n");
     } else {
         std::error_code ec;
         std::filesystem::remove(side, ec);
-        ok = !ec && ok;
+        if (ec)
+            sided = {FileWrite::Failed, FileTroubleOf(ec.value())};
     }
-    return ok;
+    return saved.ok() ? sided : saved;
 }
 
 } // namespace tarnex

@@ -4,6 +4,8 @@
 // mark 0x20B84285, least significant byte first. A port the file cannot name (COM12,
 // ttyUSB0, /dev/ttyUSB0) is stored as 2, and its name is kept beside the file in
 // "RODOred.port" (one line of text), which the next start prefers when the file holds 2.
+#include "image/SafeFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,7 +30,8 @@ bool LoadProgrammerSettings(std::string& portName, const std::filesystem::path& 
 
 // Writes the 17 bytes as WriteFileSafely does (a unique temporary name created
 // exclusively, then a rename; a link at either name is replaced, never followed) and
-// keeps or removes "RODOred.port" to match. False on any failure.
-bool SaveProgrammerSettings(const std::string& portName, const std::filesystem::path& folder = {});
+// keeps or removes "RODOred.port" to match. Failed when either file is not as it should
+// be, with the first cause found.
+WriteResult<FileWrite> SaveProgrammerSettings(const std::string& portName, const std::filesystem::path& folder = {});
 
 } // namespace tarnex

@@ -94,7 +94,7 @@ bool ControllerSim::LoadFile(const std::string& path, std::string& error)
 
 bool ControllerSim::SaveFile(const std::string& path, std::string& error)
 {
-    if (SaveConfigFile(Image(), path) != 0) {
+    if (SaveConfigFile(Image(), path).status != kConfigSaved) {
         error = "cannot write " + path;
         return false;
     }

@@ -152,8 +152,8 @@ void JournalDialog::AddController(const std::string& folder)
 void JournalDialog::ShowNote()
 {
     QStringList lines;
-    if (!reader_->Error().empty())
-        lines << QString::fromStdString(reader_->Error());
+    if (reader_->Error())
+        lines << QString::fromStdString(reader_->Error().Text());
     if (reader_->Skipped() > 0)
         lines << QString::fromStdString(SkippedJournalLinesNote(reader_->Skipped()));
     note_->setText(lines.join(QLatin1Char('\n')));

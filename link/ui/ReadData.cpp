@@ -121,9 +121,8 @@ void TReadData::run()
     succeeded_.store(succeeded);
     // Only what this transfer itself learned goes back to the window.
     imei_ = outcome.imei == knownImei_ ? std::string() : outcome.imei;
-    std::string error;
-    if (!AppendJournal(JournalEntryFor(action_, line_.Port(), outcome, file_), error))
-        qWarning("%s", error.c_str());
+    if (const Refusal refused = AppendJournal(JournalEntryFor(action_, line_.Port(), outcome, file_)))
+        qWarning("%s", refused.Text().c_str());
     if (!outcome.backupError.empty())
         qWarning("%s", outcome.backupError.c_str());
 

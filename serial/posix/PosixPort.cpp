@@ -83,7 +83,7 @@ void PortBackend::Open(const std::string& path, int baudRate)
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw EComPort(EComPort::Open, errno);
-    auto fail = [fd](int code, int error) {
+    auto fail = [fd](EComPort::Kind code, int error) {
         ::close(fd);
         throw EComPort(code, error);
     };
@@ -233,7 +233,7 @@ int PortBackend::Write(const void* buffer, int count, const ComTimeouts& t)
 
         const auto now = Clock::now();
         if (useTotal && now >= deadline)
-            throw EComPort(2, ETIMEDOUT);
+            throw EComPort(EComPort::Write, ETIMEDOUT);
         timespec ts = TimespecUntil(deadline, now);
         pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_.ReadEnd(), POLLIN, 0}};
         const int r = ::ppoll(fds, wake_.ReadEnd() >= 0 ? 2 : 1, useTotal ? &ts : nullptr, nullptr);
@@ -265,13 +265,13 @@ void PortBackend::WaitUntilSent(int fd, std::optional<std::chrono::steady_clock:
         if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
             if (NoModemLines(errno))
                 return; // a device that cannot tell: the bytes are with the driver
-            throw EComPort(2, errno);
+            throw EComPort(EComPort::Write, errno);
         }
         if (queued <= 0)
             return;
         const auto now = Clock::now();
         if (deadline && now >= *deadline)
-            throw EComPort(2, ETIMEDOUT);
+            throw EComPort(EComPort::Write, ETIMEDOUT);
         auto until = now + std::max(characterTime_ * queued, std::chrono::microseconds(500));
         if (deadline)
             until = std::min(until, *deadline);
@@ -279,7 +279,7 @@ void PortBackend::WaitUntilSent(int fd, std::optional<std::chrono::steady_clock:
         pollfd wake{wake_.ReadEnd(), POLLIN, 0};
         const int r = ::ppoll(&wake, wake_.ReadEnd() >= 0 ? 1 : 0, &ts, nullptr);
         if (r < 0 && errno != EINTR)
-            throw EComPort(2, errno);
+            throw EComPort(EComPort::Write, errno);
         if (r > 0)
             return; // Close abandons the write
     }

@@ -180,7 +180,7 @@ protected:
     void Load(const ConfigurationImage& image)
     {
         const std::filesystem::path path = folder.file("loaded.cnt");
-        ASSERT_EQ(SaveConfigFile(image, path.string()), 0);
+        ASSERT_EQ(SaveConfigFile(image, path.string()).status, 0);
         dialogs->fileAnswers.push_back(QString::fromStdString(path.string()));
         window->FileOpen1Execute();
         ASSERT_TRUE(window->Image == image) << "the file did not load whole";

@@ -41,7 +41,7 @@ struct Window {
         ConfigurationImage site;
         ApplyDefaults(site);
         site.ExtEeprom[0] = kSiteMarker;
-        EXPECT_EQ(SaveConfigFile(site, path("site.cnt")), 0);
+        EXPECT_EQ(SaveConfigFile(site, path("site.cnt")).status, 0);
         WindowOptions options;
         options.dialogs = dialogs;
         options.portOverride = "/nonexistent/tty";

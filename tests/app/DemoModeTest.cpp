@@ -62,7 +62,7 @@ bool WaitFor(Predicate predicate, std::chrono::milliseconds limit)
 TEST(DemoMode, ProgramRunsOnTheEmulatorKeepsTheStoredPortAndEndsTheEmulator)
 {
     test::TempDir dir;
-    ASSERT_TRUE(SaveProgrammerSettings("COM5", dir.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("COM5", dir.path()).ok());
 
     const pid_t pid = ::fork();
     if (pid == 0) {

@@ -80,7 +80,7 @@ struct Window {
         ConfigurationImage image;
         ApplyDefaults(image);
         image.ExtEeprom[0] = marker;
-        ASSERT_EQ(SaveConfigFile(image, folder.file(name).string()), 0);
+        ASSERT_EQ(SaveConfigFile(image, folder.file(name).string()).status, 0);
     }
 };
 

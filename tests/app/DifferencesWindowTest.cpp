@@ -62,7 +62,7 @@ struct Window {
 
     Window()
     {
-        EXPECT_EQ(SaveConfigFile(controller, controllerFile.string()), 0);
+        EXPECT_EQ(SaveConfigFile(controller, controllerFile.string()).status, 0);
         sim = std::make_unique<test::SimProcess>(
             std::vector<std::string>{"--fast", "--quiet", "--load", controllerFile.string()});
         WindowOptions options;
@@ -168,7 +168,7 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     WriteBits(file, perimeter::EntryDelay(3), 45);
     WriteTextField(file, key::User(4), "IVANOV");
     const std::filesystem::path path = w.folder.file("other.cnt");
-    ASSERT_EQ(SaveConfigFile(file, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(file, path.string()).status, 0);
 
     w.dialogs->fileAnswers.push_back(QString::fromStdString(path.string()));
     w.actions.withFile->trigger();
@@ -194,7 +194,7 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     // A value shown alike on both sides says what differs (the key word's end mark).
     file = w.working;
     file.MainEeprom[151] = 0x00;
-    ASSERT_EQ(SaveConfigFile(file, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(file, path.string()).status, 0);
     w.dialogs->fileAnswers.push_back(QString::fromStdString(path.string()));
     w.actions.withFile->trigger();
     table = w.Table();

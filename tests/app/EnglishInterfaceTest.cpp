@@ -298,14 +298,14 @@ std::vector<std::string> CoreTexts(const ConfigurationImage& image)
     for (const auto& [name, typed] : std::initializer_list<std::pair<const char*, const char*>>{
              {"input.1.type", "9"}, {"perimeter.2.entry_delay", "61"}, {"input.1.alarm_delay", "x"},
              {"general.sim_pin", "1a"}, {"connection.1.phone", "1-2"}, {"perimeter.1.name", "\xE2\x82\xBF"}}) {
-        std::string reason;
+        Refusal reason;
         if (const auto value = ParseValue(*FindField(name), typed, reason))
             reason = CheckValue(*FindField(name), *value);
-        texts.push_back(reason);
+        texts.push_back(reason.Text());
     }
     ConfigurationImage over = image;
     if (const auto error = ImportJson("{\"raw\": {\"input.1.type\": 1}}", over))
-        texts.push_back(error->where + ": " + error->reason);
+        texts.push_back(error->where + ": " + error->reason.Text());
     const SiteReport report = BuildSiteReport(image, {"site.cnt", "12.12.2026", "352099001761481", "QK.05.06"});
     texts.insert(texts.end(), {report.title, ReportFileCaption()});
     texts.insert(texts.end(), report.signatures.begin(), report.signatures.end());
@@ -388,15 +388,15 @@ TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
                                    "general.always_acknowledge=no", "connection.2.call.duration=61"}) {
         const std::string word(assignment);
         const CatalogueField& field = *FindField(word.substr(0, word.find('=')));
-        std::string reason;
+        Refusal reason;
         const auto value = ParseValue(field, word.substr(word.find('=') + 1), reason);
         ASSERT_TRUE(value) << assignment << ": " << reason;
-        ASSERT_EQ(SetField(other, field, *value), "") << assignment;
+        ASSERT_EQ(SetField(other, field, *value).Text(), "") << assignment;
     }
     // A key word shown alike on both sides, its end mark differing.
     const CatalogueField& word = *FindField("general.balance.key_word");
-    ASSERT_EQ(SetField(image, word, std::string("BAL")), "");
-    ASSERT_EQ(SetField(other, word, std::string("BAL")), "");
+    ASSERT_EQ(SetField(image, word, std::string("BAL")).Text(), "");
+    ASSERT_EQ(SetField(other, word, std::string("BAL")).Text(), "");
     image.MainEeprom[151] = 0xFF;
     WriteBits(other, input::Type(0), 3); // a code the list of input 1 has no item for
     editor::DifferencesDialog dialog(image, other, QStringLiteral("Differences"), QStringLiteral("In the file"),

@@ -17,6 +17,7 @@
 #include "link/ui/TransferDialogDriver.h"
 #include "link/ui/TransferLauncher.h"
 
+#include "support/NotRefused.h"
 #include "support/SimProcess.h"
 
 #include <QAction>
@@ -211,8 +212,7 @@ TEST(HistoryWindowTest, JournalShowsNewestFirstAndFiltersByController)
         e.imei = imei;
         e.action = action;
         e.result = "Конфигурация считана";
-        std::string error;
-        EXPECT_TRUE(AppendJournal(e, DefaultJournalPath(), error)) << error;
+        EXPECT_TRUE(test::NotRefused(AppendJournal(e, DefaultJournalPath())));
     };
     line("2026-12-12 10:00:00", "IMEI 352099001761481", JournalAction::Imei);
     line("2026-12-12 11:00:00", "", JournalAction::Read);

@@ -116,8 +116,8 @@ TEST(KeyListActions, ListsThatAreNoRegularFileOrTooLargeAreRefusedWithTheCause)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = w.folder.file("huge.csv").string();
     std::ofstream(huge) << std::string(std::size_t{2} << 20, '\n');
-    const QString notRegular = QString::fromStdString(FileTroubleText(FileTrouble::NotRegular));
-    const QString tooLarge = QString::fromStdString(FileTroubleText(FileTrouble::TooLarge));
+    const QString notRegular = QString::fromStdString(FileRefusal(FileTrouble::NotRegular).Text());
+    const QString tooLarge = QString::fromStdString(FileRefusal(FileTrouble::TooLarge).Text());
 
     for (const auto& [path, cause] : {std::pair{fifo, notRegular}, std::pair{huge, tooLarge}}) {
         w.dialogs->calls.clear();

@@ -361,7 +361,7 @@ TEST(MainWindow, StartLoadsDefaultCntAndFallsBackToDefaultsWhenDamaged)
     ApplyDefaults(saved);
     saved.MainEeprom[0] = 0x42;
     saved.ExtEeprom[5] = 0x37;
-    ASSERT_EQ(SaveConfigFile(saved, "default.cnt"), 0);
+    ASSERT_EQ(SaveConfigFile(saved, "default.cnt").status, 0);
     // The temporary file of a save that a kill cut short goes at the next start.
     const pid_t ended = ::fork();
     if (ended == 0)
@@ -464,7 +464,7 @@ TEST(MainWindow, FileOpenReplacesTheImageOnlyWhenTheFileLoads)
     ConfigurationImage other;
     ApplyDefaults(other);
     other.ModemEeprom[3] = 0x99;
-    ASSERT_EQ(SaveConfigFile(other, folder.file("good.cnt").string()), 0);
+    ASSERT_EQ(SaveConfigFile(other, folder.file("good.cnt").string()).status, 0);
     std::string bytes = ReadFile(folder.file("good.cnt"));
     std::string badHeader = bytes;
     badHeader[30] = '6'; // another version than 05.06
@@ -512,7 +512,7 @@ TEST(MainWindow, FileOpenReplacesTheImageOnlyWhenTheFileLoads)
 TEST(MainWindow, PortOverrideOpensThatDeviceAndKeepsTheStoredChoice)
 {
     WorkingFolder folder;
-    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()).ok());
     tarnex::test::PtyPair pty;
     {
         Spied spy;
@@ -596,7 +596,7 @@ TEST(MainWindow, PortListFailureShowsTheErrorAndLowersTheFence)
     WorkingFolder folder;
     Spied spy;
     WindowOptions options = spy.options();
-    options.listPorts = []() -> std::vector<SerialDevice> { throw EComPort(23, 2); };
+    options.listPorts = []() -> std::vector<SerialDevice> { throw EComPort(EComPort::PortList, 2); };
     TForm1 form(options);
     spy.take();
     form.ComPortConfig->trigger();

@@ -24,7 +24,7 @@ using namespace tarnex::test;
 TEST(PortChoice, CancelAfterAFailedOkKeepsTheWorkingPort)
 {
     WorkingFolder folder;
-    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("COM5", folder.path()).ok());
     PtyPair pty;
     auto dialogs = std::make_shared<ScriptedDialogs>();
     WindowOptions options;

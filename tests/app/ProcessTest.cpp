@@ -165,7 +165,7 @@ TEST(Program, SigtermRightAtStartStillSavesOnce)
     ConfigurationImage image;
     ApplyDefaults(image);
     image.ExtEeprom[7] = 0x5A;
-    ASSERT_EQ(SaveConfigFile(image, dir.file("default.cnt").string()), 0);
+    ASSERT_EQ(SaveConfigFile(image, dir.file("default.cnt").string()).status, 0);
     Program program(dir, {"--port", "/nonexistent/tty"});
     ASSERT_TRUE(program.waitForLock(20s)) << program.errors();
     ::kill(program.pid(), SIGTERM);
@@ -200,7 +200,7 @@ TEST(Program, FileNamedOnTheCommandLineIsOpenedAsTheWorkingImage)
     ConfigurationImage image;
     ApplyDefaults(image);
     image.MainEeprom[3] = 0xA5;
-    ASSERT_EQ(SaveConfigFile(image, dir.file("site.cnt").string()), 0);
+    ASSERT_EQ(SaveConfigFile(image, dir.file("site.cnt").string()).status, 0);
 
     // Opened at start (relative to the folder it starts in); the exit then saves it as
     // the working configuration.
@@ -221,7 +221,7 @@ TEST(Program, HomeWorksInTheHomeFolderWhereverItStartsAndOpensTheFileNamedFromTh
     ConfigurationImage image;
     ApplyDefaults(image);
     image.MainEeprom[3] = 0x3C;
-    ASSERT_EQ(SaveConfigFile(image, dir.file("site.cnt").string()), 0);
+    ASSERT_EQ(SaveConfigFile(image, dir.file("site.cnt").string()).status, 0);
 
     Program program(dir, {"--home", "--port", "/nonexistent/tty", "site.cnt"}, 0, false, home.path().string());
     ASSERT_TRUE(program.waitForLock(20s)) << program.errors();

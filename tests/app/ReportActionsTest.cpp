@@ -73,7 +73,7 @@ TEST(ReportActions, AReportToAFifoIsRefusedWithTheCause)
     dialogs->yesNoAnswers.push_back(true);
     actions.pdf->trigger();
     ASSERT_EQ(dialogs->calls.size(), 3) << dialogs->calls.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(dialogs->calls[2].contains(QString::fromStdString(FileTroubleText(FileTrouble::NotRegular))))
+    EXPECT_TRUE(dialogs->calls[2].contains(QString::fromStdString(FileRefusal(FileTrouble::NotRegular).Text())))
         << dialogs->calls[2].toStdString();
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }

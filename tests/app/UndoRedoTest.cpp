@@ -154,7 +154,7 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     ApplyDefaults(controller);
     EncodeBcdDigits(controller, connection::Phone(2), "+79161234567");
     const auto file = files.file("controller.cnt").string();
-    ASSERT_EQ(SaveConfigFile(controller, file), 0);
+    ASSERT_EQ(SaveConfigFile(controller, file).status, 0);
     test::SimProcess sim({"--fast", "--quiet", "--load", file});
     Window w(sim.device());
     auto* connection = new ControllerConnection(*w.form);
@@ -188,7 +188,7 @@ TEST(UndoRedoTest, LeavingAPanelAsItWasIsNoStepAndNoUnsavedChange)
     ApplyDefaults(defaults);
     ASSERT_EQ(defaults.MainEeprom[151], 0xFF);
     const std::string path = w.folder.file("site.cnt").string();
-    ASSERT_EQ(SaveConfigFile(defaults, path), 0);
+    ASSERT_EQ(SaveConfigFile(defaults, path).status, 0);
     w.form->OpenConfigFile(QString::fromStdString(path));
     const QString lastStep = w.form->EditUndo->text();
 

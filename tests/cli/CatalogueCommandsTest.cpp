@@ -35,7 +35,7 @@ protected:
     std::string Save(const ConfigurationImage& image, const std::string& name)
     {
         const auto path = dir.file(name).string();
-        EXPECT_EQ(SaveConfigFile(image, path), 0);
+        EXPECT_EQ(SaveConfigFile(image, path).status, 0);
         return path;
     }
 
@@ -316,7 +316,7 @@ TEST(CliDiff, FileAgainstTheControllerAsProgrammingSendsIt)
     ApplyDefaults(image);
     WriteBits(image, connection::Type(4), 1); // programming sends it as voice
     const auto file = dir.file("site.cnt").string();
-    ASSERT_EQ(SaveConfigFile(image, file), 0);
+    ASSERT_EQ(SaveConfigFile(image, file).status, 0);
     ASSERT_EQ(RunCli({"program", file, "--port", sim.device()}).exitCode, 0);
     sim.control("set runtime 4660");
 

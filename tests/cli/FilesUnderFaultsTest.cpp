@@ -52,7 +52,7 @@ protected:
         ApplyDefaults(image);
         for (int row = 0; row < 48; ++row) // a key list of more than one 512-byte block
             EncodeKeyCode(image, row, "00000000000000" + std::to_string(10 + row));
-        EXPECT_EQ(SaveConfigFile(image, site), 0);
+        EXPECT_EQ(SaveConfigFile(image, site).status, 0);
         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         std::ofstream(huge, std::ios::binary) << "{\"fields\": {}}" << std::string(1 << 20, ' ');
     }

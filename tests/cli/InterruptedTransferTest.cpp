@@ -32,7 +32,7 @@ protected:
         ConfigurationImage image;
         ApplyDefaults(image);
         image.MainEeprom[200] = 0x5A;
-        ASSERT_EQ(SaveConfigFile(image, file), 0);
+        ASSERT_EQ(SaveConfigFile(image, file).status, 0);
     }
 
     std::vector<JournalEntry> Journal() const { return ReadJournal(dir.path() / "data" / "tarnex" / "journal.tsv"); }

@@ -30,7 +30,7 @@ protected:
     std::string Save(const ConfigurationImage& image, const std::string& name)
     {
         const auto path = dir.file(name).string();
-        EXPECT_EQ(SaveConfigFile(image, path), 0);
+        EXPECT_EQ(SaveConfigFile(image, path).status, 0);
         return path;
     }
     std::string Write(const std::string& name, const std::string& text)

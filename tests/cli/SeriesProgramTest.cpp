@@ -37,7 +37,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
         ApplyDefaults(image);
         NormaliseFlashSaveArea(image.FlashSaveArea);
-        ASSERT_EQ(SaveConfigFile(image, base), 0);
+        ASSERT_EQ(SaveConfigFile(image, base).status, 0);
     }
 
     // What the controllers hold, with connection 2's phone number (ModemEeprom bytes
@@ -47,7 +47,7 @@ protected:
         auto number = Bytes(image, connection::Phone(1).bytes);
         std::fill(number.begin(), number.end(), Byte{0x42});
         const auto path = dir.file("install.cnt").string();
-        EXPECT_EQ(SaveConfigFile(image, path), 0);
+        EXPECT_EQ(SaveConfigFile(image, path).status, 0);
         return path;
     }
 
@@ -155,7 +155,7 @@ TEST_F(CliSeriesTest, VerifyAllCatchesWhatTheOneReadOfChangedOnlyMissed)
     // and its first read of that byte comes back altered by 0x5A: equal to the file.
     image.MainEeprom[200] = 0x77;
     const auto file = dir.file("install.cnt").string();
-    ASSERT_EQ(SaveConfigFile(image, file), 0);
+    ASSERT_EQ(SaveConfigFile(image, file).status, 0);
     const struct {
         std::vector<std::string> options;
         int exitCode;

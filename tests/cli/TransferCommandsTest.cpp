@@ -60,7 +60,7 @@ protected:
     std::string Save(const ConfigurationImage& image, const std::string& name)
     {
         const auto path = dir.file(name).string();
-        EXPECT_EQ(SaveConfigFile(image, path), 0);
+        EXPECT_EQ(SaveConfigFile(image, path).status, 0);
         return path;
     }
 
@@ -212,7 +212,7 @@ TEST(CliTransfer, TextsFromTheLineOrTheJournalReachTheTerminalOnlyAsEscapes)
     const auto file = dir.file("site.cnt").string();
     ConfigurationImage defaults;
     ApplyDefaults(defaults);
-    ASSERT_EQ(SaveConfigFile(defaults, file), 0);
+    ASSERT_EQ(SaveConfigFile(defaults, file).status, 0);
     const std::string unsupported = "Контроллер версии \\x1B[2J\\x98Q не поддерживается\n";
     {
         SimProcess sim({"--fast", "--quiet", "--version", "\x1B[2J\x98Q"});

@@ -105,7 +105,7 @@ TEST(ConfigFile, SaveThenLoadGivesTheSameImage)
     ApplyDefaults(defaults);
     for (const ConfigurationImage& original : {ConfigurationImage{}, defaults, RandomImage(rng)}) {
         const auto path = dir.file("round.cnt");
-        ASSERT_EQ(SaveConfigFile(original, path.string()), 0);
+        ASSERT_EQ(SaveConfigFile(original, path.string()).status, 0);
         EXPECT_EQ(fs::file_size(path), kConfigFileSize);
         EXPECT_EQ(ReadWhole(path).substr(0, 39), kConfigFileHeader);
         ConfigurationImage loaded = MarkedImage();
@@ -214,7 +214,7 @@ TEST(ConfigFile, ReadOnlyFileLoads)
     TempDir dir;
     const auto path = dir.file("ro.cnt");
     const ConfigurationImage original = MarkedImage();
-    ASSERT_EQ(SaveConfigFile(original, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(original, path.string()).status, 0);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ConfigurationImage image;
     EXPECT_EQ(LoadConfigFile(image, path.string()), kConfigLoaded);
@@ -242,7 +242,7 @@ TEST(ConfigFile, SaveReplacesAnExistingFileAndKeepsItsPermissions)
     WriteWhole(path, "old contents");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const ConfigurationImage original = MarkedImage();
-    ASSERT_EQ(SaveConfigFile(original, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(original, path.string()).status, 0);
     EXPECT_EQ(ReadWhole(path), SerialiseConfigFile(original));
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -254,7 +254,7 @@ TEST(ConfigFile, NewFileGetsTheUsualPermissions)
     TempDir dir;
     const auto path = dir.file("new.cnt");
     const mode_t mask = ::umask(022);
-    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()).status, 0);
     ::umask(mask);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -266,10 +266,10 @@ TEST(ConfigFile, SaveThroughASymbolicLinkUpdatesTheLinkedFile)
     TempDir dir;
     const auto real = dir.file("real.cnt");
     const auto link = dir.file("link.cnt");
-    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, real.string()), 0);
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, real.string()).status, 0);
     fs::create_symlink("real.cnt", link);
     const ConfigurationImage original = MarkedImage();
-    ASSERT_EQ(SaveConfigFile(original, link.string()), 0);
+    ASSERT_EQ(SaveConfigFile(original, link.string()).status, 0);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadWhole(real), SerialiseConfigFile(original));
 }
@@ -280,11 +280,42 @@ TEST(ConfigFile, FailedSaveReturns1AndLeavesNoTraces)
     fs::create_directory(dir.file("folder.cnt"));
     fs::create_directory(dir.file("folder.cnt") / "inside");
     const ConfigurationImage image = MarkedImage();
-    EXPECT_EQ(SaveConfigFile(image, dir.file("folder.cnt").string()), 1);
+    EXPECT_EQ(SaveConfigFile(image, dir.file("folder.cnt").string()).status, 1);
     EXPECT_TRUE(fs::is_directory(dir.file("folder.cnt") / "inside"));
-    EXPECT_EQ(SaveConfigFile(image, dir.file("missing/x.cnt").string()), 1);
-    EXPECT_EQ(SaveConfigFile(image, ""), 1);
+    EXPECT_EQ(SaveConfigFile(image, dir.file("missing/x.cnt").string()).status, 1);
+    EXPECT_EQ(SaveConfigFile(image, "").status, 1);
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"folder.cnt"});
+}
+
+// Beside its status a save tells how the file was written, or why it was not, with the
+// cause and remedy the operator reads.
+TEST(ConfigFile, ASaveTellsHowItWroteTheFileOrWhyNot)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("folder.cnt"));
+    const struct {
+        std::string path;
+        ConfigSaveStatus status;
+        FileWrite kind;
+        FileTrouble trouble;
+    } cases[] = {
+        {dir.file("new.cnt").string(), kConfigSaved, FileWrite::Replaced, FileTrouble::None},
+        {dir.file("new.cnt").string(), kConfigSaved, FileWrite::Replaced, FileTrouble::None}, // over the first
+        {dir.file("folder.cnt").string(), kConfigNotSaved, FileWrite::Failed, FileTrouble::NotRegular},
+        {dir.file("missing/x.cnt").string(), kConfigNotSaved, FileWrite::Failed, FileTrouble::Missing},
+        {"", kConfigNotSaved, FileWrite::Failed, FileTrouble::Missing},
+    };
+    for (const auto& c : cases) {
+        const ConfigSave saved = SaveConfigFile(MarkedImage(), c.path);
+        EXPECT_EQ(saved.status, c.status) << c.path;
+        EXPECT_EQ(saved.write.kind, c.kind) << c.path;
+        EXPECT_EQ(saved.write.trouble, c.trouble) << c.path;
+        EXPECT_EQ(saved.write.refusal().Text(),
+                  c.status == kConfigSaved ? std::string() : FileRefusal(c.trouble).Text())
+            << c.path;
+    }
+    EXPECT_EQ(FileRefusal(FileTrouble::NotRegular).Text(),
+              "это не обычный файл (папка, канал или устройство): укажите обычный файл");
 }
 
 TEST(ConfigFile, SaveThatFailsWhileWritingLeavesTheOldFileIntact)
@@ -293,7 +324,7 @@ TEST(ConfigFile, SaveThatFailsWhileWritingLeavesTheOldFileIntact)
     TempDir dir;
     const auto path = dir.file("old.cnt");
     const ConfigurationImage old = MarkedImage();
-    ASSERT_EQ(SaveConfigFile(old, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(old, path.string()).status, 0);
     const std::string before = ReadWhole(path);
 
     const pid_t child = ::fork();
@@ -304,7 +335,7 @@ TEST(ConfigFile, SaveThatFailsWhileWritingLeavesTheOldFileIntact)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ConfigurationImage other;
         ApplyDefaults(other);
-        ::_exit(SaveConfigFile(other, path.string()));
+        ::_exit(SaveConfigFile(other, path.string()).status);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -323,7 +354,7 @@ TEST(ConfigFile, FolderThatTakesNoNewFileIsWrittenInPlace)
     const fs::path folder = dir.file("read-only");
     fs::create_directory(folder);
     const fs::path path = folder / "default.cnt";
-    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()).status, 0);
     uid_t uid = ::geteuid();
     gid_t gid = ::getegid();
     if (uid == 0) {
@@ -338,17 +369,21 @@ TEST(ConfigFile, FolderThatTakesNoNewFileIsWrittenInPlace)
     }
     const ConfigurationImage edited = MarkedImage();
     constexpr int kCannotDrop = 99;
+    constexpr int kToldWrong = 98; // a status right but the way written or the cause wrong
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(gid) != 0 || ::setuid(uid) != 0))
             ::_exit(kCannotDrop);
         ::chmod(folder.c_str(), 0555);
-        const int inPlace = SaveConfigFile(edited, path.string());
+        const ConfigSave inPlace = SaveConfigFile(edited, path.string());
         ::chmod(path.c_str(), 0444);
-        const int protectedFile = SaveConfigFile(ConfigurationImage{}, path.string());
+        const ConfigSave protectedFile = SaveConfigFile(ConfigurationImage{}, path.string());
         ::chmod(folder.c_str(), 0755);
-        ::_exit(inPlace * 10 + protectedFile);
+        if (inPlace.write.kind != FileWrite::WrittenInPlace ||
+            protectedFile.write.trouble != FileTrouble::WriteProtected)
+            ::_exit(kToldWrong);
+        ::_exit(inPlace.status * 10 + protectedFile.status);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -356,6 +391,7 @@ TEST(ConfigFile, FolderThatTakesNoNewFileIsWrittenInPlace)
     if (WEXITSTATUS(status) == kCannotDrop)
         GTEST_SKIP() << "running as root and cannot drop privileges";
     EXPECT_EQ(WEXITSTATUS(status), 0 * 10 + 1) << "in place: 0, then write-protected: 1";
+    EXPECT_NE(WEXITSTATUS(status), kToldWrong) << "not told as written in place, then write-protected";
     EXPECT_EQ(ReadWhole(path), SerialiseConfigFile(edited));
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"default.cnt"});
 }
@@ -372,13 +408,13 @@ TEST(ConfigFile, WriteProtectedFileIsNotReplaced)
     const fs::path folder = dir.file("shared");
     fs::create_directory(folder);
     const auto path = folder / "protected.cnt";
-    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()), 0);
+    ASSERT_EQ(SaveConfigFile(ConfigurationImage{}, path.string()).status, 0);
     fs::permissions(dir.path(), fs::perms::others_exec, fs::perm_options::add);
     test::GiveTo(folder, *user);
     test::GiveTo(path, *user);
     fs::permissions(path, fs::perms::owner_read);
     const std::string before = ReadWhole(path);
-    const auto saved = test::RunAs(*user, [&] { return SaveConfigFile(MarkedImage(), path.string()); });
+    const auto saved = test::RunAs(*user, [&] { return SaveConfigFile(MarkedImage(), path.string()).status; });
     ASSERT_TRUE(saved.has_value()) << "cannot run as an ordinary user";
     EXPECT_EQ(*saved, 1);
     EXPECT_TRUE(ReadWhole(path) == before) << "the protected file was replaced";

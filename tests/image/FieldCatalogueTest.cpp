@@ -160,9 +160,11 @@ TEST(FieldCatalogue, EachKindTypedTextValueAndBytes)
         std::optional<FieldValue> value;
         {
             const EnglishTexts english; // the refused cases name the reasons' English words
-            value = ParseValue(*field, c.typed, reason);
+            Refusal refusal;
+            value = ParseValue(*field, c.typed, refusal);
             if (value)
-                reason = SetField(image, *field, *value);
+                refusal = SetField(image, *field, *value);
+            reason = refusal.Text();
         }
         if (c.placeHex.empty()) {
             EXPECT_NE(reason.find(c.shown), std::string::npos) << reason;
@@ -193,7 +195,7 @@ TEST(FieldCatalogue, SettingAFieldLeavesEveryOtherBitAlone)
         int tried = 0;
         for (const auto& source : sources) {
             const FieldValue value = field.get(source);
-            if (!CheckValue(field, value).empty())
+            if (CheckValue(field, value))
                 continue;
             ++tried;
             for (const auto& base : bases) {
@@ -268,11 +270,11 @@ TEST(FieldCatalogue, ListItemsInEitherLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " <- " + c.typed);
         const CatalogueField& field = *FindField(c.name);
-        std::string reason;
+        Refusal reason;
         const auto value = ParseValue(field, c.typed, reason);
         if (c.code < 0) {
             EXPECT_FALSE(value);
-            EXPECT_NE(reason.find("0 \"Вход запрещен\", 1 \"Цифровой\", 2 \"Аналоговый\""), std::string::npos)
+            EXPECT_NE(reason.Text().find("0 \"Вход запрещен\", 1 \"Цифровой\", 2 \"Аналоговый\""), std::string::npos)
                 << reason;
             continue;
         }
@@ -283,8 +285,9 @@ TEST(FieldCatalogue, ListItemsInEitherLanguage)
     const CatalogueField& type = *FindField("input.5.type");
     UseTextColumn(TextLanguage::English);
     const std::string shown = FormatValue(type, 2L);
-    std::string reason;
-    ParseValue(type, "Analog", reason);
+    Refusal refusal;
+    ParseValue(type, "Analog", refusal);
+    const std::string reason = refusal.Text();
     UseTextColumn(TextLanguage::Russian);
     EXPECT_EQ(shown, "Analogue");
     EXPECT_NE(reason.find("0 \"Input disabled\", 1 \"Digital\", 2 \"Analogue\""), std::string::npos) << reason;
@@ -380,7 +383,7 @@ TEST(FieldCatalogue, ImportRefusesBadDocumentsAndLeavesTheBaseAlone)
         const auto error = ImportJson(c.document, image);
         ASSERT_TRUE(error) << c.document;
         EXPECT_EQ(error->where, c.where);
-        EXPECT_NE(error->reason.find(c.reason), std::string::npos) << error->reason;
+        EXPECT_NE(error->reason.Text().find(c.reason), std::string::npos) << error->reason;
         EXPECT_EQ(image, base);
     }
     // A partial document changes its fields only.
@@ -424,15 +427,15 @@ std::vector<std::string> Refusals()
         {"general.sms_code", "A*1"},
     };
     for (const auto& [name, typed] : values) {
-        std::string reason;
+        Refusal reason;
         if (const auto value = ParseValue(*FindField(name), typed, reason))
             reason = CheckValue(*FindField(name), *value);
-        reasons.push_back(reason);
+        reasons.push_back(reason.Text());
     }
     ConfigurationImage image = Defaults();
     WriteBits(image, input::LowerBarrier(0), 200);
-    reasons.push_back(CheckFieldsTogether(image, *FindField("input.1.lower_barrier")));
-    reasons.push_back(CheckFieldsTogether(image, *FindField("input.1.upper_barrier")));
+    reasons.push_back(CheckFieldsTogether(image, *FindField("input.1.lower_barrier")).Text());
+    reasons.push_back(CheckFieldsTogether(image, *FindField("input.1.upper_barrier")).Text());
     for (const char* document :
          {"[1]", "{\"fields\": ", "{\"format\": \"x\"}", "{\"version\": 9}", "{\"extra\": {}}", "{\"raw\": [1]}",
           "{\"fields\": {\"no.such\": 1}}", "{\"fields\": {\"input.1.type\": true}}",
@@ -442,7 +445,7 @@ std::vector<std::string> Refusals()
           "{\"reserved\": {\"main+110\": \"0\"}}", "{\"reserved\": {\"main+110\": \"FFFF\"}}"}) {
         ConfigurationImage over = Defaults();
         const auto error = ImportJson(document, over);
-        reasons.push_back(error ? error->where + ": " + error->reason : std::string());
+        reasons.push_back(error ? error->where + ": " + error->reason.Text() : std::string());
     }
     ConfigurationImage keys;
     reasons.push_back(KeyListProblemsText(ReadKeyListCsv(

@@ -69,7 +69,7 @@ TEST(SafeFile, InputFilesAreReadWholeOnlyWhenRegularAndWithinTheLimit)
         const InputFile input = ReadInputFile(c.path, 100);
         EXPECT_EQ(input.trouble, c.trouble) << c.path;
         EXPECT_EQ(input.bytes.size(), c.trouble == FileTrouble::None ? 100u : 0u) << c.path;
-        EXPECT_FALSE(FileTroubleText(c.trouble).empty());
+        EXPECT_FALSE(FileRefusal(c.trouble).Text().empty());
     }
 
     // A stream is read to the limit and no further.
@@ -91,9 +91,10 @@ TEST(SafeFile, PrivateFilesAreTheOwnersAloneWhateverTheUmask)
     const auto replaced = dir.file("replaced");
     std::ofstream(replaced) << "old";
     ::chmod(replaced.c_str(), 0644);
-    EXPECT_EQ(WriteFileSafely(replaced, "new", SymlinkAtTarget::Follow, FileRights::OwnerOnly), FileWrite::Replaced);
-    EXPECT_EQ(CreateFileSafely(dir.file("created"), "new", FileRights::OwnerOnly), NewFile::Created);
-    EXPECT_EQ(WriteFileSafely(dir.file("usual"), "new"), FileWrite::Replaced);
+    EXPECT_EQ(WriteFileSafely(replaced, "new", SymlinkAtTarget::Follow, FileRights::OwnerOnly).kind,
+              FileWrite::Replaced);
+    EXPECT_EQ(CreateFileSafely(dir.file("created"), "new", FileRights::OwnerOnly).kind, NewFile::Created);
+    EXPECT_EQ(WriteFileSafely(dir.file("usual"), "new").kind, FileWrite::Replaced);
     ::umask(mask);
     EXPECT_EQ(RightsOf(replaced), 0600u);
     EXPECT_EQ(RightsOf(dir.file("created")), 0600u);
@@ -106,8 +107,7 @@ TEST(SafeFile, ANewFileNeverReplacesOneAndAppearsOnlyWhole)
     TempDir dir;
     const auto taken = dir.file("taken");
     std::ofstream(taken) << "first";
-    FileTrouble trouble = FileTrouble::Other;
-    EXPECT_EQ(CreateFileSafely(taken, "second", FileRights::OwnerOnly, &trouble), NewFile::NameTaken);
+    EXPECT_EQ(CreateFileSafely(taken, "second", FileRights::OwnerOnly).kind, NewFile::NameTaken);
     EXPECT_EQ(ReadWhole(taken), "first");
 
     // A writer killed half-way (the file size limit's signal) leaves nothing under the

@@ -15,7 +15,7 @@ namespace {
 
 void Set(ConfigurationImage& image, const char* name, const FieldValue& value)
 {
-    ASSERT_EQ(SetField(image, *FindField(name), value), "") << name;
+    ASSERT_EQ(SetField(image, *FindField(name), value).Text(), "") << name;
 }
 
 const ReportSection* SectionOf(const SiteReport& report, const std::string& title)

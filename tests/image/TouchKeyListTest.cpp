@@ -126,11 +126,13 @@ TEST_P(TouchKeyListRefusal, NamesTheLineAndChangesNothing)
     const ConfigurationImage before = image;
 
     const auto problems = ReadKeyListCsv(bad.csv, image);
+    const std::string said = KeyListProblemsText(problems);
+    const std::string firstReason = problems.empty() ? std::string() : problems.front().reason.Text();
 
     UseTextColumn(TextLanguage::Russian);
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems.front().line, bad.line) << KeyListProblemsText(problems);
-    EXPECT_NE(problems.front().reason.find(bad.reason), std::string::npos) << KeyListProblemsText(problems);
+    EXPECT_EQ(problems.front().line, bad.line) << said;
+    EXPECT_NE(firstReason.find(bad.reason), std::string::npos) << said;
     EXPECT_EQ(image, before);
 }
 

@@ -69,7 +69,7 @@ TEST_F(BackupFaults, ACopyThatCannotBeWrittenWholeLeavesNothingListed)
             const rlimit limit{1000, 1000};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const KeptBackup kept = store.Keep(Marked(1), kImei, t0);
-            ::_exit(kept.ok() ? 0 : kept.error.empty() ? 2 : 1);
+            ::_exit(kept.ok() ? 0 : kept.error ? 1 : 2);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -100,8 +100,9 @@ TEST_F(BackupFaults, ACopyKeptAfterTheClockWentBackIsTheNewest)
     EXPECT_FALSE(store.Keep(Marked(2), kImei, t0 - 1s).created) << "equal to the newest copy";
 
     // Copies named by local time, as earlier versions kept them, still list, after the new ones.
-    ASSERT_EQ(SaveConfigFile(Marked(3), (dir.path() / "backups" / kFolder / "2025-01-01_10-00-00.cnt").string()), 0);
-    ASSERT_EQ(SaveConfigFile(Marked(4), (dir.path() / "backups" / kFolder / "2025-01-01_10-00-00_2.cnt").string()), 0);
+    const auto folder = dir.path() / "backups" / kFolder;
+    ASSERT_EQ(SaveConfigFile(Marked(3), (folder / "2025-01-01_10-00-00.cnt").string()).status, 0);
+    ASSERT_EQ(SaveConfigFile(Marked(4), (folder / "2025-01-01_10-00-00_2.cnt").string()).status, 0);
     const auto listed = store.List();
     ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed[0].path, later.path);
@@ -139,7 +140,7 @@ TEST_F(BackupFaults, FoldersAndCopiesAreTheUsersAloneWhateverTheUmask)
     test::GiveTo(planted, *other);
     const KeptBackup refused = userStore.Keep(Marked(3), "IMEI 352099001761482", t0);
     EXPECT_FALSE(refused.ok());
-    EXPECT_NE(refused.error.find(planted.string()), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.Text().find(planted.string()), std::string::npos) << refused.error;
     EXPECT_TRUE(FolderEntries(planted).empty());
 }
 

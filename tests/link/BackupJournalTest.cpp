@@ -6,6 +6,7 @@
 
 #include "image/ConfigFile.h"
 
+#include "support/NotRefused.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST_F(BackupStoreTest, UnwritableFolderIsReported)
     std::ofstream(dir.file("backups")) << "a file where the folder should be";
     const KeptBackup kept = store.Keep(image, "IMEI 1", t0);
     EXPECT_FALSE(kept.ok());
-    EXPECT_NE(kept.error.find("backups"), std::string::npos) << kept.error;
+    EXPECT_NE(kept.error.Text().find("backups"), std::string::npos) << kept.error;
 }
 
 TEST(Journal, LinesRoundTripAndOddTextsStayOnOneLine)
@@ -144,9 +145,8 @@ TEST(Journal, LinesRoundTripAndOddTextsStayOnOneLine)
                              "/home/u/site.cnt"};
     JournalEntry odd = entry;
     odd.result = "two\tfields\nand lines";
-    std::string error;
-    ASSERT_TRUE(AppendJournal(entry, file, error)) << error;
-    ASSERT_TRUE(AppendJournal(odd, file, error)) << error;
+    ASSERT_TRUE(test::NotRefused(AppendJournal(entry, file)));
+    ASSERT_TRUE(test::NotRefused(AppendJournal(odd, file)));
     {
         std::ofstream(file, std::ios::app) << "not a journal line\n"
                                             // written before the file was recorded
@@ -175,8 +175,7 @@ TEST(Journal, WritersAtOnceNeverMixTheirLines)
                 e.port = "/dev/pts/" + std::to_string(t);
                 e.result = std::string(200 + i, 'x');
                 e.bytesWritten = i;
-                std::string error;
-                ASSERT_TRUE(AppendJournal(e, file, error)) << error;
+                ASSERT_TRUE(test::NotRefused(AppendJournal(e, file)));
             }
         });
     for (auto& t : threads)
@@ -191,9 +190,9 @@ TEST(Journal, UnwritablePlaceIsReported)
 {
     test::TempDir dir;
     std::ofstream(dir.file("blocker")) << "x";
-    std::string error;
-    EXPECT_FALSE(AppendJournal(JournalEntry{}, dir.file("blocker") / "journal.tsv", error));
-    EXPECT_FALSE(error.empty());
+    const Refusal refused = AppendJournal(JournalEntry{}, dir.file("blocker") / "journal.tsv");
+    EXPECT_TRUE(refused) << "the line must not be written";
+    EXPECT_FALSE(refused.Text().empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "link/Journal.h"
 #include "link/UserData.h"
 
+#include "support/NotRefused.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ namespace tarnex {
 namespace {
 
 namespace fs = std::filesystem;
+using test::NotRefused;
 using test::TempDir;
 
 JournalEntry Entry(int n)
@@ -55,12 +57,11 @@ TEST(JournalFaults, AnAppendStartsOnANewLineAndAShortOneIsUndone)
 {
     TempDir dir;
     const auto file = dir.file("journal.tsv");
-    std::string error;
     // A journal whose last line lacks its line break (a copy, an editor, a crash).
     std::string unterminated = FormatJournalLine(Entry(1));
     unterminated.pop_back();
     std::ofstream(file, std::ios::binary) << unterminated;
-    ASSERT_TRUE(AppendJournal(Entry(2), file, error)) << error;
+    ASSERT_TRUE(NotRefused(AppendJournal(Entry(2), file)));
 
     // The disk fills up in the middle of the next line (a file size limit stands for it).
     const auto before = fs::file_size(file);
@@ -70,8 +71,7 @@ TEST(JournalFaults, AnAppendStartsOnANewLineAndAShortOneIsUndone)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{before + 20, before + 20};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string childError;
-        ::_exit(AppendJournal(Entry(3), file, childError) ? 0 : 1);
+        ::_exit(AppendJournal(Entry(3), file) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -79,7 +79,7 @@ TEST(JournalFaults, AnAppendStartsOnANewLineAndAShortOneIsUndone)
     EXPECT_EQ(WEXITSTATUS(status), 1) << "a short append must be reported";
     EXPECT_EQ(fs::file_size(file), before) << "the short append was not undone";
 
-    ASSERT_TRUE(AppendJournal(Entry(4), file, error)) << error;
+    ASSERT_TRUE(NotRefused(AppendJournal(Entry(4), file)));
     std::size_t skipped = 99;
     EXPECT_EQ(Numbers(ReadJournal(file, &skipped)), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(skipped, 0u);
@@ -122,9 +122,8 @@ TEST(JournalFaults, TheNewestLinesComeFirstWithoutReadingTheWholeJournal)
     }
     fs::resize_file(file, std::uintmax_t{4} << 30);
     std::ofstream(file, std::ios::binary | std::ios::app) << "\n";
-    std::string error;
     for (int n = 2; n <= 500; ++n)
-        ASSERT_TRUE(AppendJournal(Entry(n), file, error)) << error;
+        ASSERT_TRUE(NotRefused(AppendJournal(Entry(n), file)));
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -138,7 +137,7 @@ TEST(JournalFaults, TheNewestLinesComeFirstWithoutReadingTheWholeJournal)
         for (int n = 500; n >= 2; --n)
             if (!reader.Previous(entry) || entry.bytesWritten != n)
                 ::_exit(1);
-        ::_exit(reader.Error().empty() && reader.Skipped() == 0 ? 0 : 2);
+        ::_exit(!reader.Error() && reader.Skipped() == 0 ? 0 : 2);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -150,9 +149,8 @@ TEST(JournalFaults, LinesAcrossTheReadersChunksComeWholeNewestFirst)
 {
     TempDir dir;
     const auto file = dir.file("journal.tsv");
-    std::string error;
     for (int n = 1; n <= 30; ++n)
-        ASSERT_TRUE(AppendJournal(Entry(n), file, error)) << error;
+        ASSERT_TRUE(NotRefused(AppendJournal(Entry(n), file)));
     std::ofstream(file, std::ios::binary | std::ios::app) << "a damaged tail without its line break";
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{1} << 16}) {
         JournalReader reader(file, chunk);
@@ -171,21 +169,20 @@ TEST(JournalFaults, AFifoAtTheJournalsNameIsRefusedWithoutWaiting)
     TempDir dir;
     const auto file = dir.file("journal.tsv");
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    std::string error;
-    EXPECT_FALSE(AppendJournal(Entry(1), file, error));
-    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    const Refusal refused = AppendJournal(Entry(1), file);
+    EXPECT_TRUE(refused) << "the line must not be written";
+    EXPECT_NE(refused.Text().find(file.string()), std::string::npos) << refused;
     JournalReader reader(file);
-    EXPECT_NE(reader.Error().find(file.string()), std::string::npos) << reader.Error();
+    EXPECT_NE(reader.Error().Text().find(file.string()), std::string::npos) << reader.Error();
     JournalEntry entry;
     EXPECT_FALSE(reader.Previous(entry));
 }
 
 TEST(JournalFaults, AnEntryWithoutATimeGetsNowWithItsOffset)
 {
-    std::string error;
     JournalEntry entry = Entry(5);
     entry.time.clear();
-    ASSERT_TRUE(AppendJournal(entry, error)) << error;
+    ASSERT_TRUE(NotRefused(AppendJournal(entry)));
     const auto entries = ReadJournal(DefaultJournalPath());
     ASSERT_FALSE(entries.empty());
     EXPECT_TRUE(std::regex_match(entries.back().time,
@@ -199,9 +196,8 @@ TEST(JournalFaults, TheJournalAndItsFolderAreTheUsersAloneWhateverTheUmask)
     TempDir dir;
     const auto folder = dir.file("data");
     const auto file = folder / "journal.tsv";
-    std::string error;
     const mode_t mask = ::umask(0);
-    ASSERT_TRUE(AppendJournal(Entry(1), file, error)) << error;
+    ASSERT_TRUE(NotRefused(AppendJournal(Entry(1), file)));
     ::umask(mask);
     EXPECT_EQ(RightsOf(folder), 0700u);
     EXPECT_EQ(RightsOf(file), 0600u);
@@ -209,7 +205,7 @@ TEST(JournalFaults, TheJournalAndItsFolderAreTheUsersAloneWhateverTheUmask)
     // What an earlier version left readable is tightened.
     ::chmod(folder.c_str(), 0755);
     ::chmod(file.c_str(), 0644);
-    ASSERT_TRUE(AppendJournal(Entry(2), file, error)) << error;
+    ASSERT_TRUE(NotRefused(AppendJournal(Entry(2), file)));
     EXPECT_EQ(RightsOf(folder), 0700u);
     EXPECT_EQ(RightsOf(file), 0600u);
 }

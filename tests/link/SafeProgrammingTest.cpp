@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         const auto path = dir.file("controller.cnt").string();
-        ASSERT_EQ(SaveConfigFile(controller, path), 0);
+        ASSERT_EQ(SaveConfigFile(controller, path).status, 0);
         ASSERT_EQ(line.sim.control("load " + path).rfind("ok", 0), 0u);
     }
 

@@ -187,7 +187,7 @@ void LoadSim(SimProcess& sim, const ConfigurationImage& image)
 {
     static test::TempDir dir;
     const auto path = dir.file("controller.cnt").string();
-    ASSERT_EQ(SaveConfigFile(image, path), 0);
+    ASSERT_EQ(SaveConfigFile(image, path).status, 0);
     ASSERT_EQ(sim.control("load " + path).rfind("ok", 0), 0u);
 }
 

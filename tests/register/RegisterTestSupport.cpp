@@ -123,10 +123,10 @@ void Set(ConfigurationImage& image, const std::string& field, const std::string&
 {
     const CatalogueField* f = FindField(field);
     ASSERT_NE(f, nullptr) << field;
-    std::string reason;
+    Refusal reason;
     const auto parsed = ParseValue(*f, value, reason);
     ASSERT_TRUE(parsed) << field << ": " << reason;
-    ASSERT_EQ(SetField(image, *f, *parsed), "") << field;
+    ASSERT_EQ(SetField(image, *f, *parsed).Text(), "") << field;
 }
 
 std::string Get(const ConfigurationImage& image, const std::string& field)

@@ -7,6 +7,7 @@
 #include "link/Journal.h"
 #include "register/BackupImport.h"
 #include "register/SiteKeeper.h"
+#include "support/NotRefused.h"
 #include "support/RunProcess.h"
 
 #include <fstream>
@@ -55,14 +56,13 @@ TEST_P(RegisterTransfers, BackupsAndJournalLinesComeInByImeiOnceInTheOrderTheyWe
     // A copy of the right size that does not load (the store lists only files that can be one).
     std::ofstream(data / "backups" / kBound / "2024-03-05_10-00-00.cnt") << std::string(kConfigFileSize, 'x');
     const auto journal = data / "journal.tsv";
-    std::string error;
     JournalEntry read{"2024-03-02 08:00:00", "/dev/ttyUSB0", kBound, "QK.05.06", JournalAction::Read,
                       "Чтение завершено", 0, first.path.string(), ""};
     JournalEntry program{"2024-03-06 11:00:00", "/dev/ttyUSB1", kBound, "QK.05.06", JournalAction::Program,
                          "Программирование завершено успешно", 1884, "", ""};
     JournalEntry elsewhere{"2024-03-03 09:00:00", "/dev/ttyUSB0", kOther, "QK.05.06", JournalAction::Read, "ok", 0, "", ""};
     for (const auto& entry : {read, program, elsewhere})
-        ASSERT_TRUE(AppendJournal(entry, journal, error)) << error;
+        ASSERT_TRUE(test::NotRefused(AppendJournal(entry, journal)));
 
     const auto summary = reg::ImportBackups(*reg, data / "backups", journal);
     ASSERT_TRUE(summary.ok()) << summary.error.message;

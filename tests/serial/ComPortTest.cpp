@@ -37,10 +37,35 @@ void LetLineSettle()
 
 TEST(EComPortTest, MessageIsTextPlusSystemErrorWhenThereIsOne)
 {
-    EXPECT_STREQ(EComPort(1, 2).what(), "Unable to open com port (win error code: 2)");
-    EXPECT_STREQ(EComPort(3, -1).what(), "ReadFile function failed");
-    EXPECT_EQ(EComPort::TextFor(12), "EscapeCommFunction function failed");
-    EXPECT_EQ(EComPort::TextFor(23), "Registry error");
+    EXPECT_STREQ(EComPort(EComPort::Open, 2).what(), "Unable to open com port (win error code: 2)");
+    EXPECT_STREQ(EComPort(EComPort::Read, -1).what(), "ReadFile function failed");
+    EXPECT_EQ(EComPort::TextFor(EComPort::ModemLines), "EscapeCommFunction function failed");
+    EXPECT_EQ(EComPort::TextFor(EComPort::PortList), "Registry error");
+}
+
+// Every code a port can meet keeps its number and its text.
+TEST(EComPortTest, EveryCodeKeepsItsNumberAndText)
+{
+    const struct {
+        EComPort::Kind kind;
+        int code;
+        const char* text;
+    } codes[] = {
+        {EComPort::Open, 1, "Unable to open com port"},
+        {EComPort::Write, 2, "WriteFile function failed"},
+        {EComPort::Read, 3, "ReadFile function failed"},
+        {EComPort::Purge, 5, "PurgeComm function failed"},
+        {EComPort::LineSettings, 7, "SetCommState function failed"},
+        {EComPort::Timeouts, 8, "SetCommTimeouts failed"},
+        {EComPort::QueueSizes, 9, "SetupComm function failed"},
+        {EComPort::Status, 10, "ClearCommError function failed"},
+        {EComPort::ModemLines, 12, "EscapeCommFunction function failed"},
+        {EComPort::PortList, 23, "Registry error"},
+    };
+    for (const auto& c : codes) {
+        EXPECT_EQ(EComPort(c.kind, -1).Code, c.code) << c.text;
+        EXPECT_EQ(EComPort::TextFor(c.kind), c.text) << c.code;
+    }
 }
 
 TEST(ComPortNamesTest, DevicePathMapsComNamesBareNamesAndPaths)

@@ -104,7 +104,7 @@ TEST(ProgrammerSettings, SaveWritesSeventeenExactBytes)
         SCOPED_TRACE(c.port);
         TempDir dir;
         WriteFile(dir.file(kProgrammerSettingsFile), std::string(40, 'x')); // replaced whole
-        ASSERT_TRUE(SaveProgrammerSettings(c.port, dir.path()));
+        ASSERT_TRUE(SaveProgrammerSettings(c.port, dir.path()).ok());
         EXPECT_EQ(ReadFile(dir.file(kProgrammerSettingsFile)), SettingsBytes(c.stored));
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "temporary file left";
@@ -114,13 +114,13 @@ TEST(ProgrammerSettings, SaveWritesSeventeenExactBytes)
 TEST(ProgrammerSettings, NameTheFileCannotHoldIsKeptBesideIt)
 {
     TempDir dir;
-    ASSERT_TRUE(SaveProgrammerSettings("/dev/ttyUSB0", dir.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("/dev/ttyUSB0", dir.path()).ok());
     EXPECT_EQ(ReadFile(dir.file(kProgrammerSettingsFile)), SettingsBytes(2));
     EXPECT_EQ(ReadFile(dir.file(kProgrammerPortFile)), "/dev/ttyUSB0\n");
     EXPECT_EQ(PortAtStart(dir), "/dev/ttyUSB0");
 
     // Choosing COM2 afterwards must not bring the old name back.
-    ASSERT_TRUE(SaveProgrammerSettings("COM2", dir.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("COM2", dir.path()).ok());
     EXPECT_FALSE(std::filesystem::exists(dir.file(kProgrammerPortFile)));
     EXPECT_EQ(PortAtStart(dir), "COM2");
 }
@@ -145,18 +145,18 @@ TEST(ProgrammerSettings, SideFileCountsOnlyWhenTheFileHoldsTwo)
 TEST(ProgrammerSettings, FailedSaveReportsFailureAndKeepsTheOldFile)
 {
     TempDir dir;
-    EXPECT_FALSE(SaveProgrammerSettings("COM3", dir.file("no-such-folder")));
+    EXPECT_FALSE(SaveProgrammerSettings("COM3", dir.file("no-such-folder")).ok());
 
     // A file size limit below 17 bytes makes the write fail even for root: the old
     // settings stay whole.
-    ASSERT_TRUE(SaveProgrammerSettings("COM3", dir.path()));
+    ASSERT_TRUE(SaveProgrammerSettings("COM3", dir.path()).ok());
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{10, 10};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(SaveProgrammerSettings("COM4", dir.path()) ? 0 : 1);
+        ::_exit(SaveProgrammerSettings("COM4", dir.path()).ok() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -184,7 +184,7 @@ TEST(ProgrammerSettings, PlantedLinksAreNeverWrittenThrough)
     std::filesystem::create_symlink(victim, dir.file(kProgrammerSettingsFile));
     std::filesystem::create_symlink(victim, dir.file(kProgrammerPortFile));
 
-    EXPECT_TRUE(SaveProgrammerSettings("ttyUSB3", dir.path()));
+    EXPECT_TRUE(SaveProgrammerSettings("ttyUSB3", dir.path()).ok());
     EXPECT_EQ(ReadFile(victim), "precious");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file(kProgrammerSettingsFile)));
     EXPECT_EQ(ReadFile(dir.file(kProgrammerSettingsFile)), SettingsBytes(2));
@@ -201,14 +201,18 @@ TEST(ProgrammerSettings, FifoOrDeviceAtEitherNameIsUnreadableWithoutWaiting)
         TempDir dir;
         ASSERT_EQ(::mkfifo(dir.file(kProgrammerSettingsFile).c_str(), 0600), 0);
         EXPECT_EQ(PortAtStart(dir), "COM2");
-        EXPECT_FALSE(SaveProgrammerSettings("COM5", dir.path()));
+        const auto saved = SaveProgrammerSettings("COM5", dir.path());
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.trouble, FileTrouble::NotRegular); // the cause, for whoever tells it
     }
     {
         TempDir dir;
         WriteFile(dir.file(kProgrammerSettingsFile), SettingsBytes(2));
         ASSERT_EQ(::mkfifo(dir.file(kProgrammerPortFile).c_str(), 0600), 0);
         EXPECT_EQ(PortAtStart(dir), "COM2");
-        EXPECT_FALSE(SaveProgrammerSettings("ttyUSB0", dir.path()));
+        const auto saved = SaveProgrammerSettings("ttyUSB0", dir.path());
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.trouble, FileTrouble::NotRegular); // the side file's cause
     }
     {
         TempDir dir;

@@ -180,7 +180,7 @@ TEST(SimProcessTest, MemoryComesFromLoadAndGoesToSaveOnExit)
     image.MainEeprom[0] = 0x42;
     const std::string in = dir.file("in.cnt").string();
     const std::string out = dir.file("out.cnt").string();
-    ASSERT_EQ(SaveConfigFile(image, in), 0);
+    ASSERT_EQ(SaveConfigFile(image, in).status, 0);
 
     tarnex::test::SimProcess sim({"--fast", "--load", in, "--save", out});
     EXPECT_EQ(sim.peek(1032 + 815, 1), "5A");

@@ -5,6 +5,7 @@
 #include "image/Records.h"
 #include "report/SiteReportPdf.h"
 
+#include "support/NotRefused.h"
 #include "support/RunProcess.h"
 #include "support/TempDir.h"
 
@@ -40,10 +41,8 @@ TEST(SiteReportPdf, TextHoldsEveryConnectionNumberAndKey)
             for (Byte& b : image.area(area))
                 b = static_cast<Byte>(random());
         const std::string pdf = dir.file("report" + std::to_string(seed) + ".pdf").string();
-        QString error;
-        ASSERT_TRUE(report::WriteSiteReportPdf(BuildSiteReport(image, {"site.cnt", "12.12.2026", "", ""}),
-                                               QString::fromStdString(pdf), error))
-            << error.toStdString();
+        ASSERT_TRUE(test::NotRefused(report::WriteSiteReportPdf(
+            BuildSiteReport(image, {"site.cnt", "12.12.2026", "", ""}), QString::fromStdString(pdf))));
 
         const std::string text = PdfText(pdf);
         int numbers = 0;
@@ -119,10 +118,9 @@ TEST(SiteReportPdf, SignatureCaptionsEndBeforeTheirLines)
         UseTextColumn(language);
         const SiteReport report = BuildSiteReport(image, {"site.cnt", "12.12.2026", "", ""});
         const std::string pdf = dir.file(language == TextLanguage::English ? "en.pdf" : "ru.pdf").string();
-        QString error;
-        const bool written = report::WriteSiteReportPdf(report, QString::fromStdString(pdf), error);
+        const Refusal refused = report::WriteSiteReportPdf(report, QString::fromStdString(pdf));
         UseTextColumn(TextLanguage::Russian);
-        ASSERT_TRUE(written) << error.toStdString();
+        ASSERT_TRUE(test::NotRefused(refused));
 
         const std::vector<Word> words = LastPageWords(pdf);
         const std::string first = language == TextLanguage::English ? "signature" : "подпись";
@@ -155,10 +153,10 @@ TEST(SiteReportPdf, UnwritableFileIsReported)
 {
     test::TempDir dir;
     ConfigurationImage image;
-    QString error;
-    EXPECT_FALSE(report::WriteSiteReportPdf(BuildSiteReport(image, {}),
-                                            QString::fromStdString(dir.file("no/such/folder.pdf").string()), error));
-    EXPECT_FALSE(error.isEmpty());
+    const Refusal refused = report::WriteSiteReportPdf(
+        BuildSiteReport(image, {}), QString::fromStdString(dir.file("no/such/folder.pdf").string()));
+    EXPECT_TRUE(refused) << "the report must not be written";
+    EXPECT_FALSE(refused.Text().empty());
 }
 
 } // namespace
