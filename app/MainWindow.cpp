@@ -609,6 +609,10 @@ void TForm1::FileSave1Execute()
 
 void TForm1::FileSaveCurrentExecute()
 {
+    if (document_.IsSite()) {
+        Q_EMIT siteSaveRequested();
+        return;
+    }
     if (!document_.HasFile()) {
         FileSave1Execute(); // no file in use yet: ask for one
         return;
@@ -639,7 +643,23 @@ void TForm1::ReturnToFile(const QString& path)
         SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
     } else {
         document_.ReturnTo(path);
-        SetStatusText(0, path);
+        SetStatusText(0, document_.ShownName());
+    }
+}
+
+void TForm1::SiteInUse(const QString& key, const QString& name)
+{
+    document_.SiteInUse(key, name, Image);
+    SetStatusText(0, name);
+    ImageReplaced();
+}
+
+void TForm1::SiteRenamed(const QString& key, const QString& name)
+{
+    document_.RenameSite(key, name);
+    if (document_.path() == key) {
+        SetStatusText(0, name);
+        RefreshTitle();
     }
 }
 
