@@ -135,6 +135,7 @@ protected:
         Set(form_->Image, field, value);
         form_->RecordChange(QStringLiteral("test"), form_->SelectedIndex());
         form_->FillPanel(form_->SelectedIndex());
+        form_->RefreshTitle();
     }
 
     // Ctrl+S with the comment dialog answered.
