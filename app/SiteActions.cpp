@@ -76,12 +76,12 @@ SiteActions::SiteActions(TForm1& form, const std::optional<QString>& commandLine
         file->insertAction(before, sites_);
         file->insertAction(before, history_);
         file->insertSeparator(before);
-        // "История…" is for the site in use.
-        connect(file, &QMenu::aboutToShow, this, [this] { history_->setEnabled(CurrentSite() != nullptr); });
     }
     if (auto* setup = form.findChild<QMenu*>(QStringLiteral("MenuSetup")))
         setup->insertAction(After(setup, form.ComPortConfig), settings_);
+    // "История…" is for the site in use; the title names what is in use.
     history_->setEnabled(false);
+    connect(&form, &QWidget::windowTitleChanged, this, [this] { history_->setEnabled(CurrentSite() != nullptr); });
 
     connect(sites_, &QAction::triggered, this, &SiteActions::ShowSites);
     connect(history_, &QAction::triggered, this, [this] {

@@ -191,6 +191,7 @@ void SiteDetailsDialog::ShowProblem(const QString& text)
 
 void SiteDetailsDialog::Submit()
 {
+    ShowProblem({});
     const reg::Site typed = Typed();
     if (typed.name.empty()) {
         ShowProblem(tr("Введите название объекта: по нему объект ищут в списке."));
@@ -214,8 +215,11 @@ void SiteDetailsDialog::Submit()
         const ConfigurationImage editor = editorImage_;
         kept = service_.Wait<reg::Site>(this, [typed, first, templateSite, comment, editor](reg::Register& reg) {
             ConfigurationImage image = editor;
-            if (first == First::Defaults)
+            if (first == First::Defaults) {
+                // As the command line's `register add` makes them: nothing of the editor's.
+                image = ConfigurationImage();
                 ApplyDefaults(image);
+            }
             if (first == First::Template) {
                 const auto newest = reg.GetVersion(templateSite, 0);
                 if (!newest.ok())

@@ -109,7 +109,7 @@ SiteListDialog::SiteListDialog(RegisterService& service, QWidget* parent)
 void SiteListDialog::Reload(long long select)
 {
     if (select == 0)
-        select = selectedSite();
+        select = loaded_ ? selectedSite() : wanted_;
     loading_ = true;
     summary_->setText(tr("Загрузка списка объектов…"));
     UpdateButtons();
@@ -126,8 +126,7 @@ void SiteListDialog::Reload(long long select)
             trouble_.clear();
             model_->SetSites(std::move(*sites));
             ShowFound();
-            if (select != 0)
-                selectSite(select);
+            selectSite(select);
             if (!search_->text().trimmed().isEmpty())
                 Search(search_->text());
         });
@@ -197,6 +196,10 @@ long long SiteListDialog::selectedSite() const
 
 void SiteListDialog::selectSite(long long id)
 {
+    if (!loaded_) {
+        wanted_ = id;
+        return;
+    }
     QModelIndex index = id != 0 ? model_->IndexOfSite(id) : QModelIndex();
     if (!index.isValid()) {
         // The first site shown, so that Enter opens what the search found.

@@ -29,6 +29,7 @@ public:
     long long chosenSite() const { return chosen_; }
     // The selected site's number; 0 for none (or a group).
     long long selectedSite() const;
+    // Selects the site (once the list is loaded; the first site shown for 0 or one not shown).
     void selectSite(long long id);
     // Whether the list shows the register's sites (loaded, no search under way).
     bool settled() const;
@@ -68,6 +69,7 @@ private:
     QPushButton* edit_;
     QPushButton* history_;
     long long chosen_ = 0;
+    long long wanted_ = 0; // selected once the list is loaded
     bool loading_ = false;
     bool loaded_ = false;
     // At most one search at a time: what was typed meanwhile waits, and only the newest.

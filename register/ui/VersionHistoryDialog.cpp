@@ -159,12 +159,12 @@ void VersionHistoryDialog::chooseVersions(int first, int second)
     versions_->clearSelection();
     for (int row = 0; row < versions_->rowCount(); ++row) {
         const int number = versions_->item(row, kColumnNumber)->text().toInt();
-        if (number == first || (second != 0 && number == second)) {
-            versions_->selectRow(row);
-            if (number == first)
-                versions_->setCurrentItem(versions_->item(row, kColumnNumber), QItemSelectionModel::Select |
-                                                                                     QItemSelectionModel::Rows);
-        }
+        if (number == first || (second != 0 && number == second))
+            versions_->selectionModel()->select(versions_->model()->index(row, kColumnNumber),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (number == first)
+            versions_->selectionModel()->setCurrentIndex(versions_->model()->index(row, kColumnNumber),
+                                                         QItemSelectionModel::NoUpdate);
     }
     Compare();
     UpdateButtons();
