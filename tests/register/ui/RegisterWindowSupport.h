@@ -90,15 +90,17 @@ protected:
         }
     }
 
-    // The window with its site actions on the register `text` names (--register).
-    void StartWindow(const std::string& text)
+    // The window with its site actions on the register `text` names (--register), or
+    // without --register.
+    void StartWindow(const std::optional<std::string>& text)
     {
         form_.reset();
         app::WindowOptions options;
         options.portOverride = std::string("/nonexistent/tty");
         options.dialogs = dialogs_;
         form_ = std::make_unique<app::TForm1>(options);
-        actions_ = app::InstallSiteActions(*form_, QString::fromStdString(text));
+        actions_ = app::InstallSiteActions(*form_, text ? std::optional<QString>(QString::fromStdString(*text))
+                                                        : std::nullopt);
     }
 
     // A site with `fields` set over the defaults (name=value as the catalogue reads them).
