@@ -59,7 +59,7 @@ SiteActions::SiteActions(TForm1& form, const std::optional<QString>& commandLine
     : QObject(&form), form_(form), commandLine_(commandLine), inUse_(regui::ChooseWindowRegister(commandLine)),
       service_(MakeService(inUse_))
 {
-    sites_ = new QAction(tr("&Объекты…"), &form);
+    sites_ = new QAction(tr("О&бъекты…"), &form);
     sites_->setObjectName(QStringLiteral("FileSites"));
     sites_->setToolTip(tr("Список объектов реестра: открыть, добавить, история"));
     sites_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));

@@ -3,6 +3,7 @@
 #include "register/SqlConnection.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -66,6 +67,8 @@ namespace {
 // Shown when a waited call takes longer than a moment: what is waited for, and a way
 // out that loses nothing.
 class WaitingBox : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(RegisterWaitingBox)
+
 public:
     WaitingBox(QWidget* parent, const QString& shown) : QDialog(parent)
     {
