@@ -647,21 +647,6 @@ void TForm1::ReturnToFile(const QString& path)
     }
 }
 
-void TForm1::SiteInUse(const QString& key, const QString& name)
-{
-    document_.SiteInUse(key, name, Image);
-    SetStatusText(0, name);
-    ImageReplaced();
-}
-
-void TForm1::SiteRenamed(const QString& key, const QString& name)
-{
-    document_.RenameSite(key, name);
-    if (document_.path() == key) {
-        SetStatusText(0, name);
-        RefreshTitle();
-    }
-}
 
 void TForm1::FillRecentFiles()
 {

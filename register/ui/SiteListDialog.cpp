@@ -139,9 +139,10 @@ void SiteListDialog::Search(const QString& text)
     if (text.trimmed().isEmpty()) {
         waitingSearch_.reset();
         const long long selected = selectedSite();
-        model_->Show(nullptr);
-        ShowFound();
-        selectSite(selected);
+        if (model_->Show(nullptr)) {
+            ShowFound();
+            selectSite(selected);
+        }
         return;
     }
     if (searching_) {
@@ -172,9 +173,12 @@ void SiteListDialog::SearchDone(const QString& text, reg::Outcome<std::vector<lo
         return;
     }
     const long long selected = selectedSite();
-    model_->Show(&*found);
-    ShowFound();
-    selectSite(selected);
+    const bool recovered = !trouble_.isEmpty();
+    trouble_.clear();
+    if (model_->Show(&*found) || recovered) {
+        ShowFound();
+        selectSite(selected);
+    }
 }
 
 void SiteListDialog::ShowFound()

@@ -23,10 +23,11 @@ SiteListModel::SiteListModel(QObject* parent) : QAbstractItemModel(parent)
 void SiteListModel::SetSites(std::vector<reg::SiteRow> sites)
 {
     sites_ = std::move(sites);
+    shownNow_.clear();
     Show(nullptr);
 }
 
-void SiteListModel::Show(const std::vector<long long>* ids)
+bool SiteListModel::Show(const std::vector<long long>* ids)
 {
     std::vector<char> shown(sites_.size(), ids == nullptr ? 1 : 0);
     if (ids != nullptr) {
@@ -34,9 +35,15 @@ void SiteListModel::Show(const std::vector<long long>* ids)
         for (std::size_t i = 0; i < sites_.size(); ++i)
             shown[i] = found.count(sites_[i].id) != 0 ? 1 : 0;
     }
+    // A keystroke that finds the same sites (most do, once a word is typed in part)
+    // changes nothing on screen.
+    if (shown == shownNow_)
+        return false;
     beginResetModel();
     Build(shown);
     endResetModel();
+    shownNow_ = std::move(shown);
+    return true;
 }
 
 int SiteListModel::GroupNode(const std::string& path, std::unordered_map<std::string, int>& made)

@@ -25,7 +25,8 @@ public:
     // Every site, in the register's order (by group, then by name); all are shown.
     void SetSites(std::vector<reg::SiteRow> sites);
     // Shows only these sites (by number, in any order); all of them when `ids` is null.
-    void Show(const std::vector<long long>* ids);
+    // False when that is what it shows already (the view is left alone).
+    bool Show(const std::vector<long long>* ids);
 
     int siteCount() const { return static_cast<int>(sites_.size()); }
     int shownCount() const { return shown_; }
@@ -59,6 +60,7 @@ private:
     std::vector<reg::SiteRow> sites_;
     std::vector<Node> nodes_; // node 0 is the root
     std::vector<int> nodeOfSite_; // per site; -1 when not shown
+    std::vector<char> shownNow_;   // per site: whether it is shown
     int shown_ = 0;
 };
 
