@@ -87,6 +87,7 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     source_ = new QLabel(this);
     source_->setObjectName(QStringLiteral("DifferencesSource"));
     source_->setTextFormat(Qt::PlainText);
+    source_->setWordWrap(true);
     source_->hide();
 
     table_ = new QTableWidget(0, 4, this);

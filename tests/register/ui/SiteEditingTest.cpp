@@ -173,6 +173,8 @@ TEST_P(SiteEditing, AFieldChangedTwoWaysIsShownWithItsThreeValuesAndNothingIsWri
         EXPECT_EQ(table.table()->horizontalHeaderItem(DifferencesDialog::kColumnOther)->text().indexOf(u"Версия 4"), 0);
         EXPECT_NE(table.table()->horizontalHeaderItem(DifferencesDialog::kColumnBase)->text().indexOf(u"версии 2"), -1);
         EXPECT_TRUE(table.takeButton()->isEnabled());
+        // The long explanation above the table wraps: the window fits the main window's width.
+        EXPECT_LE(table.minimumSizeHint().width(), 925);
         table.takeButton()->click();
         return table.result();
     });
