@@ -1,5 +1,7 @@
 #include "register/ui/RegisterSettingsDialog.h"
 
+#include "register/ui/GrowToFit.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
@@ -102,6 +104,7 @@ void RegisterSettingsDialog::Submit()
         problem_->setText(tr("Введите строку подключения, имя службы или путь к файлу реестра — или выберите файл "
                              "по умолчанию."));
         problem_->show();
+        GrowToFit(*this);
         text_->setFocus();
         return;
     }
@@ -109,6 +112,7 @@ void RegisterSettingsDialog::Submit()
     if (!parsed.location) {
         problem_->setText(QString::fromStdString(parsed.error));
         problem_->show();
+        GrowToFit(*this);
         text_->setFocus();
         return;
     }

@@ -1,5 +1,7 @@
 #include "register/ui/SiteDetailsDialog.h"
 
+#include "register/ui/GrowToFit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -187,6 +189,8 @@ void SiteDetailsDialog::ShowProblem(const QString& text)
 {
     problem_->setText(text);
     problem_->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        GrowToFit(*this);
 }
 
 void SiteDetailsDialog::Submit()

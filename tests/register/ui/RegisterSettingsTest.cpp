@@ -62,6 +62,8 @@ TEST_P(RegisterSettings, AChoiceIsKeptBetweenRunsAndAPasswordNeverIs)
     EXPECT_TRUE(setup->actions().contains(actions_->settingsAction()));
 
     queue_->Then<RegisterSettingsDialog>([&team](RegisterSettingsDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(dialog.defaultButton()->isChecked());
         EXPECT_TRUE(dialog.overrideNote()->isHidden());
         const QString note = dialog.findChild<QLabel*>(QStringLiteral("PasswordNote"))->text();
@@ -76,6 +78,16 @@ TEST_P(RegisterSettings, AChoiceIsKeptBetweenRunsAndAPasswordNeverIs)
             EXPECT_FALSE(dialog.problem()->isHidden()) << text;
         }
         EXPECT_NE(dialog.problem()->text().indexOf(u"путь"), -1);
+        // The reason gets room of its own in the open dialog: it never lies over the
+        // texts above it.
+        dialog.textEdit()->setText(QStringLiteral("host=db password=secret"));
+        dialog.Submit();
+        QCoreApplication::processEvents();
+        QLabel* problem = dialog.problem();
+        EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+        const QLabel* above = dialog.findChild<QLabel*>(QStringLiteral("PasswordNote"));
+        EXPECT_LE(above->geometry().bottom(), problem->geometry().top());
+        EXPECT_GE(above->height(), above->heightForWidth(above->width()));
         EXPECT_TRUE(regui::StoredRegisterText().isEmpty());
         dialog.textEdit()->setText(QString::fromStdString(team));
         dialog.okButton()->click();
