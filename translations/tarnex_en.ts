@@ -3307,7 +3307,7 @@ averaging time</translation>
     </message>
     <message>
         <source>&amp;Контакт:</source>
-        <translation>C&amp;ontact:</translation>
+        <translation>&amp;Contact:</translation>
     </message>
     <message>
         <source>человек, телефон</source>
@@ -3338,10 +3338,6 @@ averaging time</translation>
         <translation>14–16 digits; empty when no controller is bound</translation>
     </message>
     <message>
-        <source>П&amp;римечания:</source>
-        <translation>No&amp;tes:</translation>
-    </message>
-    <message>
         <source>&amp;Шаблон: предлагать как начало новых объектов</source>
         <translation>Te&amp;mplate: offer it as the start of new sites</translation>
     </message>
@@ -3352,10 +3348,6 @@ averaging time</translation>
     <message>
         <source>конфигурация из &amp;редактора</source>
         <translation>the configuration in the &amp;editor</translation>
-    </message>
-    <message>
-        <source>из &amp;шаблона:</source>
-        <translation>from a tem&amp;plate:</translation>
     </message>
     <message>
         <source>&amp;стандартная конфигурация</source>
@@ -3371,15 +3363,15 @@ averaging time</translation>
     </message>
     <message>
         <source>К&amp;омментарий:</source>
-        <translation>Comme&amp;nt:</translation>
+        <translation>C&amp;omment:</translation>
     </message>
     <message>
         <source>&amp;Добавить</source>
-        <translation>&amp;Add</translation>
+        <translation>A&amp;dd</translation>
     </message>
     <message>
         <source>&amp;Сохранить</source>
-        <translation>&amp;Save</translation>
+        <translation>Sa&amp;ve</translation>
     </message>
     <message>
         <source>Отмена</source>
@@ -3396,6 +3388,14 @@ averaging time</translation>
     <message>
         <source>Реестр не ответил. Проверьте список объектов, прежде чем пробовать снова: действие могло завершиться позже.</source>
         <translation>The register did not answer. Look at the list of sites before trying again: the action may have ended later.</translation>
+    </message>
+    <message>
+        <source>&amp;Примечания:</source>
+        <translation>Note&amp;s:</translation>
+    </message>
+    <message>
+        <source>из ша&amp;блона:</source>
+        <translation>from a tem&amp;plate:</translation>
     </message>
 </context>
 <context>
@@ -3423,10 +3423,6 @@ averaging time</translation>
     <message>
         <source>&amp;Добавить…</source>
         <translation>&amp;Add…</translation>
-    </message>
-    <message>
-        <source>&amp;Изменить…</source>
-        <translation>&amp;Edit…</translation>
     </message>
     <message>
         <source>&amp;Закрыть</source>
@@ -3457,6 +3453,10 @@ averaging time</translation>
     <message>
         <source>Список объектов не получен.</source>
         <translation>The list of sites could not be had.</translation>
+    </message>
+    <message>
+        <source>Из&amp;менить…</source>
+        <translation>&amp;Edit…</translation>
     </message>
 </context>
 <context>

@@ -92,7 +92,7 @@ void SiteDetailsDialog::Build(const Choices& choices, bool adding)
     notes_->setObjectName(QStringLiteral("SiteNotes"));
     notes_->setTabChangesFocus(true);
     notes_->setFixedHeight(70);
-    form->addRow(tr("П&римечания:"), notes_);
+    form->addRow(tr("&Примечания:"), notes_);
     isTemplate_ = new QCheckBox(tr("&Шаблон: предлагать как начало новых объектов"), this);
     isTemplate_->setObjectName(QStringLiteral("SiteIsTemplate"));
     form->addRow(QString(), isTemplate_);
@@ -105,7 +105,7 @@ void SiteDetailsDialog::Build(const Choices& choices, bool adding)
         auto* firstLayout = new QVBoxLayout(first);
         fromEditor_ = new QRadioButton(tr("конфигурация из &редактора"), first);
         fromEditor_->setObjectName(QStringLiteral("FromEditor"));
-        fromTemplate_ = new QRadioButton(tr("из &шаблона:"), first);
+        fromTemplate_ = new QRadioButton(tr("из ша&блона:"), first);
         fromTemplate_->setObjectName(QStringLiteral("FromTemplate"));
         templates_ = new QComboBox(first);
         templates_->setObjectName(QStringLiteral("TemplateList"));

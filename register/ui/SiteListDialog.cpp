@@ -72,7 +72,7 @@ SiteListDialog::SiteListDialog(RegisterService& service, QWidget* parent)
     history_->setObjectName(QStringLiteral("SiteHistoryButton"));
     add_ = buttons->addButton(tr("&Добавить…"), QDialogButtonBox::ActionRole);
     add_->setObjectName(QStringLiteral("AddSiteButton"));
-    edit_ = buttons->addButton(tr("&Изменить…"), QDialogButtonBox::ActionRole);
+    edit_ = buttons->addButton(tr("Из&менить…"), QDialogButtonBox::ActionRole);
     edit_->setObjectName(QStringLiteral("EditSiteButton"));
     QPushButton* close = buttons->addButton(tr("&Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
