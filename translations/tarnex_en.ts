@@ -1020,16 +1020,16 @@ Please verify the correct directory name was given.</translation>
         <translation>Site register</translation>
     </message>
     <message>
-        <source>Ожидание ответа реестра объектов %1…
-
-Если сервер недоступен, ожидание закончится само не позже чем через 10 секунд. Можно прекратить ожидание сейчас: правки в редакторе останутся, а о том, чем закончится действие, скажет строка состояния.</source>
-        <translation>Waiting for the site register %1…
-
-If the server cannot be reached, the wait ends by itself within 10 seconds. You may stop waiting now: the edits stay in the editor, and the status line will say how the action ended.</translation>
-    </message>
-    <message>
         <source>Прекратить ожидание</source>
         <translation>Stop waiting</translation>
+    </message>
+    <message>
+        <source>Ожидание ответа реестра объектов %1…
+
+Если реестр не отвечает (сервер недоступен, файл занят другой программой), ожидание закончится само примерно через 10 секунд. Можно прекратить ожидание сейчас: правки в редакторе останутся, а о том, чем закончится действие, скажет строка состояния.</source>
+        <translation>Waiting for the site register %1…
+
+A register that does not answer (a server out of reach, a file another program keeps busy) is given up by itself after about 10 seconds. You may stop waiting now: the edits stay in the editor, and the status line will say how the action ended.</translation>
     </message>
 </context>
 <context>
@@ -1593,7 +1593,7 @@ If the server cannot be reached, the wait ends by itself within 10 seconds. You 
     <message>
         <source>Объект «%1» взят из реестра %2, а сейчас выбран реестр %3: новую версию сохранить некуда. Верните прежний реестр в «Настройка» → «Реестр объектов…».
 %4</source>
-        <translation>Site “%1” comes from the register %2, but the register %3 is chosen now: there is nowhere to save a new version. Choose the earlier register again in “Setup” → “Site register…”.
+        <translation>Site “%1” comes from the register %2, but the register %3 is chosen now: there is nowhere to save a new version. Choose the earlier register again in “Settings” → “Site register…”.
 %4</translation>
     </message>
     <message>
@@ -3452,7 +3452,7 @@ averaging time</translation>
     </message>
     <message>
         <source>Список объектов не получен.</source>
-        <translation>The list of sites could not be had.</translation>
+        <translation>The list of sites could not be loaded.</translation>
     </message>
     <message>
         <source>Из&amp;менить…</source>
