@@ -79,13 +79,14 @@ SiteActions::SiteActions(TForm1& form, const std::optional<QString>& commandLine
     }
     if (auto* setup = form.findChild<QMenu*>(QStringLiteral("MenuSetup")))
         setup->insertAction(After(setup, form.ComPortConfig), settings_);
-    // "История…" is for the site in use; the title names what is in use.
+    // "История…" is for the site in use, when it is of the register in use; the title
+    // names what is in use.
     history_->setEnabled(false);
-    connect(&form, &QWidget::windowTitleChanged, this, [this] { history_->setEnabled(CurrentSite() != nullptr); });
+    connect(&form, &QWidget::windowTitleChanged, this, &SiteActions::UpdateHistoryAction);
 
     connect(sites_, &QAction::triggered, this, &SiteActions::ShowSites);
     connect(history_, &QAction::triggered, this, [this] {
-        if (const SiteInEditor* site = CurrentSite())
+        if (const SiteInEditor* site = CurrentSite(); site && site->registerShown == service_->shown())
             ShowHistory(site->id, site->name);
     });
     connect(settings_, &QAction::triggered, this, &SiteActions::ShowSettings);
@@ -191,8 +192,15 @@ void SiteActions::ShowSettings()
     const QString before = service_->shown();
     inUse_ = chosen;
     service_ = MakeService(inUse_);
+    UpdateHistoryAction();
     if (service_->shown() != before)
         Say(tr("Реестр объектов: %1").arg(service_->shown()));
+}
+
+void SiteActions::UpdateHistoryAction()
+{
+    const SiteInEditor* site = CurrentSite();
+    history_->setEnabled(site != nullptr && site->registerShown == service_->shown());
 }
 
 void SiteActions::OpenSite(long long site)

@@ -77,6 +77,7 @@ private:
     void ResolveConflict(const QString& key, const ConfigurationImage& mine, const QString& comment,
                          const reg::CommitOutcome& outcome, const std::string& theirsOperator);
     void UseSite(const QString& key, const reg::Site& site, int base);
+    void UpdateHistoryAction();
     // Why saving into the register is not possible now; empty when it is.
     QString CannotSave(const SiteInEditor& site) const;
     void Say(const QString& text);

@@ -143,6 +143,37 @@ TEST_P(RegisterSettings, TheCommandLineAndTheEnvironmentComeBeforeTheKeptChoice)
     EXPECT_EQ(regui::ChooseWindowRegister(std::nullopt).source, RegisterSource::Settings);
 }
 
+// The register changed while a site of the old one is in the editor: its history and
+// Ctrl+S do not reach into the new register (whose site with that number is another).
+TEST_P(RegisterSettings, ASiteOfTheRegisterLeftIsNeitherSavedNorLookedUpInTheNewOne)
+{
+    const reg::Site site = Site("Склад");
+    const std::string team = OtherRegister("Бригада");
+    StartWindow(std::nullopt);
+    regui::StoreRegisterText(QString::fromStdString(fresh().text()));
+    StartWindow(std::nullopt);
+    OpenFromList("Склад");
+    EXPECT_TRUE(actions_->historyAction()->isEnabled());
+    Edit("perimeter.1.entry_delay", "30");
+
+    queue_->Then<RegisterSettingsDialog>([&team](RegisterSettingsDialog& dialog) {
+        dialog.otherButton()->setChecked(true);
+        dialog.textEdit()->setText(QString::fromStdString(team));
+        dialog.okButton()->click();
+        return dialog.result();
+    });
+    actions_->settingsAction()->trigger();
+    EXPECT_FALSE(actions_->historyAction()->isEnabled());
+    form_->FileSaveCurrent->trigger();
+    const QString warning = dialogs_->calls.last();
+    EXPECT_TRUE(warning.startsWith(u"warning|")) << warning.toStdString();
+    EXPECT_NE(warning.indexOf(QString::fromStdString(team)), -1) << warning.toStdString();
+    EXPECT_EQ(other_->History(site.id)->size(), 1u);
+    auto teamRegister = reg::Register::Open(*reg::ParseLocation(team).location);
+    EXPECT_EQ((*teamRegister)->History(1)->size(), 1u);
+    EXPECT_EQ(test::Get(form_->Image, "perimeter.1.entry_delay"), "30 s");
+}
+
 INSTANTIATE_REGISTER_ENGINE(RegisterSettings, SQLite);
 
 } // namespace
