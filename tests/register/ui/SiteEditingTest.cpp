@@ -196,6 +196,28 @@ TEST_P(SiteEditing, AFieldChangedTwoWaysIsShownWithItsThreeValuesAndNothingIsWri
     EXPECT_FALSE(form_->HasUnsavedChanges());
 }
 
+// Closing the window with edits not saved as a version asks, as for a file; "Сохранить"
+// saves the version, and a save that fails keeps the window open with the edits.
+TEST_P(SiteEditing, ClosingWithEditsNotSavedAsksAndSavesTheVersion)
+{
+    OpenFromList("Склад");
+    Edit("perimeter.1.entry_delay", "30");
+    dialogs_->saveAnswers = {app::SaveChangesAnswer::Save};
+    queue_->Then<regui::SaveVersionDialog>([](regui::SaveVersionDialog&) { return static_cast<int>(QDialog::Rejected); });
+    form_->OperatorClose();
+    EXPECT_TRUE(dialogs_->calls.contains(u"askSave|Программатор GSM контроллера Tarnex|Сохранить изменения в Склад?"))
+        << dialogs_->calls.join(u'\n').toStdString();
+    EXPECT_FALSE(form_->ExitSequenceDone()); // no version saved: the window stays
+    EXPECT_EQ(History().size(), 2u);
+
+    dialogs_->saveAnswers = {app::SaveChangesAnswer::Save};
+    queue_->Then<regui::SaveVersionDialog>([](regui::SaveVersionDialog&) { return static_cast<int>(QDialog::Accepted); });
+    form_->OperatorClose();
+    EXPECT_TRUE(form_->ExitSequenceDone());
+    ASSERT_EQ(History().size(), 3u);
+    EXPECT_EQ(Get(other_->GetVersion(site_.id, 3)->image, "perimeter.1.entry_delay"), "30 s");
+}
+
 INSTANTIATE_REGISTER_ENGINES(SiteEditing);
 
 } // namespace
