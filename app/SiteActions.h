@@ -4,7 +4,6 @@
 // site (a new version; what was saved meanwhile is merged, and a field changed two ways
 // is put to the operator). The register's dialogs live in register/ui; this joins them
 // to the window.
-#include "register/ImageMerge.h"
 #include "register/ui/RegisterChoice.h"
 #include "register/ui/RegisterService.h"
 

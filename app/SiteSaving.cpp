@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "editor/DifferencesDialog.h"
+#include "register/ImageMerge.h"
 #include "register/ui/SaveVersionDialog.h"
 
 namespace tarnex::app {
