@@ -32,6 +32,14 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                 return line;
             }
             line.port = value.toStdString();
+        } else if (arg == u"--register" || arg.startsWith(u"--register=")) {
+            const bool joined = arg.startsWith(u"--register=");
+            if (!joined && i + 1 >= arguments.size()) {
+                line.error = QStringLiteral("option --register needs a register (a file, a connection string or a "
+                                            "service name)");
+                return line;
+            }
+            line.registerText = joined ? arg.mid(11) : arguments[++i];
         } else if (arg == u"--demo") {
             line.demo = true;
         } else if (arg == u"--home") {

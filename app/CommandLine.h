@@ -1,5 +1,5 @@
 #pragma once
-// The program's command line: tarnex [--port DEVICE | --demo] [--home] [FILE.cnt]
+// The program's command line: tarnex [--port DEVICE | --demo] [--home] [--register REGISTER] [FILE.cnt]
 #include <QStringList>
 
 #include <optional>
@@ -11,6 +11,8 @@ struct CommandLine {
     std::optional<std::string> port;
     bool demo = false; // talk to the controller emulator instead of a controller
     bool home = false; // work in the home folder, wherever the program was started
+    // The site register for this run: a SQLite file, a libpq connection string or service name.
+    std::optional<QString> registerText;
     bool help = false;
     bool version = false;
     // A configuration file to open at start, as "Открыть" would (a file manager's "Open with").
@@ -28,7 +30,7 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 bool DisplayAvailable(const QStringList& arguments);
 
 inline constexpr char kUsage[] =
-    "Usage: tarnex [--port DEVICE | --demo] [--home] [FILE.cnt]\n"
+    "Usage: tarnex [--port DEVICE | --demo] [--home] [--register REGISTER] [FILE.cnt]\n"
     "  FILE.cnt       open this configuration file at start\n"
     "  --port DEVICE  use this serial port for this run (COM1..COM8, ttyUSB0,\n"
     "                 /dev/ttyUSB0, ...); the port stored in RODOred.cfg stays as it\n"
@@ -39,6 +41,13 @@ inline constexpr char kUsage[] =
     "  --home         work in the home folder, wherever the program is started\n"
     "                 from (the menu entry starts it so); FILE.cnt is still found\n"
     "                 from where it starts\n"
+    "  --register REGISTER\n"
+    "                 the site register for this run: a SQLite file, or a PostgreSQL\n"
+    "                 database as a libpq connection string (\"host=db dbname=tarnex\",\n"
+    "                 postgresql://db/tarnex) or service name; else TARNEX_REGISTER,\n"
+    "                 else the choice in \"Реестр объектов...\", else the file below.\n"
+    "                 No password is taken: libpq's ~/.pgpass, service file, peer or\n"
+    "                 certificate authentication supply it\n"
     "  --help         show this text\n"
     "  --version      show the program's version\n"
     "\n"
@@ -54,6 +63,8 @@ inline constexpr char kUsage[] =
     "                 the controllers' backups, a folder per controller (its IMEI)\n"
     "  ~/.local/share/tarnex/journal.tsv\n"
     "                 the journal of every transfer (\"Файл\" > \"Журнал операций\")\n"
+    "  ~/.local/share/tarnex/register.sqlite\n"
+    "                 the site register by default (\"Файл\" > \"Объекты...\")\n"
     "  ($XDG_DATA_HOME/tarnex in place of ~/.local/share/tarnex when that is set)\n";
 
 } // namespace tarnex::app

@@ -26,6 +26,24 @@ void DocumentState::FileInUse(const QString& path, const ConfigurationImage& ima
     remember(path_);
 }
 
+void DocumentState::SiteInUse(const QString& key, const QString& name, const ConfigurationImage& image)
+{
+    path_ = key;
+    saved_.insert(key, image);
+    sites_.insert(key, name);
+}
+
+void DocumentState::RenameSite(const QString& key, const QString& name)
+{
+    if (sites_.contains(key))
+        sites_.insert(key, name);
+}
+
+QString DocumentState::ShownName() const
+{
+    return sites_.value(path_, path_);
+}
+
 void DocumentState::WorkingConfiguration()
 {
     path_.clear();
@@ -48,7 +66,8 @@ QString DocumentState::Title(const QString& title, bool modified) const
 {
     if (!HasFile())
         return title;
-    return QFileInfo(path_).fileName() + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" — ") + title;
+    const QString name = IsSite() ? sites_.value(path_) : QFileInfo(path_).fileName();
+    return name + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" — ") + title;
 }
 
 QStringList DocumentState::Recent() const

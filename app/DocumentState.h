@@ -1,7 +1,7 @@
 #pragma once
-// Which configuration file the window works on, whether the image has changes not yet
-// saved to it, and the files used last. The working "default.cnt" is no such file: it is
-// saved by itself at exit, so it carries no mark.
+// Which configuration file (or site of the register) the window works on, whether the
+// image has changes not yet saved to it, and the files used last. The working
+// "default.cnt" is no such file: it is saved by itself at exit, so it carries no mark.
 #include "image/ConfigurationImage.h"
 
 #include <QHash>
@@ -20,6 +20,12 @@ public:
 
     // A file was opened or saved: it is the file in use, the image as it is now is saved.
     void FileInUse(const QString& path, const ConfigurationImage& image);
+    // A site of the register was opened, or a version of it saved: the image as it is now
+    // is what the site holds. `key` names the site where a file's path would stand (the
+    // undo history keeps it) and is never a path; `name` is what the window shows.
+    void SiteInUse(const QString& key, const QString& name, const ConfigurationImage& image);
+    // The site was renamed; what it holds stays as it was.
+    void RenameSite(const QString& key, const QString& name);
     // Back on the working configuration (defaults set): no file in use.
     void WorkingConfiguration();
     // Undo or redo went back to a state of `path`, a file opened or saved in this run: it
@@ -27,10 +33,15 @@ public:
     // list stays as it is.
     void ReturnTo(const QString& path);
 
+    // The file's absolute path, or the site's key.
     const QString& path() const { return path_; }
+    // A file or a site is in use.
     bool HasFile() const { return !path_.isEmpty(); }
+    bool IsSite() const { return sites_.contains(path_); }
+    // How the window names it: the site's name, the file's path; empty for none.
+    QString ShownName() const;
     bool Modified(const ConfigurationImage& image) const;
-    // "site.cnt* — " + title, or the title alone without a file.
+    // "site.cnt* — " + title (a site: its name), or the title alone without a file.
     QString Title(const QString& title, bool modified) const;
 
     // Most recent first, at most kRecentCount, only files that still exist.
@@ -43,6 +54,7 @@ private:
     // What each file used in this run held when it was opened or saved last (1,848 bytes
     // a file), so the mark stays right when undo goes back to an earlier file.
     QHash<QString, ConfigurationImage> saved_;
+    QHash<QString, QString> sites_; // a site's key: its name
     QString recentStore_;
     QStringList recent_;
 };

@@ -560,6 +560,10 @@ void TForm1::FileSave1Execute()
 
 void TForm1::FileSaveCurrentExecute()
 {
+    if (document_.IsSite()) {
+        Q_EMIT siteSaveRequested();
+        return;
+    }
     if (!document_.HasFile()) {
         FileSave1Execute(); // no file in use yet: ask for one
         return;
@@ -590,9 +594,10 @@ void TForm1::ReturnToFile(const QString& path)
         SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
     } else {
         document_.ReturnTo(path);
-        SetStatusText(0, path);
+        SetStatusText(0, document_.ShownName());
     }
 }
+
 
 void TForm1::FillRecentFiles()
 {

@@ -142,6 +142,12 @@ public:
     void OpenConfigFile(const QString& path);
     void FileSave1Execute();
     void FileSaveCurrentExecute();
+    // A site of the register is in use (opened, or a version saved): the title and status
+    // field 0 name it, and Ctrl+S asks for siteSaveRequested. `key` names it in the undo
+    // history; the image as it is now is what the site holds.
+    void SiteInUse(const QString& key, const QString& name);
+    // A site the undo history knows was renamed in the register.
+    void SiteRenamed(const QString& key, const QString& name);
     // The title names the file in use and marks changes not yet saved to it.
     void RefreshTitle();
     // The panel was filled from a new image (a read): its edits are gone.
@@ -165,8 +171,8 @@ public:
     void EditUndoExecute();
     void EditRedoExecute();
     const ImageHistory& History() const { return history_; }
-    // The configuration file in use (opened or saved last); empty on the working
-    // configuration, default.cnt.
+    // The configuration file in use (opened or saved last), or the key of the site in
+    // use; empty on the working configuration, default.cnt.
     const QString& ConfigurationFilePath() const { return document_.path(); }
 
     // Settings saved, the visible panel committed, "default.cnt" saved; false when
@@ -184,6 +190,10 @@ public:
     // The program is ended from outside (a signal, the end of the session): the modal
     // dialogs go, the window closes without a question and the message loop ends.
     void CloseFromOutside();
+
+Q_SIGNALS:
+    // "Сохранить" (Ctrl+S) with a site of the register in use: a new version is wanted.
+    void siteSaveRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

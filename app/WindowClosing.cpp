@@ -24,8 +24,9 @@ bool TForm1::AskToSaveFileInUse()
     const QFileInfo file(document_.path());
     if (file.absoluteFilePath() == QFileInfo(QStringLiteral("default.cnt")).absoluteFilePath())
         return true;
+    const QString name = document_.IsSite() ? document_.ShownName() : file.fileName();
     const SaveChangesAnswer answer =
-        dialogs_->askSaveChanges(this, ProgramTitle(), tr("Сохранить изменения в %1?").arg(file.fileName()));
+        dialogs_->askSaveChanges(this, ProgramTitle(), tr("Сохранить изменения в %1?").arg(name));
     // Ended from outside while the question was up: the exit goes on and the file stays
     // as it is (the edits are in "default.cnt").
     if (closingFromOutside_)

@@ -9,9 +9,11 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/ReportActions.h"
+#include "app/SiteActions.h"
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "image/OperatorText.h"
+#include "register/RegisterLocation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,6 +135,12 @@ int main(int argc, char** argv)
     const CommandLine line = ParseCommandLine(QCoreApplication::arguments());
     if (const int rc = AnswerCommandLine(line); rc >= 0)
         return rc;
+    if (line.registerText) {
+        if (const auto named = tarnex::reg::ParseLocation(line.registerText->toStdString()); !named.location) {
+            std::fprintf(stderr, "tarnex: --register: %s\n", named.error.c_str());
+            return 2;
+        }
+    }
     // A file named on the line is found from where the program starts, --home or not.
     const QString fileToOpen = line.file ? QFileInfo(*line.file).absoluteFilePath() : QString();
     if (line.home && !QDir::setCurrent(QDir::homePath())) {
@@ -195,6 +203,7 @@ int main(int argc, char** argv)
         InstallKeyListActions(form);
         InstallReportActions(form, connection);
         InstallInputChart(form, *connection);
+        InstallSiteActions(form, line.registerText);
         window = &form;
         // The desktop is about to end the session: save now, but the operator may still
         // cancel the log-out and go on working, so the exit sequence stays to come.

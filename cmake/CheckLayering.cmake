@@ -1,16 +1,17 @@
 # Folders depend only downwards:
-#   app/  over  editor/, link/ui/, monitor/ui/, serial/ui/, report/  over  register/  over
+#   app/  over  editor/, link/ui/, monitor/ui/, serial/ui/, register/ui/, report/  over  register/  over
 #   image/, serial/, link/, monitor/
 # The plain core includes no Qt header and nothing above it; the site register
 # (register/) stands on the core with Qt Core and Qt SQL only (no widgets); a window
-# folder includes the core, the register and itself only (the panels and the monitor do
-# not know each other); the emulator stands on the core alone, the command-line tool on
-# the core and the register, and it paints the site report with report/.
+# folder includes the core, the register and itself only (the panels, the monitor and
+# the register's dialogs do not know each other); the emulator stands on the core alone,
+# the command-line tool on the core and the register, and it paints the site report with
+# report/.
 # Run as: cmake -DSOURCE_DIR=<repository> -P cmake/CheckLayering.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-set(ui_folders editor link/ui monitor/ui serial/ui report)
+set(ui_folders editor link/ui monitor/ui serial/ui register/ui report)
 set(core_folders image serial link monitor)
 
 function(folder_of path out)

@@ -50,6 +50,18 @@ QString Caption(const CatalogueField& field)
     return DifferencesDialog::tr("Ключ %1: ").arg(name.section(u'.', 1, 1)) + caption;
 }
 
+QString Hex(Byte byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// A reserved byte's bits no field names, in hex.
+QString ReservedShown(const FieldDifference& place, const ConfigurationImage& image)
+{
+    const Byte bits = image.area(place.area)[static_cast<std::size_t>(place.byte)] & ReservedMask(place.area, place.byte);
+    return Hex(static_cast<Byte>(bits));
+}
+
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -63,16 +75,19 @@ QTableWidgetItem* Cell(const QString& text)
 DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const ConfigurationImage& other, const QString& title,
                                      const QString& otherTitle, const QString& takeText, ImageView compared,
                                      QWidget* parent)
-    : QDialog(parent), image_(image), other_(other), compared_(std::move(compared))
+    : QDialog(parent), image_(image), other_(other), compared_(std::move(compared)), otherTitle_(otherTitle)
 {
     setObjectName(QStringLiteral("DifferencesDialog"));
     setWindowTitle(title);
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("DifferencesSummary"));
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setWordWrap(true);
     source_ = new QLabel(this);
     source_->setObjectName(QStringLiteral("DifferencesSource"));
     source_->setTextFormat(Qt::PlainText);
+    source_->setWordWrap(true);
     source_->hide();
 
     table_ = new QTableWidget(0, 4, this);
@@ -132,12 +147,23 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
 
 int DifferencesDialog::rowCount() const
 {
-    return static_cast<int>(fields_.size());
+    return static_cast<int>(rows_.size());
 }
 
 const CatalogueField* DifferencesDialog::fieldAt(int row) const
 {
-    return row >= 0 && row < rowCount() ? fields_[static_cast<std::size_t>(row)] : nullptr;
+    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)].field : nullptr;
+}
+
+void DifferencesDialog::showConflicts(const ConfigurationImage& base, const QString& baseTitle,
+                                      std::vector<FieldDifference> conflicts)
+{
+    base_ = &base;
+    rows_ = std::move(conflicts);
+    table_->setColumnCount(5);
+    table_->setHorizontalHeaderLabels({tr("Узел"), tr("Параметр"), tr("Ваше значение"), otherTitle_, baseTitle});
+    table_->horizontalHeader()->setSectionResizeMode(kColumnBase, QHeaderView::ResizeToContents);
+    refill();
 }
 
 void DifferencesDialog::setTicked(int row, bool ticked)
@@ -159,9 +185,22 @@ void DifferencesDialog::takeTicked()
         if (table_->item(row, kColumnNode)->checkState() != Qt::Checked)
             continue;
         // The stored bits themselves: a value no control can show comes over as it is.
-        const CatalogueField& field = *fieldAt(row);
-        WriteRawBits(image_, field, RawBits(other_, field));
+        if (const CatalogueField* field = fieldAt(row)) {
+            WriteRawBits(image_, *field, RawBits(other_, *field));
+        } else {
+            const FieldDifference& place = rowAt(row);
+            const auto at = static_cast<std::size_t>(place.byte);
+            const Byte mask = ReservedMask(place.area, place.byte);
+            Byte& byte = image_.area(place.area)[at];
+            byte = static_cast<Byte>((byte & ~mask) | (other_.area(place.area)[at] & mask));
+        }
         changed = true;
+    }
+    if (conflicts()) {
+        // Every row is a choice, ticked or not: the dialog's work is done.
+        Q_EMIT taken();
+        accept();
+        return;
     }
     if (!changed)
         return;
@@ -172,14 +211,33 @@ void DifferencesDialog::takeTicked()
 void DifferencesDialog::refill()
 {
     const ConfigurationImage mine = compared_ ? compared_(image_) : image_;
-    fields_.clear();
-    for (const FieldDifference& difference : FieldDifferences(mine, other_))
-        if (difference.field != nullptr)
-            fields_.push_back(difference.field);
+    if (!conflicts()) {
+        rows_.clear();
+        for (const FieldDifference& difference : FieldDifferences(mine, other_))
+            if (difference.field != nullptr)
+                rows_.push_back(difference);
+    }
 
     const QSignalBlocker block(table_);
     table_->setRowCount(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
+        if (fieldAt(row) == nullptr) {
+            const FieldDifference& place = rowAt(row);
+            QTableWidgetItem* node = Cell(tr("резерв"));
+            node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
+            node->setCheckState(Qt::Unchecked);
+            table_->setItem(row, kColumnNode, node);
+            const std::string_view area = AreaName(place.area);
+            table_->setItem(row, kColumnCaption,
+                            Cell(QStringLiteral("%1+%2")
+                                     .arg(QString::fromLatin1(area.data(), static_cast<qsizetype>(area.size())))
+                                     .arg(place.byte)));
+            table_->setItem(row, kColumnImage, Cell(ReservedShown(place, mine)));
+            table_->setItem(row, kColumnOther, Cell(ReservedShown(place, other_)));
+            if (base_ != nullptr)
+                table_->setItem(row, kColumnBase, Cell(ReservedShown(place, *base_)));
+            continue;
+        }
         const CatalogueField& field = *fieldAt(row);
         QTableWidgetItem* node = Cell(QString::fromStdString(ShownNode(field)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
@@ -198,9 +256,17 @@ void DifferencesDialog::refill()
         }
         table_->setItem(row, kColumnImage, Cell(shownMine));
         table_->setItem(row, kColumnOther, Cell(shownOther));
+        if (base_ != nullptr)
+            table_->setItem(row, kColumnBase, Cell(Shown(field, *base_)));
     }
-    summary_->setText(rowCount() == 0 ? tr("Различий нет")
-                                      : tr("Различающихся параметров: %1").arg(rowCount()));
+    if (conflicts())
+        summary_->setText(tr("Параметров, изменённых с обеих сторон по-разному: %1. В отмеченных строках будет "
+                             "взято значение из столбца «%2», в остальных останется ваше.")
+                              .arg(rowCount())
+                              .arg(otherTitle_));
+    else
+        summary_->setText(rowCount() == 0 ? tr("Различий нет")
+                                          : tr("Различающихся параметров: %1").arg(rowCount()));
     updateButtons();
 }
 
@@ -209,7 +275,7 @@ void DifferencesDialog::updateButtons()
     int ticked = 0;
     for (int row = 0; row < rowCount(); ++row)
         ticked += table_->item(row, kColumnNode)->checkState() == Qt::Checked ? 1 : 0;
-    take_->setEnabled(ticked > 0);
+    take_->setEnabled(ticked > 0 || conflicts());
     tickAll_->setEnabled(ticked < rowCount());
     untickAll_->setEnabled(ticked > 0);
 }

@@ -3,7 +3,10 @@
 // a file's), one row each: the tree node, the panel's caption, the value in the image and
 // the other value, and a check box. The take button copies the ticked fields from the
 // other image into the working one; a double click asks for the row's tree node.
+// For two edits of one version that clash, the rows are the fields both changed
+// differently, with the value they started from as a third column (showConflicts).
 #include "image/ConfigurationImage.h"
+#include "image/FieldDifferences.h"
 
 #include <QDialog>
 
@@ -27,6 +30,7 @@ public:
     static constexpr int kColumnCaption = 1;
     static constexpr int kColumnImage = 2;
     static constexpr int kColumnOther = 3;
+    static constexpr int kColumnBase = 4; // conflicts only
 
     // How the working image is compared: as it is, or as it would be sent (programming
     // makes every connection a voice connection).
@@ -50,7 +54,18 @@ public:
     void setTicked(int row, bool ticked);
 
     // Copies every ticked field's bits from the other image, then shows what still differs.
+    // Conflicts: copies them into the image and ends the dialog as accepted.
     void takeTicked();
+
+    // Shows only `conflicts` (fields, and reserved bytes as "AREA+OFFSET"): changed in the
+    // image one way and in the other image another way since `base` (`baseTitle` heads
+    // its column). The operator ticks the rows where the other value is to be taken; the
+    // rest keep the image's. The take button is always enabled. `base` outlives the dialog.
+    void showConflicts(const ConfigurationImage& base, const QString& baseTitle,
+                       std::vector<FieldDifference> conflicts);
+    bool conflicts() const { return base_ != nullptr; }
+    // The row's place: a field, or (field null) a reserved byte.
+    const FieldDifference& rowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
 Q_SIGNALS:
     // The working image changed: the visible panel is to be filled again.
@@ -65,7 +80,9 @@ private:
     ConfigurationImage& image_;
     const ConfigurationImage& other_;
     ImageView compared_;
-    std::vector<const CatalogueField*> fields_;
+    std::vector<FieldDifference> rows_;
+    const ConfigurationImage* base_ = nullptr;
+    QString otherTitle_;
     QTableWidget* table_;
     QLabel* summary_;
     QLabel* source_;

@@ -39,6 +39,13 @@ struct SiteChanges {
     std::optional<std::string> imei; // empty text: no controller bound
 };
 
+// The operator's own join of an edit with the version saved meanwhile, made after a
+// conflict by choosing each field's value.
+struct HandJoin {
+    int against = 0;           // the newest version the choices were made against
+    ConfigurationImage joined; // the edit and that version, joined
+};
+
 struct CommitRequest {
     ConfigurationImage image;
     VersionAction action = VersionAction::Saved;
@@ -51,6 +58,10 @@ struct CommitRequest {
     std::string journalLine;
     std::string origin; // where an import came from, so it is brought in once
     std::string time;   // empty: now
+    // With a parent older than the newest: while `join->against` is still the newest,
+    // `join->joined` is the merge of the two instead of the catalogue's; once another
+    // version came, the edit is merged with that one as usual.
+    std::optional<HandJoin> join;
 };
 
 enum class CommitResult {

@@ -195,7 +195,8 @@ Outcome<CommitOutcome> Register::Commit(long long site, const CommitRequest& req
             const auto base = ImageIn(site, parent);
             if (!base.ok())
                 return fail(base.error);
-            MergeResult merge = MergeImages(*base, request.image, theirs);
+            MergeResult merge = request.join && request.join->against == head ? MergeResult{request.join->joined, {}}
+                                                                              : MergeImages(*base, request.image, theirs);
             outcome.theirs = head;
             if (!merge.ok() || merge.merged == theirs) {
                 connection_->Rollback();

@@ -986,6 +986,25 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
+    <name>RegisterWaitingBox</name>
+    <message>
+        <source>Реестр объектов</source>
+        <translation>Site register</translation>
+    </message>
+    <message>
+        <source>Ожидание ответа реестра объектов %1…
+
+Если реестр не отвечает (сервер недоступен, файл занят другой программой), ожидание закончится само примерно через 10 секунд. Можно прекратить ожидание сейчас: правки в редакторе останутся, а о том, чем закончится действие, скажет строка состояния.</source>
+        <translation>Waiting for the site register %1…
+
+A register that does not answer (a server out of reach, a file another program keeps busy) is given up by itself after about 10 seconds. You may stop waiting now: the edits stay in the editor, and the status line will say how the action ended.</translation>
+    </message>
+    <message>
+        <source>Прекратить ожидание</source>
+        <translation>Stop waiting</translation>
+    </message>
+</context>
+<context>
     <name>ReportActions</name>
     <message>
         <source>Отчёт</source>
@@ -1536,6 +1555,41 @@ Please verify the correct directory name was given.</translation>
     </message>
 </context>
 <context>
+    <name>VersionDifferences</name>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> мин</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>(код %1)</source>
+        <translation>(code %1)</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>резерв</source>
+        <translation>reserved</translation>
+    </message>
+    <message>
+        <source>Ключ %1: </source>
+        <translation>Key %1: </translation>
+    </message>
+</context>
+<context>
     <name>tarnex::app::AboutBox</name>
     <message>
         <source>О программе</source>
@@ -1571,6 +1625,171 @@ Please verify the correct directory name was given.</translation>
     <message>
         <source>Показать IMEI</source>
         <translation>Show IMEI</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::app::SiteActions</name>
+    <message>
+        <source>О&amp;бъекты…</source>
+        <translation>S&amp;ites…</translation>
+    </message>
+    <message>
+        <source>Список объектов реестра: открыть, добавить, история</source>
+        <translation>The register’s sites: open, add, history</translation>
+    </message>
+    <message>
+        <source>&amp;История…</source>
+        <translation>Site &amp;history…</translation>
+    </message>
+    <message>
+        <source>Версии открытого объекта и их различия</source>
+        <translation>The versions of the open site and how they differ</translation>
+    </message>
+    <message>
+        <source>&amp;Реестр объектов…</source>
+        <translation>Site &amp;register…</translation>
+    </message>
+    <message>
+        <source>Где хранится реестр объектов</source>
+        <translation>Where the site register is kept</translation>
+    </message>
+    <message>
+        <source>Объект «%1» добавлен в реестр.</source>
+        <translation>Site “%1” added to the register.</translation>
+    </message>
+    <message>
+        <source>Объект</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Выбор сохранён. Сейчас действует реестр, названный в %1; выбранный будет использоваться при запуске без него.</source>
+        <translation>The choice is kept. The register named in %1 is in use now; the chosen one will be used when the program starts without it.</translation>
+    </message>
+    <message>
+        <source>Реестр объектов: %1</source>
+        <translation>Site register: %1</translation>
+    </message>
+    <message>
+        <source>Реестр не ответил: объект не открыт, в редакторе всё как было.</source>
+        <translation>The register did not answer: the site was not opened, the editor is as it was.</translation>
+    </message>
+    <message>
+        <source>Открытие объекта</source>
+        <translation>Opening a site</translation>
+    </message>
+    <message>
+        <source>Открытие объекта «%1»</source>
+        <translation>Opening site “%1”</translation>
+    </message>
+    <message>
+        <source>Объект «%1», версия %2</source>
+        <translation>Site “%1”, version %2</translation>
+    </message>
+    <message>
+        <source>Новейшая версия объекта теперь %1; правки в редакторе будут объединены с ней при сохранении.</source>
+        <translation>The site’s newest version is now %1; the edits in the editor will be merged with it when saved.</translation>
+    </message>
+    <message>
+        <source>Восстановление версии %1</source>
+        <translation>Restoring version %1</translation>
+    </message>
+    <message>
+        <source>В редакторе версия %1.</source>
+        <translation>The editor holds version %1.</translation>
+    </message>
+    <message>
+        <source>Правки остаются в редакторе; их можно сохранить в файл («Сохранить текущую конфигурацию в файл…»).</source>
+        <translation>The edits stay in the editor; they can be saved to a file (“Save the current configuration to a file…”).</translation>
+    </message>
+    <message>
+        <source>Объект «%1» взят из реестра %2, а сейчас выбран реестр %3: новую версию сохранить некуда. Верните прежний реестр в «Настройка» → «Реестр объектов…».
+%4</source>
+        <translation>Site “%1” comes from the register %2, but the register %3 is chosen now: there is nowhere to save a new version. Choose the earlier register again in “Settings” → “Site register…”.
+%4</translation>
+    </message>
+    <message>
+        <source>Реестр открыт только для чтения: новую версию объекта «%1» сохранить нельзя.
+%2
+%3</source>
+        <translation>The register is open for reading only: no new version of site “%1” can be saved.
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>Сохранение версии</source>
+        <translation>Saving a version</translation>
+    </message>
+    <message>
+        <source>Изменений нет: в редакторе версия %1 объекта «%2».</source>
+        <translation>No changes: the editor holds version %1 of site “%2”.</translation>
+    </message>
+    <message>
+        <source>Реестр не ответил: версия пока не сохранена, правки в редакторе. Чем закончится сохранение, будет сказано здесь.</source>
+        <translation>The register did not answer: the version is not saved yet, the edits are in the editor. How the save ends will be shown here.</translation>
+    </message>
+    <message>
+        <source>Правки остаются в редакторе: сохраните версию снова, когда причина будет устранена, или сохраните их в файл.</source>
+        <translation>The edits stay in the editor: save the version again once the cause is removed, or save them to a file.</translation>
+    </message>
+    <message>
+        <source>Сохранена версия %1 объекта «%2».</source>
+        <translation>Version %1 of site “%2” saved.</translation>
+    </message>
+    <message>
+        <source>Объединение с версией %1</source>
+        <translation>Merge with version %1</translation>
+    </message>
+    <message>
+        <source>Новейшая версия %1 уже такая же: ничего не записано.</source>
+        <translation>The newest version %1 is the same already: nothing written.</translation>
+    </message>
+    <message>
+        <source>Версия %1 объекта «%2» сохранена и объединена с версией %3 (%4), сохранённой тем временем: в редакторе объединённая версия %5.</source>
+        <translation>Version %1 of site “%2” saved and merged with version %3 (%4), saved meanwhile: the editor holds the merged version %5.</translation>
+    </message>
+    <message>
+        <source>Версия не сохранена: %1</source>
+        <translation>The version was not saved: %1</translation>
+    </message>
+    <message>
+        <source>Сохранение завершилось позже: версия %1.</source>
+        <translation>The save ended later: version %1.</translation>
+    </message>
+    <message>
+        <source>Сохранение завершилось позже: версия %1, объединённая с версией %2 в версию %3. Откройте объект снова, чтобы получить объединённую.</source>
+        <translation>The save ended later: version %1, merged with version %2 into version %3. Open the site again to get the merged one.</translation>
+    </message>
+    <message>
+        <source>Версия не сохранена: тем временем сохранена версия %1 с другими значениями тех же параметров. Сохраните снова, чтобы выбрать значения.</source>
+        <translation>The version was not saved: version %1 was saved meanwhile with other values of the same settings. Save again to choose the values.</translation>
+    </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Версия %1 (%2)</source>
+        <translation>Version %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Правки пересекаются</source>
+        <translation>The edits clash</translation>
+    </message>
+    <message>
+        <source>Сохранить с выбранными значениями</source>
+        <translation>Save with the chosen values</translation>
+    </message>
+    <message>
+        <source>Пока вы правили версию %1 объекта «%2», сохранена версия %3. Эти параметры изменены в обеих по-разному. Ничего не записано: выберите значения и сохраните, или закройте окно — правки останутся в редакторе.</source>
+        <translation>While you edited version %1 of site “%2”, version %3 was saved. These settings were changed differently in both. Nothing is written: choose the values and save, or close the window — the edits stay in the editor.</translation>
+    </message>
+    <message>
+        <source>Было в версии %1</source>
+        <translation>Was in version %1</translation>
+    </message>
+    <message>
+        <source>Версия не сохранена: значения не выбраны. Правки остаются в редакторе.</source>
+        <translation>The version was not saved: no values were chosen. The edits stay in the editor.</translation>
     </message>
 </context>
 <context>
@@ -2049,6 +2268,18 @@ The configuration changes are not saved.</translation>
     <message>
         <source>Снять все</source>
         <translation>Untick all</translation>
+    </message>
+    <message>
+        <source>Ваше значение</source>
+        <translation>Your value</translation>
+    </message>
+    <message>
+        <source>резерв</source>
+        <translation>reserved</translation>
+    </message>
+    <message>
+        <source>Параметров, изменённых с обеих сторон по-разному: %1. В отмеченных строках будет взято значение из столбца «%2», в остальных останется ваше.</source>
+        <translation>Settings changed differently on both sides: %1. Ticked rows take the value of the column “%2”, the others keep yours.</translation>
     </message>
 </context>
 <context>
@@ -2611,6 +2842,380 @@ averaging time</translation>
     <message>
         <source>Напряжение, В</source>
         <translation>Voltage, V</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::regui::RegisterSettingsDialog</name>
+    <message>
+        <source>Реестр объектов</source>
+        <translation>Site register</translation>
+    </message>
+    <message>
+        <source>&amp;Файл на этом компьютере (по умолчанию):</source>
+        <translation>A &amp;file on this computer (the default):</translation>
+    </message>
+    <message>
+        <source>&amp;Другой реестр:</source>
+        <translation>A&amp;nother register:</translation>
+    </message>
+    <message>
+        <source>host=db dbname=tarnex   или   имя службы   или   /путь/к/реестру.sqlite</source>
+        <translation>host=db dbname=tarnex   or   a service name   or   /path/to/register.sqlite</translation>
+    </message>
+    <message>
+        <source>Для общего реестра на сервере PostgreSQL: строка подключения libpq («host=db dbname=tarnex», «postgresql://db/tarnex») или имя службы из файла служб. Для другого файла SQLite: путь к нему.</source>
+        <translation>For a team register on a PostgreSQL server: a libpq connection string (“host=db dbname=tarnex”, “postgresql://db/tarnex”) or a service name from the service file. For another SQLite file: its path.</translation>
+    </message>
+    <message>
+        <source>Пароль базы данных программа не хранит и не принимает в строке подключения. PostgreSQL берёт его своими средствами: файл паролей ~/.pgpass, файл служб ~/.pg_service.conf, вход под именем пользователя системы (peer) или сертификат.</source>
+        <translation>The program neither keeps a database password nor takes one in the connection string. PostgreSQL gets it by its own means: the password file ~/.pgpass, the service file ~/.pg_service.conf, logging in as the system user (peer) or a certificate.</translation>
+    </message>
+    <message>
+        <source>Сейчас используется реестр, названный в командной строке (--register): %1. Выбор ниже будет действовать при запуске без --register.</source>
+        <translation>The register named on the command line (--register) is in use now: %1. The choice below applies when the program starts without --register.</translation>
+    </message>
+    <message>
+        <source>Сейчас используется реестр, названный в переменной окружения %1: %2. Выбор ниже будет действовать, когда она не задана.</source>
+        <translation>The register named in the environment variable %1 is in use now: %2. The choice below applies when it is not set.</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Введите строку подключения, имя службы или путь к файлу реестра — или выберите файл по умолчанию.</source>
+        <translation>Type a connection string, a service name or the path of a register file — or choose the default file.</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::regui::SaveVersionDialog</name>
+    <message>
+        <source>Сохранение версии</source>
+        <translation>Saving a version</translation>
+    </message>
+    <message>
+        <source>Новая версия объекта «%1» (изменена версия %2).</source>
+        <translation>A new version of site “%1” (an edit of version %2).</translation>
+    </message>
+    <message>
+        <source>&amp;Комментарий (необязательно):</source>
+        <translation>&amp;Comment (optional):</translation>
+    </message>
+    <message>
+        <source>что изменено и зачем</source>
+        <translation>what was changed and why</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::regui::SiteDetailsDialog</name>
+    <message>
+        <source>Новый объект</source>
+        <translation>New site</translation>
+    </message>
+    <message>
+        <source>Объект «%1»</source>
+        <translation>Site “%1”</translation>
+    </message>
+    <message>
+        <source>&amp;Название:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Адрес:</source>
+        <translation>&amp;Address:</translation>
+    </message>
+    <message>
+        <source>&amp;Заказчик:</source>
+        <translation>C&amp;ustomer:</translation>
+    </message>
+    <message>
+        <source>&amp;Контакт:</source>
+        <translation>&amp;Contact:</translation>
+    </message>
+    <message>
+        <source>человек, телефон</source>
+        <translation>a person, a phone number</translation>
+    </message>
+    <message>
+        <source>&amp;Группа:</source>
+        <translation>&amp;Group:</translation>
+    </message>
+    <message>
+        <source>например, Москва/Север</source>
+        <translation>e.g. Moscow/North</translation>
+    </message>
+    <message>
+        <source>&amp;Метки:</source>
+        <translation>&amp;Tags:</translation>
+    </message>
+    <message>
+        <source>через запятую</source>
+        <translation>separated by commas</translation>
+    </message>
+    <message>
+        <source>&amp;IMEI контроллера:</source>
+        <translation>Controller’s &amp;IMEI:</translation>
+    </message>
+    <message>
+        <source>14–16 цифр; пусто, если контроллер не назначен</source>
+        <translation>14–16 digits; empty when no controller is bound</translation>
+    </message>
+    <message>
+        <source>&amp;Примечания:</source>
+        <translation>Note&amp;s:</translation>
+    </message>
+    <message>
+        <source>&amp;Шаблон: предлагать как начало новых объектов</source>
+        <translation>Te&amp;mplate: offer it as the start of new sites</translation>
+    </message>
+    <message>
+        <source>Первая версия конфигурации</source>
+        <translation>First version of the configuration</translation>
+    </message>
+    <message>
+        <source>конфигурация из &amp;редактора</source>
+        <translation>the configuration in the &amp;editor</translation>
+    </message>
+    <message>
+        <source>из ша&amp;блона:</source>
+        <translation>from a tem&amp;plate:</translation>
+    </message>
+    <message>
+        <source>&amp;стандартная конфигурация</source>
+        <translation>the standard configu&amp;ration</translation>
+    </message>
+    <message>
+        <source>Шаблонов пока нет: отметьте объект как шаблон в его свойствах.</source>
+        <translation>There are no templates yet: mark a site as a template in its particulars.</translation>
+    </message>
+    <message>
+        <source>необязательно</source>
+        <translation>optional</translation>
+    </message>
+    <message>
+        <source>К&amp;омментарий:</source>
+        <translation>C&amp;omment:</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить</source>
+        <translation>A&amp;dd</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>Sa&amp;ve</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Введите название объекта: по нему объект ищут в списке.</source>
+        <translation>Type the site’s name: the list is searched by it.</translation>
+    </message>
+    <message>
+        <source>IMEI состоит из 14–16 цифр (его показывает «Показать IMEI», F10); оставьте поле пустым, если контроллер ещё не назначен.</source>
+        <translation>An IMEI is 14–16 digits (“Show IMEI”, F10, shows it); leave the field empty when no controller is bound yet.</translation>
+    </message>
+    <message>
+        <source>Реестр не ответил. Проверьте список объектов, прежде чем пробовать снова: действие могло завершиться позже.</source>
+        <translation>The register did not answer. Look at the list of sites before trying again: the action may have ended later.</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::regui::SiteListDialog</name>
+    <message>
+        <source>Объекты</source>
+        <translation>Sites</translation>
+    </message>
+    <message>
+        <source>&amp;Поиск:</source>
+        <translation>&amp;Search:</translation>
+    </message>
+    <message>
+        <source>название, адрес, заказчик, группа, IMEI или телефон</source>
+        <translation>name, address, customer, group, IMEI or phone number</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;История…</source>
+        <translation>&amp;History…</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить…</source>
+        <translation>&amp;Add…</translation>
+    </message>
+    <message>
+        <source>Из&amp;менить…</source>
+        <translation>&amp;Edit…</translation>
+    </message>
+    <message>
+        <source>&amp;Закрыть</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Загрузка списка объектов…</source>
+        <translation>Loading the list of sites…</translation>
+    </message>
+    <message>
+        <source>Объектов: %1</source>
+        <translation>Sites: %1</translation>
+    </message>
+    <message>
+        <source>Найдено объектов: %1 из %2</source>
+        <translation>Sites found: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Реестр открыт только для чтения: объекты можно смотреть, но не добавлять и не изменять.
+%1</source>
+        <translation>The register is open for reading only: sites can be viewed, but not added or changed.
+%1</translation>
+    </message>
+    <message>
+        <source>Список может быть неполным.</source>
+        <translation>The list may be incomplete.</translation>
+    </message>
+    <message>
+        <source>Список объектов не получен.</source>
+        <translation>The list of sites could not be loaded.</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::regui::SiteListModel</name>
+    <message>
+        <source>%1 (шаблон)</source>
+        <translation>%1 (template)</translation>
+    </message>
+    <message>
+        <source>Объект</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Заказчик</source>
+        <translation>Customer</translation>
+    </message>
+</context>
+<context>
+    <name>tarnex::regui::VersionHistoryDialog</name>
+    <message>
+        <source>История объекта «%1»</source>
+        <translation>History of site “%1”</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Оператор</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Комментарий</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Из версии</source>
+        <translation>From version</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>&amp;Восстановить</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Закрыть</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>%1
+Порт: %2</source>
+        <translation>%1
+Port: %2</translation>
+    </message>
+    <message>
+        <source>Для сравнения выберите одну или две версии.</source>
+        <translation>Choose one or two versions to compare.</translation>
+    </message>
+    <message>
+        <source>Версия %1 — первая: сравнивать её не с чем.</source>
+        <translation>Version %1 is the first: there is nothing to compare it with.</translation>
+    </message>
+    <message>
+        <source>Загрузка версий…</source>
+        <translation>Loading the versions…</translation>
+    </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Версии %1 и %2 не различаются.</source>
+        <translation>Versions %1 and %2 do not differ.</translation>
+    </message>
+    <message>
+        <source>Версия %2 отличается от версии %1 в параметрах: %3</source>
+        <translation>Version %2 differs from version %1 in settings: %3</translation>
+    </message>
+    <message>
+        <source>Это и есть новейшая версия.</source>
+        <translation>This is the newest version.</translation>
+    </message>
+    <message>
+        <source>Сделать выбранную версию новейшей (новой версией; история сохраняется)</source>
+        <translation>Make the chosen version the newest (as a new version; the history stays)</translation>
+    </message>
+    <message>
+        <source>восстановлена версия %1</source>
+        <translation>version %1 restored</translation>
+    </message>
+    <message>
+        <source>Реестр не ответил; восстановление могло завершиться позже. Откройте историю снова.</source>
+        <translation>The register did not answer; the restore may have ended later. Open the history again.</translation>
+    </message>
+    <message>
+        <source>Версия %1 восстановлена как версия %2 и объединена с версией %3, сохранённой тем временем.</source>
+        <translation>Version %1 restored as version %2 and merged with version %3, saved meanwhile.</translation>
+    </message>
+    <message>
+        <source>Версия %1 восстановлена как версия %2.</source>
+        <translation>Version %1 restored as version %2.</translation>
+    </message>
+    <message>
+        <source>Новейшая версия уже такая же, как версия %1: ничего не записано.</source>
+        <translation>The newest version is the same as version %1 already: nothing written.</translation>
+    </message>
+    <message>
+        <source>Тем временем сохранена версия %1, и в ней по-другому изменены те же параметры: ничего не записано. Посмотрите новую версию в списке и выберите снова.</source>
+        <translation>Version %1 was saved meanwhile, with the same settings changed another way: nothing written. Look at the new version in the list and choose again.</translation>
     </message>
 </context>
 <context>

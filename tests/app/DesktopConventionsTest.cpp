@@ -7,6 +7,7 @@
 #include "app/ControllerConnection.h"
 #include "app/Differences.h"
 #include "app/ReportActions.h"
+#include "app/SiteActions.h"
 #include "editor/GeneralPanel.h"
 #include "editor/MaskEdit.h"
 #include "image/ConfigFile.h"
@@ -344,6 +345,7 @@ TEST(DesktopConventions, EveryMenuItemHasALetterOfItsOwnInEitherLanguage)
         auto* connection = new ControllerConnection(*w.form);
         InstallDifferenceActions(*w.form, *connection);
         InstallReportActions(*w.form, connection);
+        InstallSiteActions(*w.form, w.file("register.sqlite"));
         w.saveDefaults("R&D.cnt", 0x21);
         w.saveDefaults("site.cnt", 0x22);
         w.form->OpenConfigFile(w.file("R&D.cnt"));

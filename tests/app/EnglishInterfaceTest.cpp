@@ -2,6 +2,7 @@
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/PicturePanel.h"
+#include "app/SiteActions.h"
 #include "editor/DifferencesDialog.h"
 #include "image/FieldCatalogue.h"
 #include "image/InputFields.h"
@@ -18,6 +19,11 @@
 #include "link/ui/JournalDialog.h"
 #include "monitor/MainPanelControl.h"
 #include "monitor/ui/InputChartWindow.h"
+#include "register/ui/RegisterSettingsDialog.h"
+#include "register/ui/SaveVersionDialog.h"
+#include "register/ui/SiteDetailsDialog.h"
+#include "register/ui/SiteListDialog.h"
+#include "register/ui/VersionHistoryDialog.h"
 #include "serial/PortTrouble.h"
 #include "serial/ui/ComPortConfigDialog.h"
 
@@ -42,6 +48,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -411,6 +419,70 @@ TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
             if (const QString text = dialog.table()->item(row, column)->text(); HasCyrillic(text))
                 russian << text;
     EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
+}
+
+// The site register's menu entries and dialogs, with a register of Latin-named sites
+// (what the operator types is data, not interface).
+TEST_F(EnglishInterface, RegisterDialogsHaveNoRussianLeft)
+{
+    SettingsFolder settings;
+    WorkingFolder folder;
+    const std::string file = folder.file("register.sqlite").string();
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    reg::Site site;
+    {
+        auto made = reg::Register::Open(*reg::ParseLocation(file).location);
+        ASSERT_TRUE(made.ok()) << made.error.message;
+        reg::Site details;
+        details.name = "Warehouse";
+        details.group = "North";
+        details.isTemplate = true;
+        site = *(*made)->AddSite(details, image, reg::VersionAction::Saved, "first");
+        reg::CommitRequest request;
+        request.image = image;
+        request.image.MainEeprom[200] ^= 0x01;
+        request.parent = 1;
+        ASSERT_TRUE((*made)->Commit(site.id, request).ok());
+    }
+    const auto form = window();
+    SiteActions* actions = InstallSiteActions(*form, QString::fromStdString(file));
+    regui::RegisterService& service = actions->service();
+    RussianLeftovers leftovers;
+    for (QAction* action : {actions->sitesAction(), actions->historyAction(), actions->settingsAction()})
+        leftovers.action(action);
+
+    regui::SiteListDialog list(service);
+    ASSERT_TRUE(ProcessUntil([&] { return list.settled(); }));
+    regui::VersionHistoryDialog history(service, site.id, QStringLiteral("Warehouse"));
+    ASSERT_TRUE(ProcessUntil([&] { return history.settled(); }));
+    history.chooseVersions(2);
+    ASSERT_TRUE(ProcessUntil([&] { return history.settled(); }));
+    regui::SiteDetailsDialog adding(service, image, {{{site.id, QStringLiteral("Warehouse")}}, {}});
+    regui::SiteDetailsDialog editing(service, site, {});
+    adding.Submit(); // no name: the refusal shows
+    regui::SaveVersionDialog saving(QStringLiteral("Warehouse"), 2);
+    regui::RegisterSettingsDialog choosing(regui::ChooseWindowRegister(QString::fromStdString(file)));
+    choosing.otherButton()->setChecked(true);
+    choosing.textEdit()->setText(QStringLiteral("host=db password=x"));
+    choosing.Submit();
+    ConfigurationImage mine = image;
+    ConfigurationImage theirs = image;
+    mine.MainEeprom[200] ^= 0x02;
+    theirs.MainEeprom[200] ^= 0x04;
+    editor::DifferencesDialog conflict(mine, theirs, QStringLiteral("Clash"), QStringLiteral("Version 3"),
+                                       QStringLiteral("Save"));
+    conflict.showConflicts(image, QStringLiteral("Was"), FieldDifferences(mine, theirs));
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&list, &history, &adding, &editing, &saving, &choosing,
+                                                           &conflict})
+        leftovers.walk(dialog);
+    for (QTableWidget* table : {history.versions(), history.differences(), conflict.table()})
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const auto* item = table->item(row, column); item && HasCyrillic(item->text()))
+                    leftovers.found << item->text();
+    EXPECT_TRUE(leftovers.found.isEmpty()) << leftovers.found.join(u'\n').toStdString();
+    EXPECT_GT(history.differences()->rowCount(), 0);
 }
 
 TEST_F(EnglishInterface, InputChartHasNoRussianLeft)

@@ -182,14 +182,21 @@ TEST(Program, UnknownOptionIsRefusedWithAMessage)
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        bool usage = true; // the usage follows the message
     };
-    const Case cases[] = {{{"--bogus"}, "unknown option '--bogus'"}, {{"--port"}, "option --port needs a device name"}};
+    const Case cases[] = {{{"--bogus"}, "unknown option '--bogus'"},
+                          {{"--port"}, "option --port needs a device name"},
+                          {{"--register"}, "option --register needs a register"},
+                          // The program never takes a database password.
+                          {{"--register", "host=db password=secret"}, "--register: В строке подключения не должно "
+                                                                      "быть пароля", false}};
     int n = 0;
     for (const Case& c : cases) {
         Program program(dir, c.args, n++);
         EXPECT_EQ(program.waitExit(20s), std::optional<int>(2));
         EXPECT_NE(program.errors().find(c.message), std::string::npos) << program.errors();
-        EXPECT_NE(program.errors().find("Usage: tarnex [--port DEVICE"), std::string::npos);
+        EXPECT_EQ(program.errors().find("Usage: tarnex [--port DEVICE") != std::string::npos, c.usage)
+            << program.errors();
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("default.cnt")));
 }

@@ -96,6 +96,53 @@ TEST_P(RegisterMerge, AFieldChangedTwoWaysWritesNothingAndShowsTheThreeValues)
     EXPECT_EQ(test::Get(reg_->GetVersion(site_.id, 0)->image, field->name), "45 s");
 }
 
+// After a conflict the operator picks each field's value: the edit is kept as made and
+// the choice follows it as the merge of both. When yet another version came meanwhile,
+// the choice is not forced over it: the conflict comes back and nothing is written.
+TEST_P(RegisterMerge, AJoinMadeByHandIsSavedAfterTheEditWhileItsOtherSideIsStillNewest)
+{
+    ASSERT_EQ(Save(1, "perimeter.2.entry_delay", "45")->result, CommitResult::Added);
+    CommitRequest mine;
+    mine.image = base_;
+    test::Set(mine.image, "perimeter.2.entry_delay", "30");
+    test::Set(mine.image, "connection.1.phone", "+79160000001");
+    mine.parent = 1;
+    mine.comment = "задержка и телефон";
+    const auto conflict = reg_->Commit(site_.id, mine);
+    ASSERT_EQ(conflict->result, CommitResult::Conflict);
+
+    // The operator keeps the other side's delay and their own phone.
+    ConfigurationImage joined = conflict->theirsImage;
+    test::Set(joined, "connection.1.phone", "+79160000001");
+    mine.join = reg::HandJoin{conflict->theirs, joined};
+
+    // Someone saved version 3 before the choice was made: asked again, nothing written.
+    ASSERT_EQ(Save(2, "input.1.alarm_delay", "8")->result, CommitResult::Added);
+    const auto stale = reg_->Commit(site_.id, mine);
+    ASSERT_TRUE(stale.ok()) << stale.error.message;
+    EXPECT_EQ(stale->result, CommitResult::Conflict);
+    EXPECT_EQ(stale->theirs, 3);
+    EXPECT_EQ(Versions(), 3u);
+
+    ConfigurationImage joinedAgain = stale->theirsImage;
+    test::Set(joinedAgain, "connection.1.phone", "+79160000001");
+    mine.join = reg::HandJoin{stale->theirs, joinedAgain};
+    const auto saved = reg_->Commit(site_.id, mine);
+    ASSERT_TRUE(saved.ok()) << saved.error.message;
+    EXPECT_EQ(saved->result, CommitResult::Merged);
+    EXPECT_EQ(saved->version, 5);
+    const auto history = *reg_->History(site_.id);
+    ASSERT_EQ(history.size(), 5u);
+    EXPECT_EQ(history[3].parent, 1);
+    EXPECT_EQ(history[3].action, VersionAction::Saved);
+    EXPECT_EQ(history[4].action, VersionAction::Merged);
+    EXPECT_EQ(history[4].parent, 3);
+    EXPECT_EQ(history[4].secondParent, 4);
+    EXPECT_TRUE(reg_->GetVersion(site_.id, 4)->image == mine.image);
+    EXPECT_TRUE(reg_->GetVersion(site_.id, 5)->image == joinedAgain);
+    EXPECT_EQ(test::ExpectConsistent(*reg_, site_.id), 5);
+}
+
 TEST_P(RegisterMerge, SavingWhatIsAlreadyNewestAddsNoVersionAndABadParentIsRefused)
 {
     ASSERT_EQ(Save(1, "perimeter.2.entry_delay", "45")->result, CommitResult::Added);
