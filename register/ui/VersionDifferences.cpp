@@ -62,7 +62,7 @@ std::vector<DifferenceRow> DifferenceRows(const ConfigurationImage& before, cons
             continue;
         }
         const CatalogueField& field = *difference.field;
-        row.node = QString::fromStdString(ShownNode(field.node));
+        row.node = QString::fromStdString(ShownNode(field));
         row.caption = QString::fromStdString(ShownCaption(field));
         row.name = QString::fromStdString(field.name);
         // The key table's fields share a node and a caption per column.
