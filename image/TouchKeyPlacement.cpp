@@ -1,10 +1,16 @@
 #include "image/TouchKeyPlacement.h"
 
 #include "image/Encoders.h"
+#include "image/OperatorText.h"
 
 namespace tarnex {
 
 namespace {
+
+constexpr OperatorText kKeyCaption{TARNEX_TEXT("Monitor", "Регистрация ключей Touch Memory"),
+                                   "Touch Memory key registration"};
+constexpr OperatorText kDuplicateKey{TARNEX_TEXT("Monitor", "Ключ с кодом: %1, уже внесен в таблицу"),
+                                     "The key with the code %1 is in the table already"};
 
 // The first row (1-based) whose code is `code`, 0 for none.
 int RowHolding(std::span<const std::string> codes, std::string_view code)
@@ -32,6 +38,16 @@ TouchKeyPlacement PlaceTouchKey(std::span<const std::string> codes, const std::s
         placement.name = "KEY" + std::to_string(row);
     }
     return placement;
+}
+
+std::string KeyCaption()
+{
+    return Say(kKeyCaption);
+}
+
+std::string DuplicateKeyText(const std::string& key)
+{
+    return Say(kDuplicateKey, {key});
 }
 
 } // namespace tarnex

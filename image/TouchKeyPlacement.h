@@ -11,7 +11,7 @@ struct TouchKeyPlacement {
     enum class Step {
         Nothing, // held on from the same touch, or the table is full
         Enter,   // into `row` with `name`
-        Warn,    // the table holds it: the duplicate warning
+        Warn,    // the table holds it: KeyCaption / DuplicateKeyText
     };
     Step step = Step::Nothing;
     int row = 0;      // 1-48: Enter's row, or the row that holds the key
@@ -22,5 +22,9 @@ struct TouchKeyPlacement {
 // without a key); `code` the key's 16 hexadecimal digits; `newTouch` whether this read
 // begins a touch.
 TouchKeyPlacement PlaceTouchKey(std::span<const std::string> codes, const std::string& code, bool newTouch);
+
+// The warning's caption, "Регистрация ключей Touch Memory", and text.
+std::string KeyCaption();
+std::string DuplicateKeyText(const std::string& key);
 
 } // namespace tarnex

@@ -1,36 +1,40 @@
-#include "monitor/HandOver.h"
+#include "link/HandOver.h"
 
 namespace tarnex {
 
-namespace {
-
-enum class TaskState { Queued, Running, Done, Abandoned };
-
-} // namespace
-
-void MonitorStop::Request()
+void LineYield::Request()
 {
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
+        // Abandoned here rather than when the waiting job wakes: the window's thread may
+        // pick the task up meanwhile.
+        if (pending_ && *pending_ == TaskState::Queued)
+            *pending_ = TaskState::Abandoned;
     }
     wake_.notify_all();
 }
 
-bool MonitorStop::Requested() const
+void LineYield::Clear()
+{
+    std::lock_guard lock(mutex_);
+    requested_ = false;
+}
+
+bool LineYield::Requested() const
 {
     std::lock_guard lock(mutex_);
     return requested_;
 }
 
-bool MonitorStop::Pause(std::chrono::milliseconds pause)
+bool LineYield::Pause(std::chrono::milliseconds pause)
 {
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, pause, [this] { return requested_; });
     return requested_;
 }
 
-void MonitorStop::Kick()
+void LineYield::Kick()
 {
     {
         std::lock_guard lock(mutex_);
@@ -39,7 +43,7 @@ void MonitorStop::Kick()
     wake_.notify_all();
 }
 
-bool MonitorStop::PauseUntilKicked()
+bool LineYield::PauseUntilKicked()
 {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return requested_ || kicked_; });
@@ -47,14 +51,21 @@ bool MonitorStop::PauseUntilKicked()
     return requested_;
 }
 
-bool HandOver(MonitorDispatcher& dispatcher, const std::shared_ptr<MonitorStop>& stop, std::function<void()> task)
+bool HandOver(WindowDispatcher& dispatcher, const std::shared_ptr<LineYield>& yield, std::function<void()> task)
 {
-    // The task's state lives with the task, guarded by the stop's mutex, so that the
+    using TaskState = LineYield::TaskState;
+    // The task's state lives with the task, guarded by the yield's mutex, so that the
     // window's thread can tell a task whose poster has given up on it.
     auto state = std::make_shared<TaskState>(TaskState::Queued);
-    dispatcher.Post([state, stop, task = std::move(task)] {
+    {
+        std::lock_guard lock(yield->mutex_);
+        if (yield->requested_)
+            return false;
+        yield->pending_ = state;
+    }
+    dispatcher.Post([state, yield, task = std::move(task)] {
         {
-            std::lock_guard lock(stop->mutex_);
+            std::lock_guard lock(yield->mutex_);
             if (*state == TaskState::Abandoned)
                 return;
             *state = TaskState::Running;
@@ -62,17 +73,18 @@ bool HandOver(MonitorDispatcher& dispatcher, const std::shared_ptr<MonitorStop>&
         try {
             task();
         } catch (...) {
-            // A failed window effect must not leave the monitor waiting for ever.
+            // A failed window effect must not leave the job waiting for ever.
         }
         {
-            std::lock_guard lock(stop->mutex_);
+            std::lock_guard lock(yield->mutex_);
             *state = TaskState::Done;
         }
-        stop->wake_.notify_all();
+        yield->wake_.notify_all();
     });
 
-    std::unique_lock lock(stop->mutex_);
-    stop->wake_.wait(lock, [&] { return *state == TaskState::Done || stop->requested_; });
+    std::unique_lock lock(yield->mutex_);
+    yield->wake_.wait(lock, [&] { return *state == TaskState::Done || yield->requested_; });
+    yield->pending_.reset();
     if (*state == TaskState::Done)
         return true;
     if (*state == TaskState::Queued)

@@ -1,9 +1,7 @@
 #pragma once
-// The monitor's waits: the pause of the idle states and the wait for a task handed to
-// the window's thread. A stop request cuts both short, so stopping the monitor from the
-// window's thread never waits on that same thread.
-#include "monitor/MonitorView.h"
-
+// The waits of work on the controller's line: a recurring job's pauses and a job's wait
+// for a task handed to the window's thread. A LineYield cuts them short, so the window's
+// thread never waits on a job that waits on the window's thread.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -13,45 +11,58 @@
 
 namespace tarnex {
 
-// Shared by the monitor thread, the one that stops it and the tasks in flight (a task
-// may outlive the monitor that posted it, so it holds this by shared_ptr).
-class MonitorStop {
+// Runs tasks on the window's thread, one at a time, in the order they were posted. Post
+// is called on the line's thread; it may also run the task at once, before returning
+// (a test without a window thread does that).
+class WindowDispatcher {
 public:
-    // Any thread; wakes every wait below.
+    virtual ~WindowDispatcher() = default;
+    virtual void Post(std::function<void()> task) = 0;
+};
+
+// The request to give the line up: another job waits for it, or its owner stops.
+// Shared by the line's thread, the threads that request it and the tasks in flight (a
+// task may outlive the job that posted it, so it holds this by shared_ptr).
+class LineYield {
+public:
+    // Any thread; wakes every wait below. A task handed over and not yet begun never
+    // runs.
     void Request();
+    // The line's owner, before it lets the recurring job have the line again.
+    void Clear();
     bool Requested() const;
-    // Returns at once when a stop is requested, else after `pause`; returns Requested().
+    // Returns at once when a yield is requested, else after `pause`; returns Requested().
     bool Pause(std::chrono::milliseconds pause);
     // Any thread: something an idle wait depends on changed (the port dialog opened or
     // closed). Wakes the next PauseUntilKicked, or the one in progress.
     void Kick();
-    // Waits for a Kick or a stop request; returns Requested().
+    // Waits for a Kick or a yield request; returns Requested().
     bool PauseUntilKicked();
 
 private:
-    friend bool HandOver(MonitorDispatcher&, const std::shared_ptr<MonitorStop>&, std::function<void()>);
+    enum class TaskState { Queued, Running, Done, Abandoned };
+    friend bool HandOver(WindowDispatcher&, const std::shared_ptr<LineYield>&, std::function<void()>);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
     bool kicked_ = false;
+    std::shared_ptr<TaskState> pending_; // the task handed over and waited for now
 };
 
 // Runs `task` on the window's thread through `dispatcher` and waits until it has run.
-// True when it ran to its end. False when a stop request ended the wait first: a task
+// True when it ran to its end. False when a yield request ended the wait first: a task
 // still queued then never runs, one already running finishes on its own. The task must
-// therefore capture nothing that lives on the monitor's stack; results go through
+// therefore capture nothing that lives on the caller's stack; results go through
 // HandOverFor.
-bool HandOver(MonitorDispatcher& dispatcher, const std::shared_ptr<MonitorStop>& stop,
-              std::function<void()> task);
+bool HandOver(WindowDispatcher& dispatcher, const std::shared_ptr<LineYield>& yield, std::function<void()> task);
 
 // The same for a task with a result; empty when the wait was abandoned.
 template <class Result, class Task>
-std::optional<Result> HandOverFor(MonitorDispatcher& dispatcher, const std::shared_ptr<MonitorStop>& stop,
-                                  Task task)
+std::optional<Result> HandOverFor(WindowDispatcher& dispatcher, const std::shared_ptr<LineYield>& yield, Task task)
 {
     auto result = std::make_shared<std::optional<Result>>();
-    if (!HandOver(dispatcher, stop, [result, task = std::move(task)]() mutable { *result = task(); }))
+    if (!HandOver(dispatcher, yield, [result, task = std::move(task)]() mutable { *result = task(); }))
         return std::nullopt;
     return *result;
 }

@@ -14,7 +14,6 @@
 #include "link/ui/BackupsDialog.h"
 #include "link/ui/JournalDialog.h"
 #include "link/ui/TransferDialogDriver.h"
-#include "link/ui/TransferLauncher.h"
 
 #include "support/SimProcess.h"
 
@@ -61,7 +60,7 @@ struct Window {
     Snapshot Run(QAction* action)
     {
         Snapshot shot;
-        WhenFinished(connection->Transfers(), *action, shot, PressClose);
+        WhenFinished(*action, shot, PressClose);
         action->trigger();
         return shot;
     }
