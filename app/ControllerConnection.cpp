@@ -129,7 +129,7 @@ bool ControllerConnection::Transfer(TransferMode mode, QAction* action, Configur
     linkui::TFormReadWriteAtion dialog(&form_);
     linkui::TReadData job(mode, target, &dialog, &form_);
     job.SetJournalContext(ConfigurationFile().toStdString(), imei_.toStdString());
-    // Queued to the dialog, so the version keeps its place among the dialog's reports.
+    // The version comes in its place among the dialog's reports.
     connect(&job, &linkui::TReadData::versionShown, &dialog,
             [this](const QString& text) { TransferShowedVersion(text); });
     // The job waits for the monitor's exchange in flight; the monitor holds until it ends,

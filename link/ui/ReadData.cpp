@@ -4,23 +4,25 @@
 #include "link/TransferTime.h"
 #include "link/ui/FormReadWriteAtion.h"
 
+#include <QSocketNotifier>
 #include <QWidget>
 
 namespace tarnex::linkui {
 
 namespace {
 
-// Reports of the engine, posted to the dialog in the order they are made. The thread
-// does not wait for them.
+// Reports of the engine, posted to the dialog in the order they are made. The job does
+// not wait for them.
 class DialogObserver : public TransferObserver {
 public:
-    DialogObserver(TFormReadWriteAtion* dialog, TReadData& job) : dialog_(dialog), job_(job) {}
+    DialogObserver(TFormReadWriteAtion* dialog, TReadData& job, WindowDispatcher& window)
+        : dialog_(dialog), job_(job), window_(window)
+    {
+    }
 
     void ShowLabel(const std::string& text, LabelColour colour) override
     {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, text = QString::fromStdString(text), colour] { dialog->SetLabel(text, colour); },
-            Qt::QueuedConnection);
+        window_.Post([dialog = dialog_, text = QString::fromStdString(text), colour] { dialog->SetLabel(text, colour); });
         clock_.Label(colour);
         ShowTime();
     }
@@ -30,15 +32,12 @@ public:
         ShowLabel(ResultText(result), ColourOf(result.kind));
         const QString note = QString::fromStdString(ResultNote(result));
         if (!note.isEmpty())
-            QMetaObject::invokeMethod(
-                dialog_, [dialog = dialog_, note] { dialog->SetNote(note); }, Qt::QueuedConnection);
+            window_.Post([dialog = dialog_, note] { dialog->SetNote(note); });
     }
 
     void ShowProgress(int position, int maximum) override
     {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, position, maximum] { dialog->SetProgress(position, maximum); },
-            Qt::QueuedConnection);
+        window_.Post([dialog = dialog_, position, maximum] { dialog->SetProgress(position, maximum); });
         clock_.Progress(position);
         ShowTime();
     }
@@ -51,8 +50,8 @@ public:
 
     void ShowVersion(const std::string& text) override
     {
-        // Queued to the window's thread like the other reports, so it keeps its place.
-        Q_EMIT job_.versionShown(QString::fromStdString(text));
+        // Emitted on the window's thread, in its place among the other reports.
+        window_.Post([job = &job_, text = QString::fromStdString(text)] { Q_EMIT job->versionShown(text); });
     }
 
 private:
@@ -63,13 +62,12 @@ private:
         if (line == shownTime_)
             return;
         shownTime_ = line;
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, text = QString::fromStdString(line)] { dialog->SetTransferTime(text); },
-            Qt::QueuedConnection);
+        window_.Post([dialog = dialog_, text = QString::fromStdString(line)] { dialog->SetTransferTime(text); });
     }
 
     TFormReadWriteAtion* const dialog_;
     TReadData& job_;
+    WindowDispatcher& window_;
     TransferClock clock_;
     std::string shownTime_;
 };
@@ -80,6 +78,8 @@ TReadData::TReadData(TransferMode mode, ConfigurationImage& image, TFormReadWrit
                      QWidget* repaintAfterClose)
     : mode_(mode), image_(image), dialog_(dialog), repaintAfterClose_(repaintAfterClose)
 {
+    auto* wake = new QSocketNotifier(reports_.WakeDescriptor(), QSocketNotifier::Read, this);
+    connect(wake, &QSocketNotifier::activated, this, [this] { reports_.RunPosted(); });
 }
 
 void TReadData::SetJournalContext(std::string file, std::string knownImei)
@@ -99,7 +99,7 @@ void TReadData::Stop()
 
 void TReadData::Run(SerialLine& line)
 {
-    DialogObserver observer(dialog_, *this);
+    DialogObserver observer(dialog_, *this, reports_);
     TransferOptions options;
     options.stop = &stop_;
     options.knownImei = knownImei_;
@@ -119,22 +119,18 @@ void TReadData::Run(SerialLine& line)
 
     DiscardUntilCloseRequested(line, dialog_->CloseRequested);
 
-    QMetaObject::invokeMethod(dialog_, [dialog] { dialog->CloseByThread(); }, Qt::QueuedConnection);
     QWidget* const window = repaintAfterClose_;
-    if (window != nullptr)
-        QMetaObject::invokeMethod(window, [window] { window->update(); }, Qt::QueuedConnection);
+    reports_.Post([dialog, window] {
+        dialog->CloseByThread();
+        if (window != nullptr)
+            window->update();
+    });
     ended_.store(true);
 }
 
 void TReadData::HandOverAndWait(std::function<void()> call)
 {
-    HandOver(*this, handOverStop_, std::move(call));
-}
-
-void TReadData::Post(std::function<void()> task)
-{
-    // Queued to the dialog: dropped, not run, if the dialog is gone first.
-    QMetaObject::invokeMethod(dialog_, std::move(task), Qt::QueuedConnection);
+    HandOver(reports_, handOverStop_, std::move(call));
 }
 
 } // namespace tarnex::linkui

@@ -1,7 +1,7 @@
 #pragma once
 // TReadData: one transfer as a job on the controller's line (link/LineOwner.h). It runs
 // the transfer (RunTransferAction: preparation, backup and journal line included), hands
-// every report to the dialog in order (queued calls), waits only for the two hand-overs
+// every report to the dialog in order (its WindowQueue), waits only for the two hand-overs
 // that must be done before it goes on (enabling "Закрыть", showing "Скопировать в
 // буфер"), keeps the line drained until the operator closes the dialog, and then closes
 // it. Its waits for the window's thread give up when it is stopped, so the window's
@@ -9,6 +9,7 @@
 #include "link/HandOver.h"
 #include "link/LineOwner.h"
 #include "link/TransferRecord.h"
+#include "link/WindowQueue.h"
 
 #include <QObject>
 
@@ -22,7 +23,7 @@ namespace tarnex::linkui {
 
 class TFormReadWriteAtion;
 
-class TReadData : public QObject, public LineJob, private WindowDispatcher {
+class TReadData : public QObject, public LineJob {
     Q_OBJECT
 public:
     // `dialog` must exist before the job is submitted and outlive it; `image` is what a
@@ -56,19 +57,20 @@ public:
 
 Q_SIGNALS:
     // Status bar field 2: a single blank while the transfer identifies the controller,
-    // then its version text. Emitted on the line's thread, in order with the dialog's
+    // then its version text. Emitted on the window's thread, in order with the dialog's
     // reports.
     void versionShown(const QString& text);
 
 private:
-    // Queued to the dialog: dropped, not run, if the dialog is gone first.
-    void Post(std::function<void()> task) override;
     void HandOverAndWait(std::function<void()> call);
 
     const TransferMode mode_;
     ConfigurationImage& image_;
     TFormReadWriteAtion* const dialog_;
     QWidget* const repaintAfterClose_; // lives as long as the window
+    // Everything the job hands to the dialog, in order: dropped, not run, if this goes
+    // first.
+    WindowQueue reports_;
     std::atomic<bool> stop_{false};                                          // the transfer's
     std::shared_ptr<LineYield> handOverStop_ = std::make_shared<LineYield>(); // the hand-overs'
     std::atomic<bool> succeeded_{false};

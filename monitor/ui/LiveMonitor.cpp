@@ -1,5 +1,7 @@
 #include "monitor/ui/LiveMonitor.h"
 
+#include <QSocketNotifier>
+
 namespace tarnex::monitorui {
 
 LiveMonitor::LiveMonitor(std::weak_ptr<LineOwner> line, MonitorRequests& requests, MonitorView& view,
@@ -7,9 +9,10 @@ LiveMonitor::LiveMonitor(std::weak_ptr<LineOwner> line, MonitorRequests& request
     : QObject(parent), line_(std::move(line))
 {
     setObjectName(QStringLiteral("LiveMonitor"));
-    WindowDispatcher& dispatcher = *this;
+    auto* wake = new QSocketNotifier(effects_.WakeDescriptor(), QSocketNotifier::Read, this);
+    connect(wake, &QSocketNotifier::activated, this, [this] { effects_.RunPosted(); });
     if (const auto owner = line_.lock())
-        monitor_ = std::make_unique<TMainPanelControl>(owner->Line(), requests, view, dispatcher, std::move(options));
+        monitor_ = std::make_unique<TMainPanelControl>(owner->Line(), requests, view, effects_, std::move(options));
 }
 
 LiveMonitor::~LiveMonitor()
@@ -33,12 +36,6 @@ bool LiveMonitor::Running() const
 {
     const auto owner = line_.lock();
     return owner && monitor_ && owner->Recurring() == monitor_.get() && !owner->Busy();
-}
-
-void LiveMonitor::Post(std::function<void()> task)
-{
-    // Queued to this object: dropped, not run, if it is destroyed first.
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 } // namespace tarnex::monitorui

@@ -3,6 +3,7 @@
 // recurring job and runs the effects the monitor hands over on this object's (the
 // window's) thread, in order. What the effects change is the MonitorView given here;
 // this class knows no window or panel.
+#include "link/WindowQueue.h"
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 
 namespace tarnex::monitorui {
 
-class LiveMonitor : public QObject, private WindowDispatcher {
+class LiveMonitor : public QObject {
     Q_OBJECT
 public:
     // `line` must stay while the monitor runs and any call below may come: its owner
@@ -30,9 +31,9 @@ public:
     bool Running() const;
 
 private:
-    void Post(std::function<void()> task) override;
-
     std::weak_ptr<LineOwner> line_;
+    // The monitor's effects: dropped, not run, if this goes first.
+    WindowQueue effects_;
     std::unique_ptr<TMainPanelControl> monitor_;
 };
 
