@@ -8,7 +8,10 @@
 #include "image/Field.h"
 #include "image/GeneralFields.h"
 #include "image/Records.h"
-#include "link/ui/TransferLauncher.h"
+#include "image/TouchKeyPlacement.h"
+#include "image/TreeNodes.h"
+#include "link/ui/FormReadWriteAtion.h"
+#include "link/ui/ReadData.h"
 #include "monitor/ui/LiveMonitor.h"
 
 #include <QAction>
@@ -17,7 +20,9 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <future>
 #include <utility>
+#include <vector>
 
 namespace tarnex::app {
 
@@ -28,14 +33,14 @@ QString Text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-QString TransferChangeName(TransferAction transfer)
+QString TransferChangeName(TransferMode mode)
 {
-    switch (transfer) {
-    case TransferAction::Read: return ControllerConnection::tr("Чтение из контроллера");
-    case TransferAction::Program: return ControllerConnection::tr("Программирование");
-    case TransferAction::SafeProgram: return ControllerConnection::tr("Программирование изменений");
-    case TransferAction::Compare: return ControllerConnection::tr("Сравнение с контроллером");
-    case TransferAction::Imei: break;
+    switch (mode) {
+    case tmRead: return ControllerConnection::tr("Чтение из контроллера");
+    case tmProgram: return ControllerConnection::tr("Программирование");
+    case tmProgramChanges: return ControllerConnection::tr("Программирование изменений");
+    case tmCompare: return ControllerConnection::tr("Сравнение с контроллером");
+    case tmReadImei: break;
     }
     return ControllerConnection::tr("Показать IMEI");
 }
@@ -58,39 +63,8 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
 {
     setObjectName(QStringLiteral("ControllerConnection"));
     MonitorView& view = *this;
-    monitor_ = new monitorui::LiveMonitor(form.ComPort1, form.Requests, view, std::move(options), this);
-    form.SetLiveMonitorHooks({[this] { StartMonitor(); }, [this] { StopMonitor(); }, [this] { monitor_->Wake(); }});
-    form.SetLiveDisplayRefresh([this] { NodeChanged(); });
-    form.Requests.SelectedNode.store(form.SelectedIndex());
-
-    linkui::TransferHooks hooks;
-    hooks.stopMonitor = [this] {
-        // A transfer started before the first monitor was due: that start comes after the
-        // transfer instead, never during it.
-        form_.Timer2->stop();
-        StopMonitor();
-    };
-    hooks.startMonitor = [this] {
-        // The transfer ended without a version: no controller answered it.
-        if (transferIdentifying_)
-            ForgetImeiUnlessSameVersion(QString());
-        transferIdentifying_ = false;
-        StartMonitor();
-    };
-    hooks.commitPanel = [this] { form_.CommitPanel(form_.SelectedIndex()); };
-    hooks.fillPanel = [this] {
-        form_.FillPanel(form_.SelectedIndex());
-        form_.ImageReplaced(); // a read replaced the image
-    };
-    hooks.showVersion = [this](const QString& text) { TransferShowedVersion(text); };
-    hooks.learnedImei = [this](const QString& text) { LearnedImei(text); };
-    hooks.configurationFile = [this] {
-        // The working configuration is default.cnt in the folder the program works in.
-        const QString path = form_.ConfigurationFilePath();
-        return QDir::current().absoluteFilePath(path.isEmpty() ? QStringLiteral("default.cnt") : path);
-    };
-    hooks.knownImei = [this] { return imei_; };
-    launcher_ = new linkui::TransferLauncher(&form, form.Image, form.ComPort1, std::move(hooks));
+    monitor_ = new monitorui::LiveMonitor(form.LineRef(), form.Requests, view, std::move(options), this);
+    connect(form.Timer2, &QTimer::timeout, this, &ControllerConnection::StartMonitor);
 
     // The PIN button asks and warns through the window's dialogs.
     if (auto* general = form.Panel<editor::GeneralPanel>()) {
@@ -102,16 +76,12 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
         });
     }
 
-    const std::pair<QAction*, TransferAction> actions[] = {
-        {form.Programm, TransferAction::Program},
-        {form.ProgrammChanges, TransferAction::SafeProgram},
-        {form.ReadConf, TransferAction::Read},
-        {form.CompareConf, TransferAction::Compare},
-        {form.ReadIMEI, TransferAction::Imei},
+    const std::pair<QAction*, TransferMode> actions[] = {
+        {form.Programm, tmProgram},       {form.ProgrammChanges, tmProgramChanges}, {form.ReadConf, tmRead},
+        {form.CompareConf, tmCompare},    {form.ReadIMEI, tmReadImei},
     };
-    for (const auto& [action, transfer] : actions) {
-        connect(action, &QAction::triggered, this,
-                [this, action = action, transfer = transfer] { RunTransfer(transfer, action); });
+    for (const auto& [action, mode] : actions) {
+        connect(action, &QAction::triggered, this, [this, action = action, mode = mode] { RunTransfer(mode, action); });
         action->setEnabled(true);
     }
 }
@@ -123,28 +93,87 @@ ControllerConnection::~ControllerConnection()
 
 bool ControllerConnection::RunTransfer(TransferMode mode, QAction* action)
 {
-    return RunTransfer(ActionOf(mode), action);
-}
-
-bool ControllerConnection::RunTransfer(TransferAction transfer, QAction* action)
-{
-    const bool succeeded = launcher_->Launch(transfer, action);
+    const bool succeeded = Transfer(mode, action, form_.Image);
     // A read replaces the image; programming and comparing normalise parts of it.
-    form_.RecordChange(TransferChangeName(transfer), form_.SelectedIndex());
+    form_.RecordChange(TransferChangeName(mode), form_.SelectedIndex());
     return succeeded;
 }
 
 std::optional<ConfigurationImage> ControllerConnection::ReadController(QAction* action)
 {
     ConfigurationImage scratch = form_.Image;
-    if (!launcher_->ReadInto(scratch, action))
+    if (!Transfer(tmRead, action, scratch))
         return std::nullopt;
     return scratch;
 }
 
+bool ControllerConnection::Transfer(TransferMode mode, QAction* action, ConfigurationImage& target)
+{
+    if (transferring_)
+        return false;
+    transferring_ = true;
+    if (action != nullptr)
+        action->setEnabled(false);
+    // The panel on screen goes into the image first; what is programmed or compared is
+    // shown again as the transfer sends it.
+    const int node = form_.SelectedIndex();
+    if (mode != tmReadImei)
+        form_.CommitPanel(node);
+    if (mode == tmProgram || mode == tmProgramChanges || mode == tmCompare)
+        form_.FillPanel(node);
+
+    linkui::TFormReadWriteAtion dialog(&form_);
+    linkui::TReadData job(mode, target, &dialog, &form_);
+    job.SetJournalContext(ConfigurationFile().toStdString(), imei_.toStdString());
+    // The version comes in its place among the dialog's reports.
+    connect(&job, &linkui::TReadData::versionShown, &dialog,
+            [this](const QString& text) { TransferShowedVersion(text); });
+    // The job waits for the monitor's exchange in flight; the monitor holds until it ends,
+    // and its readings have a gap meanwhile.
+    std::future<bool> done = form_.Line().Submit(job);
+    inputReadings_.Interrupt(SampleClock::now());
+    // The application is leaving in the middle: the transfer stops before the window's
+    // exit sequence goes on.
+    connect(&dialog, &linkui::TFormReadWriteAtion::abandoned, &job, [&job, &done] {
+        job.Stop();
+        done.wait();
+    });
+    // Returns when the job closes the dialog (or the application is leaving).
+    dialog.exec();
+    // The job has closed the dialog and is ending; when the loop was ended from
+    // outside, this stops it. Either way it no longer touches the image after this.
+    job.Stop();
+    done.wait();
+
+    if (mode == tmRead && &target == &form_.Image) {
+        // A failed read has replaced some blocks too.
+        form_.FillPanel(form_.SelectedIndex());
+        form_.ImageReplaced();
+    }
+    if (!job.Imei().empty())
+        LearnedImei(QString::fromStdString(job.Imei()));
+    // The transfer ended without a version: no controller answered it.
+    if (transferIdentifying_)
+        ForgetImeiUnlessSameVersion(QString());
+    transferIdentifying_ = false;
+    // The monitor has the line again; after every transfer it runs, also when none ran
+    // before it (a transfer started before Timer2 fired, or with the monitor stopped).
+    StartMonitor();
+    if (action != nullptr)
+        action->setEnabled(true);
+    transferring_ = false;
+    return job.Succeeded();
+}
+
+QString ControllerConnection::ConfigurationFile() const
+{
+    // The working configuration is default.cnt in the folder the program works in.
+    const QString path = form_.ConfigurationFilePath();
+    return QDir::current().absoluteFilePath(path.isEmpty() ? QStringLiteral("default.cnt") : path);
+}
+
 void ControllerConnection::StartMonitor()
 {
-    form_.Requests.SelectedNode.store(form_.SelectedIndex());
     monitor_->Start();
 }
 
@@ -159,24 +188,18 @@ bool ControllerConnection::MonitorRunning() const
     return monitor_->Running();
 }
 
-void ControllerConnection::NodeChanged()
-{
-    form_.Requests.SelectedNode.store(form_.SelectedIndex());
-    if (auto* inputs = form_.Panel<editor::InputPanel>())
-        inputs->UpdateInputLabels();
-}
-
 int ControllerConnection::SelectedNode()
 {
     return form_.SelectedIndex();
 }
 
-void ControllerConnection::ShowVersion(const QString& text)
+void ControllerConnection::ShowVersion(const std::string& text)
 {
-    form_.SetStatusText(2, text);
+    const QString version = Text(text);
+    form_.SetStatusText(2, version);
     // The monitor's version: none when no controller answers, and the next one may be
     // another.
-    ForgetImeiUnlessSameVersion(text.trimmed());
+    ForgetImeiUnlessSameVersion(version.trimmed());
 }
 
 void ControllerConnection::TransferShowedVersion(const QString& text)
@@ -208,13 +231,9 @@ QString ControllerConnection::ControllerVersion() const
     return form_.StatusText(2).trimmed();
 }
 
-void ControllerConnection::SetStatusText(int field, const std::string& text)
+void ControllerConnection::ShowStatusLine(const std::string& text)
 {
-    if (field == 2) {
-        ShowVersion(Text(text));
-        return;
-    }
-    form_.SetStatusText(field, Text(text));
+    form_.SetStatusText(3, Text(text));
 }
 
 void ControllerConnection::ShowNetworkState(std::optional<int> state)
@@ -223,13 +242,13 @@ void ControllerConnection::ShowNetworkState(std::optional<int> state)
         general->showNetworkState(state);
 }
 
-void ControllerConnection::SetComputerClockText(const std::string& text)
+void ControllerConnection::ShowComputerClock(const std::string& text)
 {
     if (auto* clock = form_.Panel<editor::ClockPanel>())
         clock->setComputerClockText(Text(text));
 }
 
-void ControllerConnection::SetControllerClockText(const std::string& text)
+void ControllerConnection::ShowControllerClock(const std::string& text)
 {
     if (auto* clock = form_.Panel<editor::ClockPanel>())
         clock->setControllerClockText(Text(text));
@@ -243,33 +262,35 @@ std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
     return pin;
 }
 
-int ControllerConnection::RowOfKey(const std::string& code)
+void ControllerConnection::TouchKeyRead(const std::string& code, bool newTouch)
 {
-    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
-        return perimeter->rowOfKey(Text(code));
-    return 0;
+    // The perimeter panel has been committed and left: the key would be lost there. It
+    // is read again at a later cycle on a perimeter node.
+    if (LiveFunctionAt(form_.SelectedIndex()) != LiveFunction::TouchKeys)
+        return;
+    auto* perimeter = form_.Panel<editor::PerimeterPanel>();
+    if (perimeter == nullptr)
+        return;
+    const TouchKeyPlacement placement = PlaceTouchKey(perimeter->keyCodes(), code, newTouch);
+    switch (placement.step) {
+    case TouchKeyPlacement::Step::Enter:
+        perimeter->setKey(placement.row, Text(code), Text(placement.name));
+        break;
+    case TouchKeyPlacement::Step::Warn:
+        ShowWarning(Text(KeyCaption()), Text(DuplicateKeyText(code)));
+        break;
+    case TouchKeyPlacement::Step::Nothing:
+        break;
+    }
 }
 
-int ControllerConnection::FirstFreeKeyRow()
-{
-    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
-        return perimeter->firstFreeKeyRow();
-    return 0;
-}
-
-void ControllerConnection::SetKey(int row, const std::string& code, const std::string& name)
-{
-    if (auto* perimeter = form_.Panel<editor::PerimeterPanel>())
-        perimeter->setKey(row, Text(code), Text(name));
-}
-
-void ControllerConnection::ShowWarning(const std::string& caption, const std::string& text)
+void ControllerConnection::ShowWarning(const QString& caption, const QString& text)
 {
     // Another modal window (a file dialog, a question) has the keyboard: a box now would
     // take it, and what the operator types there would land in the box. The warning
     // waits until that window has closed; the monitor goes on meanwhile.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        waitingWarning_.emplace(Text(caption), Text(text));
+        waitingWarning_.emplace(caption, text);
         if (blockingModal_ != modal) {
             if (blockingModal_)
                 blockingModal_->removeEventFilter(this);
@@ -281,7 +302,7 @@ void ControllerConnection::ShowWarning(const std::string& caption, const std::st
         }
         return;
     }
-    form_.Dialogs().warning(&form_, Text(caption), Text(text));
+    form_.Dialogs().warning(&form_, caption, text);
 }
 
 bool ControllerConnection::eventFilter(QObject* watched, QEvent* event)
@@ -302,7 +323,7 @@ void ControllerConnection::ShowWaitingWarning()
     if (!waitingWarning_)
         return;
     const auto [caption, text] = *std::exchange(waitingWarning_, std::nullopt);
-    ShowWarning(caption.toStdString(), text.toStdString());
+    ShowWarning(caption, text);
 }
 
 void ControllerConnection::ShowInputReading(int raw)

@@ -50,7 +50,7 @@ void CompareWithController(TForm1& form, ControllerConnection& connection, QActi
     // The image as programming would send it: a stored modem connection is no difference.
     ShowDifferences(form, *controller, DifferencesText::tr("Различия с контроллером"),
                     DifferencesText::tr("Значение в контроллере"), DifferencesText::tr("Взять из контроллера"),
-                    DifferencesText::tr("Контроллер на %1").arg(QString::fromStdString(form.ComPort1.Port())),
+                    DifferencesText::tr("Контроллер на %1").arg(QString::fromStdString(form.Line().ComPort1.Port())),
                     [](const ConfigurationImage& image) { return AsProgrammed(image); });
 }
 

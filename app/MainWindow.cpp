@@ -9,6 +9,7 @@
 #include "app/Version.h"
 #include "editor/ClockPanel.h"
 #include "editor/GeneralPanel.h"
+#include "editor/InputPanel.h"
 #include "editor/PanelFamilies.h"
 #include "image/ConfigFile.h"
 #include "image/SafeFile.h"
@@ -88,9 +89,10 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
     if (!options_.createFamilies)
         options_.createFamilies = &editor::CreatePanelFamilies;
 
-    // The window's port: COM2 until the settings say otherwise.
-    ComPort1.SetPort(kDefaultPortName);
-    RaiseSupplyLinesOnOpen(ComPort1);
+    // The window's port: COM2 until the settings say otherwise. (No job has started the
+    // line's thread yet.)
+    Line().ComPort1.SetPort(kDefaultPortName);
+    RaiseSupplyLinesOnOpen(Line().ComPort1);
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
@@ -116,10 +118,6 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setSingleShot(true);
     Timer2->setInterval(100);
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        if (monitorHooks_.start)
-            monitorHooks_.start();
-    });
 
     FormCreate();
     WatchPanelEdits();
@@ -128,8 +126,9 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    if (monitorHooks_.stop)
-        monitorHooks_.stop();
+    // The live monitor's turn and a transfer still under way end before anything they
+    // reach goes.
+    Line().Stop();
 }
 
 void TForm1::buildActions()
@@ -414,7 +413,7 @@ void TForm1::FormCreate()
         stored = kDefaultPortName;
     storedPortName_ = stored;
     portOverridden_ = options_.portOverride.has_value();
-    ComPort1.SetPort(portOverridden_ ? *options_.portOverride : stored);
+    const std::string portName = portOverridden_ ? *options_.portOverride : stored;
 
     // 4-5. The working configuration, or the defaults; no message either way.
     if (LoadConfigFile(Image, kDefaultConfigFile) != kConfigLoaded)
@@ -424,11 +423,14 @@ void TForm1::FormCreate()
     UpdateEditActions();
 
     // 6-7. Open the port quietly.
-    try {
-        ComPort1.Open();
-    } catch (const EComPort&) {
-        // The status field shows "NC"; transfers report the missing port themselves.
-    }
+    Line().Run([this, &portName](SerialLine&) {
+        try {
+            Line().ComPort1.SetPort(portName);
+            Line().ComPort1.Open();
+        } catch (const EComPort&) {
+            // The status field shows "NC"; transfers report the missing port themselves.
+        }
+    });
     UpdatePortStatus();
 }
 
@@ -486,15 +488,17 @@ void TForm1::TreeView1Change(QTreeWidgetItem* current)
 
 void TForm1::LiveDisplayRefresh()
 {
-    if (liveDisplayRefresh_)
-        liveDisplayRefresh_();
+    Requests.SelectedNode.store(SelectedIndex());
+    if (auto* inputs = qobject_cast<editor::InputPanel*>(PanelFor(editor::InputPanel::kFirstPanel)))
+        inputs->UpdateInputLabels();
 }
 
 void TForm1::UpdatePortStatus()
 {
-    SetStatusText(1, ComPort1.Connected() ? QString::fromStdString(ComPort1.Port()) : QStringLiteral("NC"));
+    const TComPort& port = Line().ComPort1;
+    SetStatusText(1, port.Connected() ? QString::fromStdString(port.Port()) : QStringLiteral("NC"));
     // Why the port is closed and what to do, where the operator looks for it.
-    const QString trouble = ComPort1.Connected() ? QString() : QString::fromStdString(ComPort1.TroubleText(0));
+    const QString trouble = port.Connected() ? QString() : QString::fromStdString(port.TroubleText(0));
     for (int field : {1, 3})
         statusFields_[static_cast<std::size_t>(field)]->setNote(trouble);
 }
@@ -659,21 +663,16 @@ QString TForm1::ShortcutTip(const QAction* action) const
 void TForm1::ComPortConfigExecute()
 {
     // The live monitor leaves the port alone while the flag is up, however this ends.
-    auto wakeMonitor = [this] {
-        if (monitorHooks_.wake)
-            monitorHooks_.wake();
-    };
     Requests.PortDialogOpen.store(true);
-    wakeMonitor();
+    Line().Wake();
     struct Lower {
-        std::atomic<bool>& flag;
-        std::function<void()> wake;
+        TForm1& form;
         ~Lower()
         {
-            flag.store(false);
-            wake();
+            form.Requests.PortDialogOpen.store(false);
+            form.Line().Wake();
         }
-    } lower{Requests.PortDialogOpen, wakeMonitor};
+    } lower{*this};
 
     const QString caption = ProgramTitle();
     // A list that cannot be had keeps the dialog from opening; "Обновить" asks again.
@@ -691,10 +690,8 @@ void TForm1::ComPortConfigExecute()
         return std::move(firstList);
     };
     serialui::TFormCOMPortConfig dialog(
-        ComPort1, std::move(listPorts),
+        Line(), std::move(listPorts),
         [this, caption](QWidget* parent, const QString& text) { dialogs_->error(parent, caption, text); }, this);
-    // OK waits for a monitor cycle in flight before it renames and reopens the port.
-    dialog.setPortGuard([this] { return Requests.LockPort(); });
     dialogs_->exec(dialog);
     if (dialog.portRenamed())
         portOverridden_ = false;
@@ -709,7 +706,7 @@ void TForm1::AbautExecute()
 
 bool TForm1::SaveWorkingFiles()
 {
-    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : ComPort1.Port()); // no message, as at start
+    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : Line().ComPort1.Port()); // no message, as at start
     CommitPanel(SelectedIndex());
     return SaveConfigFile(Image, kDefaultConfigFile).status == kConfigSaved;
 }

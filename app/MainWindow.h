@@ -1,16 +1,17 @@
 #pragma once
 // The main window: the panel tree on the left, the selected panel on the right, the
 // menu, the toolbar and the four-field status bar. It owns the configuration image,
-// the port, the monitor request flags and every panel, and wires them; panels,
-// transfers and the live monitor live in their own folders.
+// the line to the controller (the port and the thread that talks on it), the monitor
+// request flags and every panel, and wires them; panels, transfers and the live monitor
+// live in their own folders.
 #include "app/Dialogs.h"
 #include "app/DocumentState.h"
 #include "editor/PanelEditor.h"
 #include "image/ConfigurationImage.h"
 #include "image/ImageHistory.h"
 #include "image/TreeNodes.h"
+#include "link/LineOwner.h"
 #include "monitor/MonitorRequests.h"
-#include "serial/ComPort.h"
 
 #include <QMainWindow>
 
@@ -63,8 +64,12 @@ public:
 
     // Owned for the window's whole life.
     ConfigurationImage Image;
-    TComPort ComPort1;
     MonitorRequests Requests;
+    // The line to the controller: the port ComPort1 and the one thread that talks on it.
+    // Stopped when the window is destroyed; the live monitor refers to it weakly, as it
+    // may outlive the window's members.
+    LineOwner& Line() const { return *line_; }
+    std::weak_ptr<LineOwner> LineRef() const { return line_; }
     // The node whose panel is on screen and is committed on the next node change; -1
     // before the first selection.
     int PreviousNodeIndex = -1;
@@ -115,20 +120,9 @@ public:
     QSplitter* Splitter1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QStackedWidget* Panels = nullptr;
-    // One-shot, 100 ms after the message loop starts: starts the live monitor.
+    // One-shot, 100 ms after the message loop starts: the controller connection starts
+    // the live monitor when it fires.
     QTimer* Timer2 = nullptr;
-
-    // Set by the controller connection. The live monitor: start() runs when Timer2
-    // fires, stop() when the window is destroyed (terminate, wait, destroy), wake() when
-    // the port dialog opens and closes (the monitor waits for that while idle).
-    struct LiveMonitorHooks {
-        std::function<void()> start;
-        std::function<void()> stop;
-        std::function<void()> wake;
-    };
-    void SetLiveMonitorHooks(LiveMonitorHooks hooks) { monitorHooks_ = std::move(hooks); }
-    // Runs after every node change (the monitor's node, the input panel's labels).
-    void SetLiveDisplayRefresh(std::function<void()> refresh) { liveDisplayRefresh_ = std::move(refresh); }
 
     DialogSeam& Dialogs() { return *dialogs_; }
     // Status bar field 1: the port's name or "NC", with why it is closed in its tooltip.
@@ -213,6 +207,7 @@ private:
     void ReturnToFile(const QString& path);
     void FillRecentFiles();
     void WatchPanelEdits();
+    // After every node change: the monitor's node, the input panel's labels.
     void LiveDisplayRefresh();
     void buildEditMenu(QMenu* edit);
     void ShowHistoryStep(int node);
@@ -242,8 +237,7 @@ private:
     // A key or the mouse went to the visible panel since its last commit or fill: there
     // may be typing that undo would first make a step.
     bool panelTouched_ = false;
-    LiveMonitorHooks monitorHooks_;
-    std::function<void()> liveDisplayRefresh_;
+    std::shared_ptr<LineOwner> line_ = std::make_shared<LineOwner>();
 };
 
 } // namespace tarnex::app

@@ -4,7 +4,7 @@
 // and the --smoke switch for a short run.
 #include "image/ConfigurationImage.h"
 #include "serial/ComPort.h"
-#include "serial/ForwardingLine.h"
+#include "tests/support/ForwardingLine.h"
 #include "sim/ControllerSim.h"
 
 #include <chrono>

@@ -28,14 +28,12 @@ public:
     explicit RecordingView(InputSeriesStore& store) : store_(store) {}
 
     int SelectedNode() override { return NodeOf(PanelKind::Input, kInput); }
-    void SetStatusText(int, const std::string&) override {}
-    void SetComputerClockText(const std::string&) override {}
-    void SetControllerClockText(const std::string&) override {}
+    void ShowStatusLine(const std::string&) override {}
+    void ShowVersion(const std::string&) override {}
+    void ShowComputerClock(const std::string&) override {}
+    void ShowControllerClock(const std::string&) override {}
     std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override { return {}; }
-    int RowOfKey(const std::string&) override { return 0; }
-    int FirstFreeKeyRow() override { return 0; }
-    void SetKey(int, const std::string&, const std::string&) override {}
-    void ShowWarning(const std::string&, const std::string&) override {}
+    void TouchKeyRead(const std::string&, bool) override {}
     void ShowInputReading(int) override {}
     void InputRead(int input, std::optional<int> raw) override
     {
@@ -98,7 +96,8 @@ int main(int argc, char** argv)
             chart->show();
             QApplication::processEvents();
         }
-        monitorui::LiveMonitor monitor(emulator.port(), requests, view);
+        const auto line = std::make_shared<LineOwner>(emulator.port());
+        monitorui::LiveMonitor monitor(line, requests, view);
         const int before = view.readings;
         monitor.Start();
         QTimer::singleShot(length, &app, &QCoreApplication::quit);
@@ -107,6 +106,7 @@ int main(int argc, char** argv)
         Run run;
         run.cpuShare = (ThreadCpuSeconds() - cpu) / std::chrono::duration<double>(length).count();
         monitor.Stop();
+        line->Stop();
         run.readings = view.readings - before;
         return run;
     };

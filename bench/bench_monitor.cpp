@@ -19,9 +19,9 @@ namespace {
 
 constexpr double kPacingReadMs = 300.0 + 5.0; // one character: constant + multiplier
 
-// Effects run on the monitor's own thread, so each status line marks the end of one
+// Effects run on the line's own thread, so each status line marks the end of one
 // cycle's identification with the wall time and the thread's CPU time.
-class TimingView : public MonitorView, public MonitorDispatcher {
+class TimingView : public MonitorView, public WindowDispatcher {
 public:
     struct Mark {
         Clock::time_point at;
@@ -29,21 +29,17 @@ public:
     };
 
     int SelectedNode() override { return node; }
-    void SetStatusText(int field, const std::string& text) override
+    void ShowStatusLine(const std::string& text) override
     {
-        if (field != 3)
-            return;
         std::lock_guard lock(mutex);
         marks.push_back({Clock::now(), ThreadCpuSeconds()});
         last = text;
     }
-    void SetComputerClockText(const std::string&) override {}
-    void SetControllerClockText(const std::string&) override {}
+    void ShowVersion(const std::string&) override {}
+    void ShowComputerClock(const std::string&) override {}
+    void ShowControllerClock(const std::string&) override {}
     std::array<LinkFrameCodec::Byte, 4> SimPinBytes() override { return {0x12, 0x34, 0xFF, 0xFF}; }
-    int RowOfKey(const std::string&) override { return 0; }
-    int FirstFreeKeyRow() override { return 1; }
-    void SetKey(int, const std::string&, const std::string&) override {}
-    void ShowWarning(const std::string&, const std::string&) override {}
+    void TouchKeyRead(const std::string&, bool) override {}
     void ShowInputReading(int) override {}
     void Post(std::function<void()> task) override { task(); }
 
@@ -67,11 +63,12 @@ Run Measure(SerialLine& line, int node, std::chrono::milliseconds length)
     TimingView view;
     view.node = node;
     {
+        // The monitor as the window runs it: the recurring job of the line's owner.
         TMainPanelControl monitor(line, requests, view, view);
-        monitor.Start();
+        LineOwner owner(line);
+        owner.SetRecurring(&monitor);
         std::this_thread::sleep_for(length);
-        monitor.Terminate();
-        monitor.WaitFor();
+        owner.Stop();
     }
     Run run;
     std::lock_guard lock(view.mutex);

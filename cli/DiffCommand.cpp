@@ -71,7 +71,7 @@ int RunDiff(const DiffArgs& a)
         // The file as programming would send it, against what the controller holds.
         first = AsProgrammed(first);
         TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
-        const PortResult result = TransferOnPort(TransferAction::Read, a.port, second, progress, {JournalPath(a.first)});
+        const PortResult result = TransferOnPort(tmRead, a.port, second, progress, {JournalPath(a.first)});
         progress.EndLine();
         if (!result.succeeded) {
             PrintResult(progress);

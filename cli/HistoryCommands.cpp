@@ -25,7 +25,7 @@ int RunBackups(const std::string& port)
         // The controller on the port names its folder by its IMEI.
         ConfigurationImage unused;
         TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
-        const PortResult imei = TransferOnPort(TransferAction::Imei, port, unused, progress);
+        const PortResult imei = TransferOnPort(tmReadImei, port, unused, progress);
         progress.EndLine();
         if (!imei.succeeded) {
             PrintResult(progress);

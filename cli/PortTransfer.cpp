@@ -43,7 +43,7 @@ std::string JournalPath(const std::string& file)
     return ec ? file : absolute.lexically_normal().string();
 }
 
-PortResult TransferOnPort(TransferAction action, const std::string& device, ConfigurationImage& image,
+PortResult TransferOnPort(TransferMode mode, const std::string& device, ConfigurationImage& image,
                           TransferObserver& observer, const PortTransferOptions& options)
 {
     CatchInterruptions();
@@ -51,19 +51,19 @@ PortResult TransferOnPort(TransferAction action, const std::string& device, Conf
     transfer.stop = InterruptionRequest();
     transfer.askImei = true;
     transfer.verifyAll = options.verifyAll;
+    transfer.file = options.file;
+    transfer.port = device;
     PortResult result;
     result.port = device;
     const auto start = std::chrono::steady_clock::now();
     {
         TComPort port;
         OpenPort(port, device);
-        static_cast<TransferOutcome&>(result) = RunTransferAction(action, port, image, observer, BackupStore(), transfer);
+        static_cast<TransferOutcome&>(result) = RunTransferAction(mode, port, image, observer, transfer);
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!result.backupError.empty())
-        Complain(result.backupError);
-    if (const Refusal refused = AppendJournal(JournalEntryFor(action, device, result, options.file)))
-        Complain("journal: " + refused.Text());
+    for (const std::string& trouble : result.troubles)
+        Complain(trouble);
     return result;
 }
 

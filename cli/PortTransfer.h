@@ -1,6 +1,6 @@
 #pragma once
 // One transfer on one port as every command runs it: the port opened as the window opens
-// it, the transfer, and the journal line.
+// it, and the transfer with its journal line and backup (RunTransferAction).
 #include "image/ConfigurationImage.h"
 #include "link/TransferRecord.h"
 
@@ -24,12 +24,12 @@ struct PortTransferOptions {
 // something later, from any folder.
 std::string JournalPath(const std::string& file);
 
-// Runs `action` on `device` with `image` (read into it for a read), reporting through
-// `observer`, and appends the journal line; a journal or backup that cannot be written
-// is said on stderr and does not change the result. A program asks the IMEI after
-// identification, so its journal line and the series table name the controller. Ctrl-C
-// and SIGTERM stop the transfer between two frames (cli/Interruption.h).
-PortResult TransferOnPort(TransferAction action, const std::string& device, ConfigurationImage& image,
+// Runs `mode` on `device` with `image` (prepared as programming sends it for a program,
+// read into for a read), reporting through `observer`; a journal or backup that cannot
+// be written is said on stderr and does not change the result. A program asks the IMEI
+// after identification, so its journal line and the series table name the controller.
+// Ctrl-C and SIGTERM stop the transfer between two frames (cli/Interruption.h).
+PortResult TransferOnPort(TransferMode mode, const std::string& device, ConfigurationImage& image,
                           TransferObserver& observer, const PortTransferOptions& options = {});
 
 } // namespace tarnex::cli

@@ -153,7 +153,7 @@ std::string Seconds(double seconds)
 } // namespace
 
 std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std::vector<std::string>& ports,
-                                      TransferAction action, std::FILE* progressOut, bool interactive,
+                                      TransferMode mode, std::FILE* progressOut, bool interactive,
                                       const PortTransferOptions& options, int columns)
 {
     SeriesDisplay display(progressOut, interactive, ports, columns > 0 ? columns : TerminalColumns(progressOut));
@@ -164,7 +164,7 @@ std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std
         threads.emplace_back([&, i] {
             ConfigurationImage own = image;
             RowObserver observer(display, i);
-            results[i] = TransferOnPort(action, ports[i], own, observer, options);
+            results[i] = TransferOnPort(mode, ports[i], own, observer, options);
         });
     for (auto& thread : threads)
         thread.join();

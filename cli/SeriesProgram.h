@@ -15,7 +15,7 @@ namespace tarnex::cli {
 // in place when `interactive`, each shorter than `columns` (0: the terminal's width),
 // else a line per step prefixed with the port. Results come back in the order of `ports`.
 std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std::vector<std::string>& ports,
-                                      TransferAction action, std::FILE* progressOut, bool interactive,
+                                      TransferMode mode, std::FILE* progressOut, bool interactive,
                                       const PortTransferOptions& options = {}, int columns = 0);
 
 // The table: port, IMEI, time and result, the result last so that it can wrap. With

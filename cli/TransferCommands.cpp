@@ -31,11 +31,11 @@ struct ProgramArgs {
     bool verifyAll = false;
 };
 
-bool RunTransfer(TransferAction action, const std::string& device, ConfigurationImage& image,
+bool RunTransfer(TransferMode mode, const std::string& device, ConfigurationImage& image,
                  const PortTransferOptions& options)
 {
     TerminalProgress progress(stderr, ::isatty(STDERR_FILENO) != 0);
-    const PortResult result = TransferOnPort(action, device, image, progress, options);
+    const PortResult result = TransferOnPort(mode, device, image, progress, options);
     progress.EndLine();
     PrintResult(progress);
     return result.succeeded;
@@ -58,13 +58,12 @@ int RunProgram(const ProgramArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    ResetConnectionsToVoice(image);
-    const TransferAction action = a.changedOnly ? TransferAction::SafeProgram : TransferAction::Program;
+    const TransferMode mode = a.changedOnly ? tmProgramChanges : tmProgram;
     const PortTransferOptions options{JournalPath(a.file), a.verifyAll};
     if (a.ports.size() == 1)
-        return Exit(RunTransfer(action, a.ports.front(), image, options) ? kExitOk : kExitNo);
+        return Exit(RunTransfer(mode, a.ports.front(), image, options) ? kExitOk : kExitNo);
 
-    const auto results = ProgramSeries(image, a.ports, action, stderr, ::isatty(STDERR_FILENO) != 0, options);
+    const auto results = ProgramSeries(image, a.ports, mode, stderr, ::isatty(STDERR_FILENO) != 0, options);
     PrintSeriesSummary(stdout, results, ::isatty(STDOUT_FILENO) ? TerminalColumns(stdout) : 0);
     const bool all = std::all_of(results.begin(), results.end(), [](const PortResult& r) { return r.succeeded; });
     return Exit(all ? kExitOk : kExitNo);
@@ -74,7 +73,7 @@ int RunRead(const TransferArgs& a)
 {
     ConfigurationImage image;
     // The file is written only once all five blocks have come.
-    if (!RunTransfer(TransferAction::Read, a.port, image, {JournalPath(a.file)}))
+    if (!RunTransfer(tmRead, a.port, image, {JournalPath(a.file)}))
         return Exit(kExitNo);
     return Exit(SaveOrExplain(image, a.file) ? kExitOk : kExitCannotWrite);
 }
@@ -86,13 +85,13 @@ int RunCompare(const TransferArgs& a)
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
     image = AsProgrammed(image);
-    return Exit(RunTransfer(TransferAction::Compare, a.port, image, {JournalPath(a.file)}) ? kExitOk : kExitNo);
+    return Exit(RunTransfer(tmCompare, a.port, image, {JournalPath(a.file)}) ? kExitOk : kExitNo);
 }
 
 int RunImei(const TransferArgs& a)
 {
     ConfigurationImage image;
-    return Exit(RunTransfer(TransferAction::Imei, a.port, image, {}) ? kExitOk : kExitNo);
+    return Exit(RunTransfer(tmReadImei, a.port, image, {}) ? kExitOk : kExitNo);
 }
 
 // FILE (when the command takes one) and --port DEVICE.

@@ -215,19 +215,6 @@ void KeyGrid::setMembership(int row, perimeter::KeyPerimeters perimeters)
         c->setData(kMembershipRole, perimeters.bits());
 }
 
-int KeyGrid::firstFreeRow() const
-{
-    return rowOfKey(kEmptyCode);
-}
-
-int KeyGrid::rowOfKey(const QString& code) const
-{
-    for (int row = 1; row <= kKeyRows; ++row)
-        if (keyCodeAt(row) == code)
-            return row;
-    return 0;
-}
-
 void KeyGrid::moveRow(int from, int to)
 {
     if (from < 1 || from > kKeyRows || to < 1 || to > kKeyRows || from == to)

@@ -62,10 +62,6 @@ public:
     void setKey(int row, const QString& code, const QString& name);
     void setMarked(int row, bool marked);
     void setMembership(int row, perimeter::KeyPerimeters perimeters);
-    // The first row whose code is 16 blanks, 0 when every row holds a key.
-    int firstFreeRow() const;
-    // The first row whose code is exactly `code`, 0 when none is.
-    int rowOfKey(const QString& code) const;
 
     // Moves row `from` to position `to` (both 1-48); the rows between close up and
     // column 0 shows 1 ... 48 again.

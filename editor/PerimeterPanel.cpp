@@ -241,6 +241,15 @@ void PerimeterPanel::fill(int record)
     fillKeys(image(), record);
 }
 
+std::vector<std::string> PerimeterPanel::keyCodes() const
+{
+    std::vector<std::string> codes;
+    codes.reserve(KeyGrid::kKeyRows);
+    for (int row = 1; row <= KeyGrid::kKeyRows; ++row)
+        codes.push_back(StringGrid1->keyCodeAt(row).toStdString());
+    return codes;
+}
+
 std::string PerimeterPanel::keyListCsv(char separator) const
 {
     StringGrid1->finishEditing();

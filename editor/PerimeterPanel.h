@@ -10,6 +10,7 @@
 #include "image/TouchKeyList.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,13 +34,13 @@ public:
     void commit(int record) override;
     void fill(int record) override;
 
-    // For the live monitor: it enters a key read at the controller's reader into the
-    // first free row (rows 1-48).
+    // For the live monitor: a key read at the controller's reader goes into the table
+    // (rows 1-48) where image/TouchKeyPlacement.h says.
     KeyGrid* keyGrid() const { return StringGrid1; }
     QString keyCodeAt(int row) const { return StringGrid1->keyCodeAt(row); }
     void setKey(int row, const QString& code, const QString& name) { StringGrid1->setKey(row, code, name); }
-    int firstFreeKeyRow() const { return StringGrid1->firstFreeRow(); }
-    int rowOfKey(const QString& code) const { return StringGrid1->rowOfKey(code); }
+    // The code column, row 1 first, as the grid shows it.
+    std::vector<std::string> keyCodes() const;
 
     // The key table as the grid shows it, as a CSV list separated by `separator`.
     std::string keyListCsv(char separator = ',') const;

@@ -61,6 +61,8 @@ TransferEngine::TransferEngine(SerialLine& line, ConfigurationImage& image, Tran
 
 bool TransferEngine::Run(TransferMode mode)
 {
+    if (mode == tmProgramChanges)
+        return Finish({Kind::TransferError}); // SafeProgramming's, not the engine's
     try {
         if (!line_.Connected())
             return Finish(PortClosedResult(line_));
@@ -81,6 +83,7 @@ bool TransferEngine::RunMode(TransferMode mode)
     case tmRead: return Read();
     case tmCompare: return Compare();
     case tmReadImei: return ReadImei();
+    case tmProgramChanges: break;
     }
     return false;
 }

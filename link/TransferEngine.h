@@ -1,6 +1,6 @@
 #pragma once
 // The four controller transfers (program with read-back, read, compare, IMEI) over the
-// five-block table, in plain C++: the window's transfer thread and the command-line tool
+// five-block table, in plain C++: the window's transfer job and the command-line tool
 // run this same engine and differ only in how they show its reports.
 #include "image/ConfigurationImage.h"
 #include "link/LinkCommands.h"
@@ -15,8 +15,9 @@
 
 namespace tarnex {
 
-// Fixed one-byte codes.
-enum TransferMode : std::uint8_t { tmRead = 0, tmProgram = 1, tmCompare = 2, tmReadImei = 3 };
+// Fixed one-byte codes. The engine runs the first four; programming only what differs
+// (SafeProgramming) is the fifth, and RunTransferAction (link/TransferRecord.h) runs all.
+enum TransferMode : std::uint8_t { tmRead = 0, tmProgram = 1, tmCompare = 2, tmReadImei = 3, tmProgramChanges = 4 };
 
 // Range the progress bar has before any block sets its own.
 constexpr int kInitialProgressMaximum = 256;
@@ -58,6 +59,7 @@ public:
 
     // The whole transfer up to its result: true for the blue outcome, false for the red
     // one. A port failure (EComPort) ends it with TransferError; nothing is thrown.
+    // tmProgramChanges is not the engine's: it is refused at once, nothing is sent.
     bool Run(TransferMode mode);
     // How the transfer (or the last step that failed) ended.
     const TransferResult& Result() const { return result_; }
@@ -88,7 +90,8 @@ public:
     const std::string& ImeiText() const { return imei_; }
     // After an identification: the version text as shown.
     const std::string& VersionText() const { return version_; }
-    // Data bytes the controller has accepted so far (its WriteMemory replies).
+    // Data bytes the controller has accepted so far (its WriteMemory replies): what the
+    // journal counts as written.
     int BytesAccepted() const { return accepted_; }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // The end of every transfer: the result stays on screen until the operator closes it.
-// Meanwhile the transfer thread keeps the line drained, so that nothing stale is waiting
+// Meanwhile the transfer keeps the line drained, so that nothing stale is waiting
 // when the live monitor takes the port back.
 #include "serial/SerialLine.h"
 

@@ -1,23 +1,23 @@
 #pragma once
-// Every kind of transfer as the window and the command-line tool run it, with what it
-// leaves besides its labels: the backup of a configuration it read, and the journal line.
+// Every transfer as the window, the command-line tool, the series and the differences
+// window run it, through one entry point: the image prepared as programming sends it,
+// the transfer, and what it leaves besides its labels: the backup of a configuration it
+// read, the journal line, and the site register's copy when a keeper is given.
 #include "link/BackupStore.h"
 #include "link/Journal.h"
 #include "link/TransferEngine.h"
+#include "link/TransferKeeping.h"
 #include "serial/SerialLine.h"
 
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tarnex {
 
-// The four transfers of the engine and programming only what differs.
-enum class TransferAction { Program, SafeProgram, Read, Compare, Imei };
-
-TransferAction ActionOf(TransferMode mode);
-// The journal's name of the action (JournalAction).
-const char* JournalActionOf(TransferAction action);
+// The journal's name of the transfer (JournalAction).
+const char* JournalActionOf(TransferMode mode);
 
 struct TransferOutcome {
     bool succeeded = false;   // the blue outcome
@@ -27,10 +27,13 @@ struct TransferOutcome {
     std::string version;
     int bytesWritten = 0;
     std::filesystem::path backup; // kept (or an equal one already there); empty when none
-    std::string backupError;  // why a read's backup could not be kept (a failed result says its own)
+    // What could not be kept besides the result itself, a line each for the operator:
+    // the journal line, a read's backup, the site register's copy. (A backup that
+    // programming only what differs could not keep is its red result instead.)
+    std::vector<std::string> troubles;
 };
 
-// How a transfer runs beyond its action; the defaults are the window's transfers.
+// How a transfer runs beyond its mode; the defaults are the window's transfers.
 struct TransferOptions {
     // Stops the transfer between two frames when set (TransferEngine::SetStopFlag).
     const std::atomic<bool>* stop = nullptr;
@@ -43,18 +46,23 @@ struct TransferOptions {
     // window's, from an F10 or Ctrl+F5 while it kept answering): the outcome's IMEI when
     // this transfer did not ask and the controller answered.
     std::string knownImei;
+    // For the journal line: the configuration file programmed, compared or read into
+    // (empty when none, as for the IMEI) and the port's name as the operator knows it
+    // (empty: the line's own).
+    std::string file;
+    std::string port;
+    // Where backups go; empty: the user's backups folder.
+    std::filesystem::path backupRoot;
+    // The site register's side, or null: it gets the images and the journal line.
+    TransferKeeping* keeping = nullptr;
 };
 
-// Runs `action` on `line` (the caller prepares the image as for a full program; a read
-// replaces it). A successful read keeps a backup (its controller "unknown": a read does
-// not ask the IMEI); programming only what differs keeps one before it writes.
-TransferOutcome RunTransferAction(TransferAction action, SerialLine& line, ConfigurationImage& image,
-                                  TransferObserver& observer, const BackupStore& backups,
-                                  const TransferOptions& options = {});
-
-// The journal line of a finished transfer, its time now; `file` is the configuration file
-// programmed, compared or read into (empty when none, as for the IMEI).
-JournalEntry JournalEntryFor(TransferAction action, const std::string& port, const TransferOutcome& outcome,
-                             const std::string& file = {});
+// Runs `mode` on `line`. A program, or programming only what differs, first makes the
+// image what programming sends (every connection a voice connection; the run-time word
+// zeroed, the check byte renewed); a read replaces it. A successful read keeps a backup
+// (its controller "unknown": a read does not ask the IMEI); programming only what
+// differs keeps one before it writes. Every transfer leaves its journal line.
+TransferOutcome RunTransferAction(TransferMode mode, SerialLine& line, ConfigurationImage& image,
+                                  TransferObserver& observer, const TransferOptions& options = {});
 
 } // namespace tarnex

@@ -24,10 +24,6 @@ constexpr int kSimPinLength = 4;
 constexpr OperatorText kPortDialog{TARNEX_TEXT("Monitor", "Настройка COM порта..."), "COM port settings..."};
 constexpr OperatorText kUnsupportedVersion{TARNEX_TEXT("Monitor", "Версия %1 не поддерживается"),
                                            "Version %1 is not supported"};
-constexpr OperatorText kKeyCaption{TARNEX_TEXT("Monitor", "Регистрация ключей Touch Memory"),
-                                   "Touch Memory key registration"};
-constexpr OperatorText kDuplicateKey{TARNEX_TEXT("Monitor", "Ключ с кодом: %1, уже внесен в таблицу"),
-                                     "The key with the code %1 is in the table already"};
 
 std::tm SystemLocalTime()
 {
@@ -54,118 +50,58 @@ std::string UnsupportedVersionText(const std::string& version)
     return Say(kUnsupportedVersion, {version});
 }
 
-std::string KeyCaption()
-{
-    return Say(kKeyCaption);
-}
-
-std::string DuplicateKeyText(const std::string& key)
-{
-    return Say(kDuplicateKey, {key});
-}
-
-void EnterTouchKey(MonitorView& view, const std::string& key, bool newTouch)
-{
-    if (LiveFunctionAt(view.SelectedNode()) != LiveFunction::TouchKeys)
-        return;
-    if (view.RowOfKey(key) > 0) {
-        if (newTouch)
-            view.ShowWarning(KeyCaption(), DuplicateKeyText(key));
-        return;
-    }
-    if (const int row = view.FirstFreeKeyRow(); row > 0)
-        view.SetKey(row, key, "KEY" + std::to_string(row));
-}
-
 TMainPanelControl::TMainPanelControl(SerialLine& port, MonitorRequests& requests, MonitorView& view,
-                                     MonitorDispatcher& dispatcher, MonitorOptions options)
+                                     WindowDispatcher& dispatcher, MonitorOptions options)
     : port_(port), requests_(requests), view_(view), dispatcher_(dispatcher), options_(std::move(options))
 {
     if (!options_.localTime)
         options_.localTime = &SystemLocalTime;
 }
 
-TMainPanelControl::~TMainPanelControl()
+void TMainPanelControl::Turn(const std::shared_ptr<LineYield>& yield)
 {
-    Terminate();
-    WaitFor();
-}
-
-void TMainPanelControl::Start()
-{
-    if (!thread_.joinable() && !stop_->Requested())
-        thread_ = std::thread([this] { Body(); });
-}
-
-void TMainPanelControl::Terminate()
-{
-    stop_->Request();
-    port_.WakeWaits();
-}
-
-void TMainPanelControl::Wake()
-{
-    stop_->Kick();
-    port_.WakeWaits();
-}
-
-void TMainPanelControl::WaitFor()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void TMainPanelControl::Body()
-{
-    while (!stop_->Requested()) {
-        const auto begun = std::chrono::steady_clock::now();
-        Cycle cycle = Cycle::PortFailed;
-        try {
-            cycle = RunCycle();
-        } catch (...) {
-            // Nothing may end the thread but a stop request; the pause below keeps a
-            // failure that repeats from spinning.
-        }
-        switch (cycle) {
-        case Cycle::PortDialog:
-            // Nothing to do until the dialog closes.
-            stop_->PauseUntilKicked();
-            break;
-        case Cycle::PortClosed:
-            // Until the device is back (or its permissions change, or its holder lets go).
-            if (!port_.WaitForDevice())
-                stop_->Pause(options_.idlePause);
-            break;
-        case Cycle::PortFailed:
-            stop_->Pause(options_.idlePause);
-            break;
-        case Cycle::NoController: {
-            // With a real line this cycle took seconds of read time-outs; a line whose
-            // reads return at once (a hung-up device) must not make it spin.
-            const auto spent = std::chrono::steady_clock::now() - begun;
-            if (spent < options_.idlePause)
-                stop_->Pause(std::chrono::duration_cast<std::chrono::milliseconds>(options_.idlePause - spent));
-            break;
-        }
-        case Cycle::Done:
-        case Cycle::Stopped:
-            break;
-        }
+    yield_ = yield;
+    const auto begun = std::chrono::steady_clock::now();
+    Cycle cycle = Cycle::PortFailed;
+    try {
+        cycle = RunCycle();
+    } catch (...) {
+        // Nothing may end the monitor but its owner; the pause below keeps a failure that
+        // repeats from spinning.
+    }
+    switch (cycle) {
+    case Cycle::PortDialog:
+        // Nothing to do until the dialog closes.
+        yield_->PauseUntilKicked();
+        break;
+    case Cycle::PortClosed:
+        // Until the device is back (or its permissions change, or its holder lets go).
+        if (!port_.WaitForDevice())
+            yield_->Pause(options_.idlePause);
+        break;
+    case Cycle::PortFailed:
+        yield_->Pause(options_.idlePause);
+        break;
+    case Cycle::NoController: {
+        // With a real line this cycle took seconds of read time-outs; a line whose
+        // reads return at once (a hung-up device) must not make it spin.
+        const auto spent = std::chrono::steady_clock::now() - begun;
+        if (spent < options_.idlePause)
+            yield_->Pause(std::chrono::duration_cast<std::chrono::milliseconds>(options_.idlePause - spent));
+        break;
+    }
+    case Cycle::Done:
+    case Cycle::Yielded:
+        break;
     }
 }
 
 TMainPanelControl::Cycle TMainPanelControl::RunCycle()
 {
-    std::unique_lock<std::mutex> portLock = requests_.LockPort();
-    portLock_ = &portLock;
-    struct Release {
-        TMainPanelControl& self;
-        ~Release()
-        {
-            self.portLock_ = nullptr;
-            self.cycles_.fetch_add(1);
-        }
-    } release{*this};
+    struct Count {
+        std::atomic<std::uint64_t>& cycles;
+        ~Count() { cycles.fetch_add(1); }
+    } count{cycles_};
 
     polledNode_.store(requests_.SelectedNode.load());
     if (requests_.PortDialogOpen.load()) {
@@ -181,7 +117,7 @@ TMainPanelControl::Cycle TMainPanelControl::RunCycle()
         }
         // The adapter is back (or was plugged in after the start).
         if (!ShowPortChanged(std::string()))
-            return Cycle::Stopped;
+            return Cycle::Yielded;
     }
     try {
         return Dispatch();
@@ -210,19 +146,18 @@ TMainPanelControl::Cycle TMainPanelControl::Dispatch()
     case LiveFunction::None: break;
     }
     if (!PollIdentity())
-        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+        return Unless(Cycle::NoController);
     return Cycle::Done;
 }
 
 bool TMainPanelControl::Effect(std::function<void()> task)
 {
-    // The port is not in use while the window works: let the port dialog have it.
-    if (portLock_)
-        portLock_->unlock();
-    const bool ran = HandOver(dispatcher_, stop_, std::move(task));
-    if (portLock_)
-        portLock_->lock();
-    return ran;
+    return HandOver(dispatcher_, yield_, std::move(task));
+}
+
+TMainPanelControl::Cycle TMainPanelControl::Unless(Cycle kind) const
+{
+    return yield_->Requested() ? Cycle::Yielded : kind;
 }
 
 bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional<std::string>& version,
@@ -230,10 +165,10 @@ bool TMainPanelControl::ShowStatus(const std::string& state, const std::optional
 {
     MonitorView* view = &view_;
     return Effect([view, state, version, network] {
-        view->SetStatusText(3, state);
+        view->ShowStatusLine(state);
         view->ShowNetworkState(network);
         if (version)
-            view->SetStatusText(2, *version);
+            view->ShowVersion(*version);
     });
 }
 
@@ -244,9 +179,9 @@ bool TMainPanelControl::ShowPortChanged(const std::string& state)
     return Effect([view, state, closed] {
         view->PortChanged();
         if (closed) {
-            view->SetStatusText(3, state);
+            view->ShowStatusLine(state);
             view->ShowNetworkState(std::nullopt);
-            view->SetStatusText(2, std::string());
+            view->ShowVersion(std::string());
         }
     });
 }
@@ -261,8 +196,8 @@ std::optional<int> TMainPanelControl::PollIdentity()
     const LinkRequest request = MakeIdentify();
     LinkReply reply;
     for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
-        // A stop, or the port dialog waiting to reopen the port, cuts the retries short.
-        if (attempt > 0 && (stop_->Requested() || requests_.PortDialogOpen.load()))
+        // A job waiting for the line, or the port dialog open, cuts the retries short.
+        if (attempt > 0 && (yield_->Requested() || requests_.PortDialogOpen.load()))
             break;
         // On a quiet line this read waits its whole time-out: the monitor's pace. It
         // also swallows a late reply to an earlier request.
@@ -295,13 +230,13 @@ std::optional<int> TMainPanelControl::PollIdentity()
 TMainPanelControl::Cycle TMainPanelControl::PinExchange()
 {
     if (!PollIdentity())
-        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+        return Unless(Cycle::NoController);
     if (!requests_.TakePinSet())
         return Cycle::Done;
     MonitorView* view = &view_;
-    const auto pin = HandOverFor<std::array<Byte, kSimPinLength>>(dispatcher_, stop_, [view] { return view->SimPinBytes(); });
+    const auto pin = HandOverFor<std::array<Byte, kSimPinLength>>(dispatcher_, yield_, [view] { return view->SimPinBytes(); });
     if (!pin)
-        return Cycle::Stopped;
+        return Cycle::Yielded;
     const auto offset = static_cast<std::uint16_t>(general::kSimPin.bytes.offset);
     LinkReply reply;
     if (!ExchangeOnce(MakeWriteEepromBytes(offset, pin->data(), kSimPinLength), reply).ok())
@@ -317,10 +252,10 @@ TMainPanelControl::Cycle TMainPanelControl::ClockExchange()
     const std::tm local = options_.localTime();
     const std::string now = clocks::FormatClockText(
         {local.tm_mday, local.tm_mon + 1, local.tm_year % 100, local.tm_hour, local.tm_min}, local.tm_sec);
-    if (!Effect([view, now] { view->SetComputerClockText(now); }))
-        return Cycle::Stopped;
+    if (!Effect([view, now] { view->ShowComputerClock(now); }))
+        return Cycle::Yielded;
     if (!PollIdentity())
-        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+        return Unless(Cycle::NoController);
 
     LinkReply reply;
     clocks::ClockValues set;
@@ -340,13 +275,13 @@ TMainPanelControl::Cycle TMainPanelControl::ClockExchange()
     // Reply bytes: 1 year, 2 month, 3 day, 4 hour, 5 minute; the seconds are not kept.
     const Byte* f = reply.frame.data();
     const std::string shown = clocks::FormatClockText({f[3], f[2], f[1], f[4], f[5]}, 0);
-    return Effect([view, shown] { view->SetControllerClockText(shown); }) ? Cycle::Done : Cycle::Stopped;
+    return Effect([view, shown] { view->ShowControllerClock(shown); }) ? Cycle::Done : Cycle::Yielded;
 }
 
 TMainPanelControl::Cycle TMainPanelControl::TouchKeyExchange()
 {
     if (!PollIdentity())
-        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+        return Unless(Cycle::NoController);
     LinkReply reply;
     // A lost or damaged reply says nothing of the key: the touch goes on.
     if (!ExchangeOnce(MakeReadTouchKey(), reply).ok())
@@ -359,13 +294,13 @@ TMainPanelControl::Cycle TMainPanelControl::TouchKeyExchange()
     const bool newTouch = keyAtReader_ != key;
     keyAtReader_ = key;
     MonitorView* view = &view_;
-    return Effect([view, key, newTouch] { EnterTouchKey(*view, key, newTouch); }) ? Cycle::Done : Cycle::Stopped;
+    return Effect([view, key, newTouch] { view->TouchKeyRead(key, newTouch); }) ? Cycle::Done : Cycle::Yielded;
 }
 
 TMainPanelControl::Cycle TMainPanelControl::InputExchange()
 {
     if (!PollIdentity())
-        return stop_->Requested() ? Cycle::Stopped : Cycle::NoController;
+        return Unless(Cycle::NoController);
     const int node = polledNode_.load();
     LinkReply reply;
     const int input = NodeAt(node)->record;
@@ -385,7 +320,7 @@ TMainPanelControl::Cycle TMainPanelControl::InputExchange()
                    view->ShowInputReading(raw);
            })
                ? Cycle::Done
-               : Cycle::Stopped;
+               : Cycle::Yielded;
 }
 
 } // namespace tarnex

@@ -19,11 +19,6 @@ public:
     // the window renews it on every node change, the monitor reads it as each cycle begins.
     std::atomic<int> SelectedNode{-1};
 
-    // The port belongs to the monitor for the length of a cycle (it lets go while it
-    // waits for the window). The window holds this while it renames or reopens the port,
-    // so that a cycle in flight is never cut off in mid-exchange.
-    std::unique_lock<std::mutex> LockPort() { return std::unique_lock(portMutex_); }
-
     // The clock buttons: the time to set; a later request replaces a pending one.
     void RequestClockSet(const clocks::ClockValues& values)
     {
@@ -46,7 +41,6 @@ public:
 private:
     std::atomic<bool> clockSetRequested_{false};
     std::mutex clockMutex_;
-    std::mutex portMutex_;
     clocks::ClockValues clockSet_;
 };
 

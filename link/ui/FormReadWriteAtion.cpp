@@ -183,10 +183,9 @@ void TFormReadWriteAtion::reject()
 
 void TFormReadWriteAtion::setVisible(bool visible)
 {
-    if (!visible && isVisible() && !closingByThread_ && OnAbandon) {
-        const auto abandon = std::move(OnAbandon);
-        OnAbandon = nullptr;
-        abandon();
+    if (!visible && isVisible() && !closingByThread_ && !abandoned_) {
+        abandoned_ = true;
+        Q_EMIT abandoned();
     }
     QDialog::setVisible(visible);
 }

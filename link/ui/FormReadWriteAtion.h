@@ -1,13 +1,12 @@
 #pragma once
-// "Передача данных": the modal progress dialog of a transfer. The transfer thread fills
-// it through queued calls and is the only one that closes it; the operator's buttons
-// only raise CloseRequested.
+// "Передача данных": the modal progress dialog of a transfer. The transfer (a job on the
+// line's thread, TReadData) fills it through queued calls and is the only one that
+// closes it; the operator's buttons only raise CloseRequested.
 #include "link/TransferEngine.h"
 
 #include <QDialog>
 
 #include <atomic>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -31,11 +30,11 @@ public:
     QPushButton* Button1; // "Закрыть"
     QPushButton* Button2; // "Скопировать в буфер"
 
-    // Set by either button (through RequestClose, which also wakes the waiting thread),
-    // read by the transfer thread.
+    // Set by either button (through RequestClose, which also wakes the waiting job),
+    // read by the transfer on the line's thread.
     std::atomic<bool> CloseRequested{false};
 
-    // GUI thread only; the transfer thread reaches them through queued calls.
+    // GUI thread only; the transfer reaches them through queued calls.
     void SetLabel(const QString& text, LabelColour colour);
     void SetProgress(int position, int maximum);
     void SetTransferTime(const QString& text);
@@ -45,11 +44,13 @@ public:
     void CloseByThread();  // ends the modal loop
 
     void reject() override; // Esc must not close it
-    // Hidden by anyone but the transfer thread (the application is being ended from
-    // outside): OnAbandon runs first, so the transfer is over before the window's exit
-    // sequence touches the image and the port.
+    // Hidden by anyone but the transfer (the application is being ended from
+    // outside): `abandoned` is emitted first, once, so that a direct connection can end
+    // the transfer before the window's exit sequence touches the image.
     void setVisible(bool visible) override;
-    std::function<void()> OnAbandon;
+
+Q_SIGNALS:
+    void abandoned();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,6 +60,7 @@ private:
     void CopyLabelAndClose();
     void FitLabel();
     bool closingByThread_ = false;
+    bool abandoned_ = false;
 };
 
 } // namespace tarnex::linkui

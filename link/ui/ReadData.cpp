@@ -4,26 +4,25 @@
 #include "link/TransferTime.h"
 #include "link/ui/FormReadWriteAtion.h"
 
+#include <QSocketNotifier>
 #include <QWidget>
 
 namespace tarnex::linkui {
 
 namespace {
 
-// Reports of the engine, posted to the dialog in the order they are made. The thread
-// does not wait for them.
+// Reports of the engine, posted to the dialog in the order they are made. The job does
+// not wait for them.
 class DialogObserver : public TransferObserver {
 public:
-    DialogObserver(TFormReadWriteAtion* dialog, const std::function<void(const QString&)>& showVersion)
-        : dialog_(dialog), showVersion_(showVersion)
+    DialogObserver(TFormReadWriteAtion* dialog, TReadData& job, WindowDispatcher& window)
+        : dialog_(dialog), job_(job), window_(window)
     {
     }
 
     void ShowLabel(const std::string& text, LabelColour colour) override
     {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, text = QString::fromStdString(text), colour] { dialog->SetLabel(text, colour); },
-            Qt::QueuedConnection);
+        window_.Post([dialog = dialog_, text = QString::fromStdString(text), colour] { dialog->SetLabel(text, colour); });
         clock_.Label(colour);
         ShowTime();
     }
@@ -33,15 +32,12 @@ public:
         ShowLabel(ResultText(result), ColourOf(result.kind));
         const QString note = QString::fromStdString(ResultNote(result));
         if (!note.isEmpty())
-            QMetaObject::invokeMethod(
-                dialog_, [dialog = dialog_, note] { dialog->SetNote(note); }, Qt::QueuedConnection);
+            window_.Post([dialog = dialog_, note] { dialog->SetNote(note); });
     }
 
     void ShowProgress(int position, int maximum) override
     {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, position, maximum] { dialog->SetProgress(position, maximum); },
-            Qt::QueuedConnection);
+        window_.Post([dialog = dialog_, position, maximum] { dialog->SetProgress(position, maximum); });
         clock_.Progress(position);
         ShowTime();
     }
@@ -54,12 +50,8 @@ public:
 
     void ShowVersion(const std::string& text) override
     {
-        if (!showVersion_)
-            return;
-        // Queued on the dialog as well, so it keeps its place among the other reports.
-        QMetaObject::invokeMethod(
-            dialog_, [show = showVersion_, text = QString::fromStdString(text)] { show(text); },
-            Qt::QueuedConnection);
+        // Emitted on the window's thread, in its place among the other reports.
+        window_.Post([job = &job_, text = QString::fromStdString(text)] { Q_EMIT job->versionShown(text); });
     }
 
 private:
@@ -70,84 +62,75 @@ private:
         if (line == shownTime_)
             return;
         shownTime_ = line;
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, text = QString::fromStdString(line)] { dialog->SetTransferTime(text); },
-            Qt::QueuedConnection);
+        window_.Post([dialog = dialog_, text = QString::fromStdString(line)] { dialog->SetTransferTime(text); });
     }
 
     TFormReadWriteAtion* const dialog_;
-    const std::function<void(const QString&)> showVersion_;
+    TReadData& job_;
+    WindowDispatcher& window_;
     TransferClock clock_;
     std::string shownTime_;
 };
 
 } // namespace
 
-TReadData::TReadData(TransferAction action, SerialLine& line, ConfigurationImage& image,
-                     TFormReadWriteAtion* dialog, std::function<void(const QString&)> showVersion,
+TReadData::TReadData(TransferMode mode, ConfigurationImage& image, TFormReadWriteAtion* dialog,
                      QWidget* repaintAfterClose)
-    : action_(action), line_(line), image_(image), dialog_(dialog), showVersion_(std::move(showVersion)),
-      repaintAfterClose_(repaintAfterClose), dispatcher_(dialog)
+    : mode_(mode), image_(image), dialog_(dialog), repaintAfterClose_(repaintAfterClose)
 {
+    auto* wake = new QSocketNotifier(reports_.WakeDescriptor(), QSocketNotifier::Read, this);
+    connect(wake, &QSocketNotifier::activated, this, [this] { reports_.RunPosted(); });
 }
 
-TReadData::~TReadData()
+void TReadData::SetJournalContext(std::string file, std::string knownImei)
 {
-    Finish();
+    file_ = std::move(file);
+    knownImei_ = std::move(knownImei);
 }
 
-void TReadData::Finish()
+void TReadData::Stop()
 {
-    if (isFinished() || !isRunning()) {
-        wait();
-        return;
-    }
-    // Each of these ends a wait of the thread that the GUI thread would otherwise have to
-    // serve, so the plain wait below cannot dead-lock.
+    // Each of these ends a wait of the job that the window's thread would otherwise have
+    // to serve, so the window's thread may wait for the job's end.
     stop_.store(true);
     handOverStop_->Request();
     RequestClose(dialog_->CloseRequested);
-    wait();
 }
 
-void TReadData::run()
+void TReadData::Run(SerialLine& line)
 {
-    DialogObserver observer(dialog_, showVersion_);
+    DialogObserver observer(dialog_, *this, reports_);
     TransferOptions options;
     options.stop = &stop_;
     options.knownImei = knownImei_;
-    const TransferOutcome outcome = RunTransferAction(action_, line_, image_, observer, BackupStore(), options);
+    options.file = file_;
+    const TransferOutcome outcome = RunTransferAction(mode_, line, image_, observer, options);
     const bool succeeded = outcome.succeeded;
     succeeded_.store(succeeded);
     // Only what this transfer itself learned goes back to the window.
     imei_ = outcome.imei == knownImei_ ? std::string() : outcome.imei;
-    if (const Refusal refused = AppendJournal(JournalEntryFor(action_, line_.Port(), outcome, file_)))
-        qWarning("%s", refused.Text().c_str());
-    if (!outcome.backupError.empty())
-        qWarning("%s", outcome.backupError.c_str());
+    for (const std::string& trouble : outcome.troubles)
+        qWarning("%s", trouble.c_str());
 
     TFormReadWriteAtion* const dialog = dialog_;
-    if (succeeded && action_ == TransferAction::Imei)
+    if (succeeded && mode_ == tmReadImei)
         HandOverAndWait([dialog] { dialog->ShowCopyButton(); });
     HandOverAndWait([dialog] { dialog->EnableClose(); });
 
-    DiscardUntilCloseRequested(line_, dialog_->CloseRequested);
+    DiscardUntilCloseRequested(line, dialog_->CloseRequested);
 
-    QMetaObject::invokeMethod(dialog_, [dialog] { dialog->CloseByThread(); }, Qt::QueuedConnection);
     QWidget* const window = repaintAfterClose_;
-    if (window != nullptr)
-        QMetaObject::invokeMethod(window, [window] { window->update(); }, Qt::QueuedConnection);
+    reports_.Post([dialog, window] {
+        dialog->CloseByThread();
+        if (window != nullptr)
+            window->update();
+    });
+    ended_.store(true);
 }
 
 void TReadData::HandOverAndWait(std::function<void()> call)
 {
-    HandOver(dispatcher_, handOverStop_, std::move(call));
-}
-
-void TReadData::DialogDispatcher::Post(std::function<void()> task)
-{
-    // Queued to the dialog: dropped, not run, if the dialog is gone first.
-    QMetaObject::invokeMethod(dialog_, std::move(task), Qt::QueuedConnection);
+    HandOver(reports_, handOverStop_, std::move(call));
 }
 
 } // namespace tarnex::linkui

@@ -1,12 +1,18 @@
 #include "monitor/ui/LiveMonitor.h"
 
+#include <QSocketNotifier>
+
 namespace tarnex::monitorui {
 
-LiveMonitor::LiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options,
-                           QObject* parent)
-    : QObject(parent), port_(port), requests_(requests), view_(view), options_(std::move(options))
+LiveMonitor::LiveMonitor(std::weak_ptr<LineOwner> line, MonitorRequests& requests, MonitorView& view,
+                         MonitorOptions options, QObject* parent)
+    : QObject(parent), line_(std::move(line))
 {
     setObjectName(QStringLiteral("LiveMonitor"));
+    auto* wake = new QSocketNotifier(effects_.WakeDescriptor(), QSocketNotifier::Read, this);
+    connect(wake, &QSocketNotifier::activated, this, [this] { effects_.RunPosted(); });
+    if (const auto owner = line_.lock())
+        monitor_ = std::make_unique<TMainPanelControl>(owner->Line(), requests, view, effects_, std::move(options));
 }
 
 LiveMonitor::~LiveMonitor()
@@ -16,33 +22,20 @@ LiveMonitor::~LiveMonitor()
 
 void LiveMonitor::Start()
 {
-    if (thread_)
-        return;
-    MonitorDispatcher& dispatcher = *this;
-    thread_ = std::make_unique<TMainPanelControl>(port_, requests_, view_, dispatcher, options_);
-    thread_->Start();
+    if (const auto owner = line_.lock(); owner && monitor_)
+        owner->SetRecurring(monitor_.get());
 }
 
 void LiveMonitor::Stop()
 {
-    if (!thread_)
-        return;
-    // Terminate first: it frees the thread from any wait for this (the window's) thread.
-    thread_->Terminate();
-    thread_->WaitFor();
-    thread_.reset();
+    if (const auto owner = line_.lock(); owner && owner->Recurring() == monitor_.get())
+        owner->SetRecurring(nullptr);
 }
 
-void LiveMonitor::Wake()
+bool LiveMonitor::Running() const
 {
-    if (thread_)
-        thread_->Wake();
-}
-
-void LiveMonitor::Post(std::function<void()> task)
-{
-    // Queued to this object: dropped, not run, if it is destroyed first.
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    const auto owner = line_.lock();
+    return owner && monitor_ && owner->Recurring() == monitor_.get() && !owner->Busy();
 }
 
 } // namespace tarnex::monitorui

@@ -1,7 +1,9 @@
 #pragma once
-// The window's side of the monitor thread: starts and stops it, and runs the effects it
-// hands over on this object's (the window's) thread, in order. What the effects change
-// is the MonitorView given here; this class knows no window or panel.
+// The live monitor on the window's line: it makes the monitor the line owner's
+// recurring job and runs the effects the monitor hands over on this object's (the
+// window's) thread, in order. What the effects change is the MonitorView given here;
+// this class knows no window or panel.
+#include "link/WindowQueue.h"
 #include "monitor/MainPanelControl.h"
 
 #include <QObject>
@@ -10,34 +12,29 @@
 
 namespace tarnex::monitorui {
 
-class LiveMonitor : public QObject, private MonitorDispatcher {
+class LiveMonitor : public QObject {
     Q_OBJECT
 public:
-    // Port, requests and view must outlive the monitor; its owner stops it (Stop) before
-    // they go.
-    LiveMonitor(SerialLine& port, MonitorRequests& requests, MonitorView& view, MonitorOptions options = {},
-                 QObject* parent = nullptr);
-    ~LiveMonitor() override;
+    // `line` must stay while the monitor runs and any call below may come: its owner
+    // holds it by shared_ptr and stops it before it goes. Requests and view outlive the
+    // monitor.
+    LiveMonitor(std::weak_ptr<LineOwner> line, MonitorRequests& requests, MonitorView& view,
+                MonitorOptions options = {}, QObject* parent = nullptr);
+    ~LiveMonitor() override; // Stop()
 
-    // A new monitor thread, unless one runs.
+    // The monitor has the line whenever no other job wants it.
     void Start();
-    // Asks the thread to end, waits for it and destroys it. Effects it had handed over
-    // and that have not run yet are dropped.
+    // The monitor no longer has the line; returns once its cycle in flight has ended.
+    // Effects it had handed over and that have not run yet are dropped.
     void Stop();
-    bool Running() const { return static_cast<bool>(thread_); }
-    // The port dialog opened or closed: an idle thread looks again.
-    void Wake();
-    // The running thread, or null.
-    TMainPanelControl* Thread() const { return thread_.get(); }
+    // Started, and not held by a job on the line (a transfer).
+    bool Running() const;
 
 private:
-    void Post(std::function<void()> task) override;
-
-    SerialLine& port_;
-    MonitorRequests& requests_;
-    MonitorView& view_;
-    MonitorOptions options_;
-    std::unique_ptr<TMainPanelControl> thread_;
+    std::weak_ptr<LineOwner> line_;
+    // The monitor's effects: dropped, not run, if this goes first.
+    WindowQueue effects_;
+    std::unique_ptr<TMainPanelControl> monitor_;
 };
 
 } // namespace tarnex::monitorui

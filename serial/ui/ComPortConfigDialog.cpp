@@ -1,6 +1,6 @@
 #include "serial/ui/ComPortConfigDialog.h"
 
-#include "serial/ComPort.h"
+#include "link/LineOwner.h"
 #include "serial/ui/PortDescriptions.h"
 
 #include <QAbstractItemView>
@@ -55,9 +55,9 @@ QStandardItem* MakeItem(const QString& name, const QString& description, const Q
 
 } // namespace
 
-TFormCOMPortConfig::TFormCOMPortConfig(TComPort& port, PortLister listPorts, ErrorBox errorBox, QWidget* parent)
-    : QDialog(parent), port_(port), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox)),
-      workingName_(port.Port()), workingOpen_(port.Connected())
+TFormCOMPortConfig::TFormCOMPortConfig(LineOwner& line, PortLister listPorts, ErrorBox errorBox, QWidget* parent)
+    : QDialog(parent), line_(line), listPorts_(std::move(listPorts)), errorBox_(std::move(errorBox)),
+      workingName_(line.ComPort1.Port()), workingOpen_(line.ComPort1.Connected())
 {
     setObjectName(QStringLiteral("FormCOMPortConfig"));
     setWindowTitle(tr("Выбор COM порта"));
@@ -165,24 +165,29 @@ void TFormCOMPortConfig::Button1Click()
 {
     renamed_ = true;
     const std::string name = ComComboBox1->currentText().trimmed().toStdString();
-    try {
-        std::unique_lock<std::mutex> guard;
-        if (portGuard_)
-            guard = portGuard_();
-        // The port already chosen, chosen again: opened afresh, whatever became of it.
-        if (name == port_.Port())
-            port_.Close();
-        port_.SetPort(name);
-        port_.Open();
-    } catch (const EComPort& e) {
-        QString text = QString::fromLocal8Bit(e.what());
-        if (const std::string trouble = port_.TroubleText(e.Code == EComPort::Open ? 0 : e.WinCode); !trouble.empty())
+    TComPort& port = line_.ComPort1;
+    std::optional<EComPort> failure;
+    line_.Run([&](SerialLine&) {
+        try {
+            // The port already chosen, chosen again: opened afresh, whatever became of it.
+            if (name == port.Port())
+                port.Close();
+            port.SetPort(name);
+            port.Open();
+        } catch (const EComPort& e) {
+            failure = e;
+        }
+    });
+    if (failure) {
+        QString text = QString::fromLocal8Bit(failure->what());
+        const int error = failure->Code == EComPort::Open ? 0 : failure->WinCode;
+        if (const std::string trouble = port.TroubleText(error); !trouble.empty())
             text += QStringLiteral("\n\n") + QString::fromStdString(trouble);
         if (errorBox_)
             errorBox_(this, text);
         return;
     }
-    if (port_.Connected())
+    if (port.Connected())
         accept();
 }
 
@@ -197,19 +202,19 @@ void TFormCOMPortConfig::GoBackToTheWorkingPort()
     if (!renamed_ || !workingOpen_)
         return;
     renamed_ = false;
-    if (port_.Connected() && port_.Port() == workingName_)
+    TComPort& port = line_.ComPort1;
+    if (port.Connected() && port.Port() == workingName_)
         return;
-    std::unique_lock<std::mutex> guard;
-    if (portGuard_)
-        guard = portGuard_();
-    try {
-        port_.Close();
-        port_.SetPort(workingName_);
-        port_.Open();
-    } catch (const EComPort&) {
-        // Gone meanwhile: closed under its own name; the status bar says "NC" and why,
-        // and the monitor opens it when the device is back.
-    }
+    line_.Run([&](SerialLine&) {
+        try {
+            port.Close();
+            port.SetPort(workingName_);
+            port.Open();
+        } catch (const EComPort&) {
+            // Gone meanwhile: closed under its own name; the status bar says "NC" and
+            // why, and the monitor opens it when the device is back.
+        }
+    });
 }
 
 } // namespace tarnex::serialui

@@ -1,14 +1,14 @@
 #pragma once
 // "Выбор COM порта": the operator picks the port the controller hangs on, from the
 // devices present (each with what the system says about it) or by typing a device path.
-// OK renames and opens the window's port at once; the choice reaches "RODOred.cfg" at exit.
-// Cancel after an OK that failed opens again the port that was open before.
+// OK renames and opens the window's port at once, as a job on its line (after the live
+// monitor's exchange in flight); the choice reaches "RODOred.cfg" at exit. Cancel after
+// an OK that failed opens again the port that was open before.
 #include "serial/SerialDevice.h"
 
 #include <QDialog>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ class QPushButton;
 class QStandardItemModel;
 
 namespace tarnex {
-class TComPort;
+class LineOwner;
 }
 
 namespace tarnex::serialui {
@@ -32,14 +32,10 @@ public:
     // Lists the devices present; runs at the start and on "Обновить". May throw EComPort.
     using PortLister = std::function<std::vector<SerialDevice>()>;
 
-    // The port's current name is selected; when no device present has it (a --port
-    // path, the emulator of demonstration mode), it is listed first as it is.
-    TFormCOMPortConfig(TComPort& port, PortLister listPorts, ErrorBox errorBox, QWidget* parent = nullptr);
-
-    // Held while OK renames and reopens the port, so that no exchange of the live
-    // monitor is in flight meanwhile.
-    using PortGuard = std::function<std::unique_lock<std::mutex>()>;
-    void setPortGuard(PortGuard guard) { portGuard_ = std::move(guard); }
+    // The port is the line's ComPort1. Its current name is selected; when no device
+    // present has it (a --port path, the emulator of demonstration mode), it is listed
+    // first as it is.
+    TFormCOMPortConfig(LineOwner& line, PortLister listPorts, ErrorBox errorBox, QWidget* parent = nullptr);
     // True when the dialog leaves the port under the name OK gave it: accepted, or
     // cancelled after a failed OK when no port was open to go back to.
     bool portRenamed() const { return renamed_; }
@@ -62,10 +58,9 @@ private:
     void FitListToEntries();
     void GoBackToTheWorkingPort();
 
-    TComPort& port_;
+    LineOwner& line_;
     PortLister listPorts_;
     ErrorBox errorBox_;
-    PortGuard portGuard_;
     QStandardItemModel* model_ = nullptr;
     // The port as the dialog found it.
     std::string workingName_;

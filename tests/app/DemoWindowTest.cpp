@@ -1,13 +1,12 @@
 // The whole window against the demonstration controller: the live monitor runs, and a
-// newcomer can read, compare, program and read the IMEI, each transfer stopping the
-// monitor and starting a new one after it.
+// newcomer can read, compare, program and read the IMEI, the monitor holding during each
+// transfer and going on after it.
 #include "app/AppTestSupport.h"
 #include "app/ControllerConnection.h"
 #include "app/MainWindow.h"
 #include "image/Encoders.h"
 #include "image/InputFields.h"
 #include "link/ui/TransferDialogDriver.h"
-#include "link/ui/TransferLauncher.h"
 #include "monitor/ui/LiveMonitor.h"
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
@@ -31,7 +30,6 @@ TEST(DemoWindow, NewcomerReadsComparesProgramsAndReadsTheImeiWhileTheMonitorRuns
     app::TForm1 form(std::move(options));
     auto* connection = new app::ControllerConnection(form);
     monitorui::LiveMonitor* monitor = &connection->Monitor();
-    linkui::TransferLauncher* launcher = &connection->Transfers();
 
     ASSERT_TRUE(ProcessUntil([&] { return form.StatusText(2) == QStringLiteral("QK.05.06"); }));
 
@@ -43,7 +41,7 @@ TEST(DemoWindow, NewcomerReadsComparesProgramsAndReadsTheImeiWhileTheMonitorRuns
     };
     for (const auto& [action, outcome] : steps) {
         linkui::Snapshot shot;
-        linkui::WhenFinished(*launcher, *action, shot, linkui::PressClose);
+        linkui::WhenFinished(*action, shot, linkui::PressClose);
         action->trigger();
         if (!outcome.isEmpty()) {
             EXPECT_EQ(shot.label, outcome) << action->objectName().toStdString();

@@ -94,7 +94,7 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
     WriteBits(w.form->Image, connection::Type(0), 1);
     w.working = w.form->Image;
     linkui::Snapshot shot;
-    linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
+    linkui::WhenFinished(*w.actions.withController, shot, linkui::PressClose);
     w.actions.withController->trigger();
     EXPECT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
     EXPECT_TRUE(w.form->Image == w.working) << "the read must not touch the working image";
@@ -138,7 +138,7 @@ TEST(DifferencesWindow, UndoOfATakeShowsTheNodeOfTheFirstFieldTaken)
     Window w;
     w.form->SelectNode(NodeOf(PanelKind::Power)); // none of the differences is here
     linkui::Snapshot shot;
-    linkui::WhenFinished(w.connection->Transfers(), *w.actions.withController, shot, linkui::PressClose);
+    linkui::WhenFinished(*w.actions.withController, shot, linkui::PressClose);
     w.actions.withController->trigger();
     editor::DifferencesDialog* table = w.Table();
     ASSERT_NE(table, nullptr);

@@ -9,6 +9,7 @@
 #include "image/ConfigurationDocuments.h"
 #include "image/SiteReport.h"
 #include "image/TouchKeyList.h"
+#include "image/TouchKeyPlacement.h"
 #include "link/BackupStore.h"
 #include "link/Identification.h"
 #include "link/Journal.h"
@@ -232,9 +233,9 @@ TEST_F(EnglishInterface, DrawingsAreTheEnglishOnes)
 TEST_F(EnglishInterface, DialogsHaveNoRussianLeft)
 {
     test::TempDir backups;
-    TComPort port;
+    LineOwner line;
     serialui::TFormCOMPortConfig portDialog(
-        port, [] { return std::vector<SerialDevice>{}; }, [](QWidget*, const QString&) {});
+        line, [] { return std::vector<SerialDevice>{}; }, [](QWidget*, const QString&) {});
     linkui::BackupsDialog backupsDialog{BackupStore(backups.path())};
     linkui::JournalDialog journal({});
     linkui::TFormReadWriteAtion transfer;
@@ -347,12 +348,12 @@ TEST_F(EnglishInterface, TransferDialogAndStatusBarAfterARealTransfer)
     WorkingFolder folder;
     test::SimProcess sim{{"--fast", "--quiet"}};
     const auto form = window(sim.device());
-    auto* connection = new ControllerConnection(*form);
+    new ControllerConnection(*form);
     ASSERT_TRUE(ProcessUntil([&] { return !form->StatusText(3).trimmed().isEmpty(); }));
 
     linkui::Snapshot shot;
     QStringList dialogLeftovers;
-    linkui::WhenFinished(connection->Transfers(), *form->ReadConf, shot, [&](linkui::TFormReadWriteAtion& dialog) {
+    linkui::WhenFinished(*form->ReadConf, shot, [&](linkui::TFormReadWriteAtion& dialog) {
         RussianLeftovers leftovers;
         leftovers.walk(&dialog);
         dialogLeftovers = leftovers.found;

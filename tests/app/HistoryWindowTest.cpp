@@ -15,7 +15,6 @@
 #include "link/ui/BackupsDialog.h"
 #include "link/ui/JournalDialog.h"
 #include "link/ui/TransferDialogDriver.h"
-#include "link/ui/TransferLauncher.h"
 
 #include "support/NotRefused.h"
 #include "support/SimProcess.h"
@@ -63,7 +62,7 @@ struct Window {
     Snapshot Run(QAction* action)
     {
         Snapshot shot;
-        WhenFinished(connection->Transfers(), *action, shot, PressClose);
+        WhenFinished(*action, shot, PressClose);
         action->trigger();
         return shot;
     }

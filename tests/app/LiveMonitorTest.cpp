@@ -10,8 +10,10 @@
 #include "editor/InputPanel.h"
 #include "editor/MaskEdit.h"
 #include "editor/PerimeterPanel.h"
+#include "image/TouchKeyPlacement.h"
 #include "monitor/ui/LiveMonitor.h"
 #include "serial/ui/ComPortConfigDialog.h"
+#include "support/KeyTableRows.h"
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
 #include "support/Waiting.h"
@@ -133,7 +135,7 @@ TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
     form->SelectNode(NodeOf(PanelKind::Perimeter, 0));
     auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
-    const int row = perimeter->firstFreeKeyRow();
+    const int row = FirstFreeKeyRow(*perimeter);
     ASSERT_GE(row, 1);
     const QString duplicate =
         QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу");
@@ -151,7 +153,29 @@ TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
     const int warnedAt = sim.count("key");
     ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= warnedAt + 2; }));
     EXPECT_EQ(dialogs->calls, QStringList{duplicate});
-    EXPECT_EQ(perimeter->firstFreeKeyRow(), row + 1) << "entered once";
+    EXPECT_EQ(FirstFreeKeyRow(*perimeter), row + 1) << "entered once";
+}
+
+// A key read while a perimeter node was selected reaches the window after the operator
+// moved on: the perimeter panel has been committed and left, so the key is not entered
+// (it is read again at a later cycle there). On a perimeter node it is.
+TEST_F(LiveWindow, KeyIsNotEnteredOnceThePerimeterPanelWasLeft)
+{
+    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    ASSERT_NE(perimeter, nullptr);
+    MonitorView& view = *connection;
+    form->SelectNode(12);
+    const std::vector<std::string> codes = perimeter->keyCodes();
+    form->SelectNode(2);
+    view.TouchKeyRead("0101010101010101", true);
+    form->SelectNode(12);
+    EXPECT_EQ(perimeter->keyCodes(), codes);
+
+    view.TouchKeyRead("0101010101010101", true);
+    const TouchKeyPlacement placement = PlaceTouchKey(codes, "0101010101010101", true);
+    ASSERT_EQ(placement.step, TouchKeyPlacement::Step::Enter);
+    EXPECT_EQ(perimeter->keyCodeAt(placement.row), QStringLiteral("0101010101010101"));
+    EXPECT_EQ(perimeter->keyGrid()->userNameAt(placement.row), QString::fromStdString(placement.name));
 }
 
 // The warning comes while the operator types a file name into a file dialog (or works
@@ -273,7 +297,7 @@ TEST_F(LiveWindow, NodeChangeTellsTheMonitorAndRefreshesTheInputLabels)
     EXPECT_NE(inputs->LabelCurrentVal()->text(), atZero);
 }
 
-TEST_F(LiveWindow, TransferHooksStopAndRestartTheMonitor)
+TEST_F(LiveWindow, StoppingTheMonitorSilencesTheLineUntilItStartsAgain)
 {
     ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
     {
@@ -348,7 +372,7 @@ TEST_F(LiveWindow, PortDialogStopsThePollingAndItsOkReopensThePort)
         quiet.start();
         ProcessUntil([&] { return quiet.elapsed() > 500; });
         EXPECT_EQ(sim.count("identify"), 0);
-        form->ComPort1.Close(); // so that OK has something to reopen
+        form->Line().Run([&](SerialLine&) { form->Line().ComPort1.Close(); }); // so that OK has something to reopen
         auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
         {
             Watchdog watchdog(5s);
@@ -358,7 +382,7 @@ TEST_F(LiveWindow, PortDialogStopsThePollingAndItsOkReopensThePort)
     };
     form->ComPortConfigExecute();
     EXPECT_TRUE(sawIdleText);
-    EXPECT_TRUE(form->ComPort1.Connected());
+    EXPECT_TRUE(form->Line().ComPort1.Connected());
     EXPECT_EQ(status(1), QString::fromStdString(sim.device()));
     ASSERT_TRUE(ProcessUntil([&] { return status(3) == QStringLiteral("Зарегистрирован в сети. Ожидание..."); }));
 }

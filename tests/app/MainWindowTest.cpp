@@ -125,8 +125,8 @@ TEST(MainWindow, StartsWithoutFilesOnDefaultsWithStatusTexts)
     EXPECT_EQ(form.PreviousNodeIndex, 0);
     EXPECT_EQ(form.VisiblePanel()->objectName(), QStringLiteral("Panel10"));
     EXPECT_EQ(form.StatusText(0), QStringLiteral("default.cnt"));
-    EXPECT_EQ(form.ComPort1.Port(), "COM2");
-    EXPECT_EQ(form.StatusText(1), form.ComPort1.Connected() ? QStringLiteral("COM2") : QStringLiteral("NC"));
+    EXPECT_EQ(form.Line().ComPort1.Port(), "COM2");
+    EXPECT_EQ(form.StatusText(1), form.Line().ComPort1.Connected() ? QStringLiteral("COM2") : QStringLiteral("NC"));
     EXPECT_EQ(form.StatusText(2), QString());
     EXPECT_TRUE(form.Image == DefaultsLike(form.Image));
     EXPECT_FALSE(form.Requests.PortDialogOpen || form.Requests.PinSetRequested || form.Requests.ClockEditActive ||
@@ -267,8 +267,6 @@ TEST(MainWindow, NodeChangeCommitsTheOldPanelThenPreparesAndFillsTheNew)
     WorkingFolder folder;
     Spied spy;
     TForm1 form(spy.options());
-    int refreshes = 0;
-    form.SetLiveDisplayRefresh([&] { ++refreshes; });
     EXPECT_EQ(Texts(spy.take()), QString()); // the first selection commits nothing
 
     struct Step {
@@ -290,14 +288,15 @@ TEST(MainWindow, NodeChangeCommitsTheOldPanelThenPreparesAndFillsTheNew)
         {11, "commit 10; prepare 11; fill 11", "Panel3"},
         {32, "commit 11; prepare 32; fill 32", "Panel9"},
     };
-    int expectedRefreshes = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.node);
+        form.Requests.SelectedNode = -1;
         form.SelectNode(s.node);
         EXPECT_EQ(Texts(spy.take()), QString::fromLatin1(s.log));
         EXPECT_EQ(form.VisiblePanel()->objectName(), QString::fromLatin1(s.panel));
         EXPECT_EQ(form.PreviousNodeIndex, s.node);
-        EXPECT_EQ(refreshes, ++expectedRefreshes);
+        // The live display refresh: the monitor's node (and the input panel's labels).
+        EXPECT_EQ(form.Requests.SelectedNode.load(), s.node);
     }
 }
 
@@ -517,7 +516,7 @@ TEST(MainWindow, PortOverrideOpensThatDeviceAndKeepsTheStoredChoice)
     {
         Spied spy;
         TForm1 form(spy.options(pty.slavePath()));
-        EXPECT_TRUE(form.ComPort1.Connected());
+        EXPECT_TRUE(form.Line().ComPort1.Connected());
         EXPECT_EQ(form.StatusText(1), QString::fromStdString(pty.slavePath()));
         form.close();
     }
@@ -527,7 +526,7 @@ TEST(MainWindow, PortOverrideOpensThatDeviceAndKeepsTheStoredChoice)
 
     Spied spy;
     TForm1 form(spy.options("/nonexistent/tty"));
-    EXPECT_FALSE(form.ComPort1.Connected());
+    EXPECT_FALSE(form.Line().ComPort1.Connected());
     EXPECT_EQ(form.StatusText(1), QStringLiteral("NC"));
 }
 
@@ -568,7 +567,7 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
     EXPECT_TRUE(calls[1].startsWith(QStringLiteral("error|Программатор GSM контроллера Tarnex|Unable to open com port")))
         << calls[1].toStdString();
     EXPECT_FALSE(form.Requests.PortDialogOpen.load());
-    EXPECT_EQ(form.ComPort1.Port(), absent);
+    EXPECT_EQ(form.Line().ComPort1.Port(), absent);
     EXPECT_EQ(form.StatusText(1), QStringLiteral("NC"));
 
     // OK on the working port: it opens, the dialog closes, the status shows its name.
@@ -580,7 +579,7 @@ TEST(MainWindow, PortDialogOpensTheChosenPortAndRaisesTheMonitorFenceMeanwhile)
         return dialog.result();
     };
     form.ComPortConfig->trigger();
-    EXPECT_TRUE(form.ComPort1.Connected());
+    EXPECT_TRUE(form.Line().ComPort1.Connected());
     EXPECT_EQ(form.StatusText(1), QString::fromStdString(pty.slavePath()));
 
     // The operator's choice replaces the --port override at exit: a name the file

@@ -31,7 +31,7 @@ TEST(PortChoice, CancelAfterAFailedOkKeepsTheWorkingPort)
     options.portOverride = pty.slavePath(); // --port: for this run only
     options.dialogs = dialogs;
     TForm1 form(options);
-    ASSERT_TRUE(form.ComPort1.Connected());
+    ASSERT_TRUE(form.Line().ComPort1.Connected());
     dialogs->onExec = [&](QDialog& d) {
         auto& dialog = dynamic_cast<serialui::TFormCOMPortConfig&>(d);
         TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
@@ -40,8 +40,8 @@ TEST(PortChoice, CancelAfterAFailedOkKeepsTheWorkingPort)
         return dialog.result();
     };
     form.ComPortConfig->trigger();
-    EXPECT_TRUE(form.ComPort1.Connected());
-    EXPECT_EQ(form.ComPort1.Port(), pty.slavePath());
+    EXPECT_TRUE(form.Line().ComPort1.Connected());
+    EXPECT_EQ(form.Line().ComPort1.Port(), pty.slavePath());
     EXPECT_EQ(form.StatusText(1), QString::fromStdString(pty.slavePath()));
 
     form.close();

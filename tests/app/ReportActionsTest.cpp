@@ -100,7 +100,7 @@ TEST(ReportActions, HeaderNamesTheControllerOnceF10HasReadItsImeiUntilItStopsAns
     EXPECT_EQ(reportText("before.pdf").find("IMEI"), std::string::npos);
 
     linkui::Snapshot shot;
-    linkui::WhenFinished(connection->Transfers(), *form.ReadIMEI, shot, linkui::PressClose);
+    linkui::WhenFinished(*form.ReadIMEI, shot, linkui::PressClose);
     form.ReadIMEI->trigger();
     EXPECT_EQ(connection->ControllerImei(), QStringLiteral("352099001761481"));
     const std::string text = reportText("after.pdf");
@@ -130,7 +130,7 @@ TEST(ReportActions, ImeiStaysThroughTransfersWithTheSameController)
     ASSERT_TRUE(test::ProcessUntil([&] { return form.StatusText(2) == u"QK.05.06"; }));
     const auto run = [&](QAction& action) {
         linkui::Snapshot shot;
-        linkui::WhenFinished(connection->Transfers(), action, shot, linkui::PressClose);
+        linkui::WhenFinished(action, shot, linkui::PressClose);
         action.trigger();
         return shot.label;
     };
@@ -166,7 +166,7 @@ TEST(ReportActions, ImeiIsForgottenWhenAnotherControllerAnswersOrNoneDoes)
     ASSERT_TRUE(test::ProcessUntil([&] { return form.StatusText(2) == u"QK.05.06"; }));
     const auto run = [&](QAction& action) {
         linkui::Snapshot shot;
-        linkui::WhenFinished(connection->Transfers(), action, shot, linkui::PressClose);
+        linkui::WhenFinished(action, shot, linkui::PressClose);
         action.trigger();
     };
 

@@ -163,7 +163,7 @@ TEST(UndoRedoTest, ReadFromTheControllerIsUndoneWithoutTalkingToIt)
     const QString startPhone = w.Phone()->text();
 
     linkui::Snapshot shot;
-    linkui::WhenFinished(connection->Transfers(), *w.form->ReadConf, shot, linkui::PressClose);
+    linkui::WhenFinished(*w.form->ReadConf, shot, linkui::PressClose);
     w.form->ReadConf->trigger();
     ASSERT_EQ(shot.label, QStringLiteral("Конфигурация считана"));
     ASSERT_NE(w.form->Image, before);

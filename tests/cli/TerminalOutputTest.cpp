@@ -155,7 +155,7 @@ TEST(SeriesProgress, RowsAreRedrawnInPlaceOnATerminal)
     ApplyDefaults(image);
     MemoryStream out;
 
-    const auto results = cli::ProgramSeries(image, {first.device(), second.device()}, TransferAction::Imei,
+    const auto results = cli::ProgramSeries(image, {first.device(), second.device()}, tmReadImei,
                                             out.file(), true, {}, 80);
 
     const std::string text = out.text();

@@ -4,6 +4,7 @@
 #include "editor/SpinnerEdit.h"
 #include "image/KeyFields.h"
 #include "image/PerimeterFields.h"
+#include "support/KeyTableRows.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -368,12 +369,12 @@ TEST_F(PerimeterPanelTest, MonitorEntersAKeyInTheFirstFreeRow)
     setKeyBytes(0, {1, 2, 3, 4, 5, 6, 7, 8});
     setKeyBytes(2, {1, 2, 3, 4, 5, 6, 7, 9});
     panel.fill(0);
-    ASSERT_EQ(panel.firstFreeKeyRow(), 2);
+    ASSERT_EQ(test::FirstFreeKeyRow(panel), 2);
     panel.setKey(2, QStringLiteral("0123456789ABCDEF"), QStringLiteral("User"));
     EXPECT_EQ(panel.keyCodeAt(2), "0123456789ABCDEF");
-    EXPECT_EQ(panel.firstFreeKeyRow(), 4);
-    EXPECT_EQ(panel.rowOfKey(QStringLiteral("0102030405060709")), 3);
-    EXPECT_EQ(panel.rowOfKey(QStringLiteral("0102030405060700")), 0);
+    EXPECT_EQ(test::FirstFreeKeyRow(panel), 4);
+    EXPECT_EQ(test::RowOfKey(panel, "0102030405060709"), 3);
+    EXPECT_EQ(test::RowOfKey(panel, "0102030405060700"), 0);
     panel.commit(0);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1)), 0x01);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1) + 7), 0xEF);
@@ -381,7 +382,7 @@ TEST_F(PerimeterPanelTest, MonitorEntersAKeyInTheFirstFreeRow)
 
     for (int row = 1; row <= 48; ++row)
         grid()->setKey(row, QStringLiteral("1"), {});
-    EXPECT_EQ(panel.firstFreeKeyRow(), 0);
+    EXPECT_EQ(test::FirstFreeKeyRow(panel), 0);
     EXPECT_EQ(panel.keyCodeAt(7), QStringLiteral("1") + QString(15, u' '));
 }
 

@@ -7,7 +7,7 @@
 #include "image/ConnectionFields.h"
 #include "image/Records.h"
 #include "link/LinkCommands.h"
-#include "serial/ForwardingLine.h"
+#include "support/ForwardingLine.h"
 
 #include "support/OpenPort.h"
 #include "support/SimMemory.h"

@@ -7,7 +7,7 @@
 #include "image/OperatorText.h"
 #include "link/LinkFrameCodec.h"
 #include "serial/ComPort.h"
-#include "serial/ForwardingLine.h"
+#include "support/ForwardingLine.h"
 
 #include "support/OpenPort.h"
 #include "support/SimMemory.h"

@@ -4,7 +4,7 @@
 #include "link/TransferEngine.h"
 #include "link/TransferHandOver.h"
 #include "serial/ComPort.h"
-#include "serial/ForwardingLine.h"
+#include "support/ForwardingLine.h"
 
 #include "support/OpenPort.h"
 

@@ -4,7 +4,7 @@
 #include "link/TransferTime.h"
 
 #include "link/SafeProgramming.h"
-#include "serial/ForwardingLine.h"
+#include "support/ForwardingLine.h"
 
 #include "support/OpenPort.h"
 

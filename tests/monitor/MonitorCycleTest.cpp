@@ -336,6 +336,7 @@ TEST_F(MonitorFixture, TouchKeyWithoutPresenceChangesNothing)
     line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     cycleAt(12);
     EXPECT_EQ(line.count(LinkCommand::ReadTouchKey), 1);
+    EXPECT_TRUE(view.keyReads.empty());
     EXPECT_EQ(view.keys[1], std::string(16, ' '));
     EXPECT_TRUE(view.warnings.empty());
 }
@@ -358,6 +359,8 @@ TEST_F(MonitorFixture, NewKeyGoesIntoTheFirstEmptyRowWithItsName)
     cycleAt(14);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.keys[6], std::string(16, ' '));
+    EXPECT_EQ(view.keyReads, (std::vector<std::string>{"0123456789ABCDEF|new", "0123456789ABCDEF|held",
+                                                       "0123456789ABCDEF|held"}));
 }
 
 // Only a reply that says no key is at the reader ends a touch: a reply lost or damaged
@@ -407,15 +410,6 @@ TEST_F(MonitorFixture, FullKeyTableTakesNoKeyAndGivesNoMessage)
     EXPECT_EQ(line.count(LinkCommand::ReadTouchKey), 1);
     EXPECT_TRUE(view.warnings.empty());
     EXPECT_EQ(view.keys, keys);
-}
-
-TEST_F(MonitorFixture, KeyIsNotEnteredOnceThePerimeterPanelWasLeft)
-{
-    line.replies[LinkCommand::ReadTouchKey] = FrameLine({0x35, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    requests.SelectedNode = NodeOf(PanelKind::Perimeter, 0);
-    view.selectedNode = NodeOf(PanelKind::Connection, 0); // the operator moved on while the key was read
-    monitor->RunCycle();
-    EXPECT_EQ(view.keys[1], std::string(16, ' '));
 }
 
 TEST_F(MonitorFixture, InputReadingIsShownForTheSelectedInput)

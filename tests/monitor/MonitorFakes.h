@@ -1,8 +1,12 @@
 #pragma once
 // A scripted controller line and a recording window for the monitor's core tests.
+#include "image/TouchKeyPlacement.h"
+#include "link/HandOver.h"
 #include "link/LinkFrameCodec.h"
 #include "monitor/MonitorView.h"
 #include "serial/ComPort.h"
+
+#include <span>
 
 #include <cerrno>
 #include <deque>
@@ -118,52 +122,62 @@ private:
     int reads_ = 0;
 };
 
-// The window as the monitor sees it, recording every effect.
+// The window as the monitor sees it, recording every effect; its key table takes the
+// keys read as the window's does (image/TouchKeyPlacement.h).
 class RecordingView : public MonitorView {
 public:
+    static constexpr int kKeyRows = 48;
+
     RecordingView() : keys(kKeyRows + 1, std::string(16, ' ')), names(kKeyRows + 1) {}
 
     int selectedNode = 0;
-    std::string status[4];
+    std::string status[4]; // the status bar: 2 the version, 3 the state line
     std::string computerClock = "  .  .     :  :  ";
     std::string controllerClock = "  .  .     :  :00";
     std::array<Byte, 4> pin{0x12, 0x34, 0xFF, 0xFF};
     std::vector<std::string> keys;  // rows 1-48 (0 unused)
     std::vector<std::string> names;
     std::vector<std::string> warnings; // caption + "|" + text
+    std::vector<std::string> keyReads; // code + "|new" or "|held"
     std::vector<int> readings;
     std::vector<std::string> inputReads; // "input:raw", "input:-" for no answer
     std::vector<std::optional<int>> networkStates; // each one the status line showed
     int effects = 0;
 
     int SelectedNode() override { return selectedNode; }
-    void SetStatusText(int field, const std::string& text) override
+    void ShowStatusLine(const std::string& text) override { SetStatusText(3, text); }
+    void ShowVersion(const std::string& text) override { SetStatusText(2, text); }
+    virtual void SetStatusText(int field, const std::string& text)
     {
         ++effects;
         status[field] = text;
     }
-    void SetComputerClockText(const std::string& text) override
+    void ShowComputerClock(const std::string& text) override
     {
         ++effects;
         computerClock = text;
     }
-    void SetControllerClockText(const std::string& text) override
+    void ShowControllerClock(const std::string& text) override
     {
         ++effects;
         controllerClock = text;
     }
     std::array<Byte, 4> SimPinBytes() override { return pin; }
-    int RowOfKey(const std::string& code) override { return FirstRowHolding(code); }
-    int FirstFreeKeyRow() override { return FirstRowHolding(std::string(16, ' ')); }
-    void SetKey(int row, const std::string& code, const std::string& name) override
+    void TouchKeyRead(const std::string& code, bool newTouch) override
     {
         ++effects;
-        keys.at(static_cast<std::size_t>(row)) = code;
-        names.at(static_cast<std::size_t>(row)) = name;
+        keyReads.push_back(code + (newTouch ? "|new" : "|held"));
+        const TouchKeyPlacement placement = PlaceTouchKey(std::span(keys).subspan(1), code, newTouch);
+        if (placement.step == TouchKeyPlacement::Step::Enter) {
+            keys.at(static_cast<std::size_t>(placement.row)) = code;
+            names.at(static_cast<std::size_t>(placement.row)) = placement.name;
+        } else if (placement.step == TouchKeyPlacement::Step::Warn) {
+            ShowWarning(KeyCaption(), DuplicateKeyText(code));
+        }
     }
-    void ShowWarning(const std::string& caption, const std::string& text) override
+    // The duplicate warning; returns when the operator has closed it.
+    virtual void ShowWarning(const std::string& caption, const std::string& text)
     {
-        ++effects;
         warnings.push_back(caption + "|" + text);
     }
     void ShowInputReading(int raw) override
@@ -176,25 +190,16 @@ public:
     {
         inputReads.push_back(std::to_string(input) + ":" + (raw ? std::to_string(*raw) : std::string("-")));
     }
-
-private:
-    int FirstRowHolding(const std::string& code) const
-    {
-        for (std::size_t row = 1; row < keys.size(); ++row)
-            if (keys[row] == code)
-                return static_cast<int>(row);
-        return 0;
-    }
 };
 
 // Runs each task at once, on the monitor's own thread.
-class InlineDispatcher : public MonitorDispatcher {
+class InlineDispatcher : public WindowDispatcher {
 public:
     void Post(std::function<void()> task) override { task(); }
 };
 
 // Keeps tasks until the test runs them (a window thread that is busy elsewhere).
-class QueueDispatcher : public MonitorDispatcher {
+class QueueDispatcher : public WindowDispatcher {
 public:
     void Post(std::function<void()> task) override
     {
@@ -205,6 +210,19 @@ public:
     {
         std::lock_guard lock(mutex_);
         return tasks_.size();
+    }
+    // The oldest task, if any.
+    void runOne()
+    {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (tasks_.empty())
+                return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
     }
     void runAll()
     {

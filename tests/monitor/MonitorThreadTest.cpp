@@ -1,6 +1,7 @@
-// The monitor as a thread: stopping it never waits on the window, tasks that arrive
-// after the stop touch nothing, the idle states do not spin, and the port is free for
-// the window whenever the monitor waits for it.
+// The monitor as the recurring job of the line's owner: stopping it never waits on the
+// window, tasks that arrive after the stop touch nothing, the idle states do not spin,
+// and a job for the line (the port dialog's reopen, a transfer) waits for the exchange
+// in flight but never for the window.
 #include "monitor/MainPanelControl.h"
 
 #include "MonitorFakes.h"
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // A window thread of its own that runs posted tasks in order.
-class WindowThread : public MonitorDispatcher {
+class WindowThread : public WindowDispatcher {
 public:
     WindowThread()
         : thread_([this] { Loop(); })
@@ -118,13 +119,14 @@ struct StartedMonitor {
         line.replies[LinkCommand::Identify] = IdentifyReply(4);
         requests.SelectedNode = 0;
         monitor = std::make_unique<TMainPanelControl>(line, requests, view, window);
-        monitor->Start();
+        owner.SetRecurring(monitor.get());
     }
     Line line;
     MonitorRequests requests;
     RecordingView view;
     Window window;
     std::unique_ptr<TMainPanelControl> monitor;
+    LineOwner owner{line};
 };
 
 TEST(MonitorThread, StopWhileAHandOverIsQueuedReturnsAndTheTaskTouchesNothing)
@@ -135,24 +137,25 @@ TEST(MonitorThread, StopWhileAHandOverIsQueuedReturnsAndTheTaskTouchesNothing)
     auto view = std::make_unique<RecordingView>();
     QueueDispatcher window; // the window's thread is busy: nothing runs
     auto monitor = std::make_unique<TMainPanelControl>(line, requests, *view, window);
-    monitor->Start();
+    LineOwner owner(line);
+    owner.SetRecurring(monitor.get());
     ASSERT_TRUE(WaitUntil([&] { return window.queued() == 1; }));
 
-    MustFinishWithin(5000ms, [&] {
-        monitor->Terminate();
-        monitor->WaitFor();
-    });
+    MustFinishWithin(5000ms, [&] { owner.Stop(); });
     monitor.reset();
     view.reset(); // the window side is gone too when the late task runs
     window.runAll();
     SUCCEED();
 }
 
-TEST(MonitorThread, DestroyingTheMonitorAbandonsItsPendingHandOver)
+TEST(MonitorThread, TakingTheMonitorOffTheLineAbandonsItsPendingHandOver)
 {
     StartedMonitor<ScriptedLine, QueueDispatcher> m;
     ASSERT_TRUE(WaitUntil([&] { return m.window.queued() == 1; }));
-    MustFinishWithin(5000ms, [&] { m.monitor.reset(); });
+    MustFinishWithin(5000ms, [&] {
+        m.owner.SetRecurring(nullptr);
+        m.monitor.reset();
+    });
     m.window.runAll();
     EXPECT_EQ(m.view.effects, 0);
 }
@@ -170,12 +173,10 @@ TEST(MonitorThread, StopWhileTheDuplicateMessageIsOpenDoesNotWaitForIt)
     {
         WindowThread window;
         TMainPanelControl monitor(line, requests, view, window);
-        monitor.Start();
+        LineOwner owner(line);
+        owner.SetRecurring(&monitor);
         ASSERT_TRUE(view.closed.waitArrived());
-        MustFinishWithin(5000ms, [&] {
-            monitor.Terminate();
-            monitor.WaitFor();
-        });
+        MustFinishWithin(5000ms, [&] { owner.Stop(); });
         view.closed.open(); // the operator closes it after the monitor has gone
     }
     EXPECT_EQ(view.warnings.size(), 1u);
@@ -187,10 +188,10 @@ std::uint64_t CyclesIn450Ms(SerialLine& line, MonitorRequests& requests, Monitor
 {
     InlineDispatcher window;
     TMainPanelControl monitor(line, requests, view, window);
-    monitor.Start();
+    LineOwner owner(line);
+    owner.SetRecurring(&monitor);
     std::this_thread::sleep_for(450ms);
-    monitor.Terminate();
-    monitor.WaitFor();
+    owner.Stop();
     return monitor.Cycles();
 }
 
@@ -221,17 +222,20 @@ TEST(MonitorThread, ALineThatFailsAtOnceDoesNotSpin)
     EXPECT_EQ(view.status[3], "Контроллер не найден на COM2");
 }
 
-TEST(MonitorThread, WindowMayTakeThePortWhileTheMonitorWaitsForIt)
+TEST(MonitorThread, AJobRunsWhileTheMonitorWaitsForTheWindowAndTheMonitorGoesOnAfter)
 {
     StartedMonitor<ScriptedLine, QueueDispatcher> m;
     ASSERT_TRUE(WaitUntil([&] { return m.window.queued() == 1; }));
     MustFinishWithin(5000ms, [&] {
-        auto port = m.requests.LockPort();
-        m.line.clearWritten(); // the window renames and reopens the port here
+        // The window renames and reopens the port here, waiting for the job.
+        EXPECT_TRUE(m.owner.Run([&](SerialLine&) { m.line.clearWritten(); }));
     });
+    m.window.runOne(); // the abandoned effect
+    EXPECT_EQ(m.view.effects, 0);
+    ASSERT_TRUE(WaitUntil([&] { return m.window.queued() == 1; })) << "the monitor's next cycle";
     m.window.runAll();
-    m.monitor->Terminate();
-    MustFinishWithin(5000ms, [&] { m.monitor->WaitFor(); });
+    EXPECT_EQ(m.view.status[3], "Зарегистрирован в сети. Ожидание...");
+    MustFinishWithin(5000ms, [&] { m.owner.Stop(); });
 }
 
 // A line whose writes hold until the test lets them go: an exchange in flight.
@@ -245,7 +249,7 @@ public:
     Gate released;
 };
 
-TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
+TEST(MonitorThread, AJobWaitsForTheExchangeInFlight)
 {
     StartedMonitor<HeldLine, InlineDispatcher> m;
     ASSERT_TRUE(m.line.released.waitArrived());
@@ -253,8 +257,7 @@ TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
     std::atomic<bool> taken{false};
     std::thread portDialog([&] {
         m.requests.PortDialogOpen = true;
-        auto port = m.requests.LockPort();
-        taken = true;
+        m.owner.Run([&](SerialLine&) { taken = true; });
     });
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(taken.load());
@@ -263,8 +266,7 @@ TEST(MonitorThread, WindowWaitsForTheExchangeInFlightBeforeTakingThePort)
     portDialog.join();
     // The next cycle begins with the dialog open.
     EXPECT_TRUE(WaitUntil([&] { return m.monitor->Cycles() >= 2; }));
-    m.monitor->Terminate();
-    MustFinishWithin(5000ms, [&] { m.monitor->WaitFor(); });
+    MustFinishWithin(5000ms, [&] { m.owner.Stop(); });
     EXPECT_EQ(m.view.status[3], "Настройка COM порта...");
 }
 

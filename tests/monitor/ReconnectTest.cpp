@@ -52,19 +52,18 @@ private:
     int portChanges_ = 0;
 };
 
-// The monitor on its own thread at the identification node, over `line`.
+// The monitor on the line's thread at the identification node, over `line`.
 struct RunningMonitor {
     explicit RunningMonitor(SerialLine& port, bool portDialogOpen = false) : line(port)
     {
         requests.SelectedNode = 0;
         requests.PortDialogOpen = portDialogOpen;
-        monitor.Start();
+        owner.SetRecurring(&monitor);
     }
     // A stop ends any wait of the monitor's at once.
     void stop(std::chrono::milliseconds limit)
     {
-        monitor.Terminate();
-        MustFinishWithin(limit, [&] { monitor.WaitFor(); });
+        MustFinishWithin(limit, [&] { owner.Stop(); });
     }
 
     SerialLine& line;
@@ -72,6 +71,7 @@ struct RunningMonitor {
     SharedView view;
     InlineDispatcher window;
     TMainPanelControl monitor{line, requests, view, window};
+    LineOwner owner{line};
 };
 
 std::unique_ptr<SimProcess> StartSim()
@@ -153,11 +153,11 @@ TEST(Reconnect, WakeUpsWhileThePortWasOpenDoNotKeepAPulledPortCycling)
     ASSERT_TRUE(WaitUntil([&] { return view.field(2) == "QK.05.06"; }));
 
     running.requests.PortDialogOpen = true;
-    running.monitor.Wake();
+    running.owner.Wake();
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) == "Настройка COM порта..."; }));
     running.requests.SelectedNode = 10;
     running.requests.PortDialogOpen = false;
-    running.monitor.Wake();
+    running.owner.Wake();
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) != "Настройка COM порта..."; }));
 
     sim.reset();
@@ -207,7 +207,7 @@ TEST(Reconnect, WithThePortDialogOpenTheMonitorWaitsForItToClose)
     EXPECT_LE(running.monitor.Cycles(), 2u);
 
     running.requests.PortDialogOpen = false;
-    running.monitor.Wake();
+    running.owner.Wake();
     ASSERT_TRUE(WaitUntil([&] { return view.field(3) == " COM2 не найден."; }));
     running.stop(2000ms);
 }

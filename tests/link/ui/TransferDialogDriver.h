@@ -1,9 +1,9 @@
 #pragma once
 // Drives the modal transfer dialog from inside its own loop, as an operator would.
 #include "link/ui/FormReadWriteAtion.h"
-#include "link/ui/TransferLauncher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -28,16 +28,21 @@ struct Snapshot {
     QString note; // empty while the note is hidden
 };
 
+// The transfer dialog shown now, or null.
+inline TFormReadWriteAtion* ShownTransferDialog()
+{
+    return qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+}
+
 // From inside the dialog's modal loop: once "Закрыть" is enabled, take a snapshot and
 // let `act` press a button. Gives up (and closes) after 20 s.
-inline void WhenFinished(TransferLauncher& launcher, QAction& action, Snapshot& snapshot,
-                         std::function<void(TFormReadWriteAtion&)> act)
+inline void WhenFinished(QAction& action, Snapshot& snapshot, std::function<void(TFormReadWriteAtion&)> act)
 {
     auto* timer = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [=, &launcher, &action, &snapshot] {
-        TFormReadWriteAtion* dialog = launcher.CurrentDialog();
+    QObject::connect(timer, &QTimer::timeout, timer, [=, &action, &snapshot] {
+        TFormReadWriteAtion* dialog = ShownTransferDialog();
         if (dialog == nullptr || !dialog->isVisible())
             return;
         if (!dialog->Button1->isEnabled()) {

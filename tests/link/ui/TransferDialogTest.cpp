@@ -1,9 +1,9 @@
-// The progress dialog and the launch routine on the offscreen platform, with tarnex-sim
-// on a real pseudo-terminal: what the operator sees when "Закрыть" comes up, the order
-// of the launch steps, the clipboard, and that closing never dead-locks.
+// The progress dialog and the transfer job on the offscreen platform, with tarnex-sim
+// on a real pseudo-terminal: what the operator sees when "Закрыть" comes up, the
+// clipboard, and that a job left waiting for "Закрыть" still ends when stopped. The
+// window's side of a launch is tested with the window (tests/app/TransferActionsTest).
 #include "link/ui/FormReadWriteAtion.h"
 #include "link/ui/ReadData.h"
-#include "link/ui/TransferLauncher.h"
 
 #include "image/ConnectionFields.h"
 #include "link/LinkFrameCodec.h"
@@ -27,41 +27,38 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarnex::linkui {
 namespace {
 
-// The window side of a launch: the hooks record their calls, in order.
+// One transfer as the window runs it, without the window: the dialog, the job on a
+// line of its own, the modal loop; the versions the job shows are recorded.
 struct Harness {
+    explicit Harness(SerialLine& port) : line(port) {}
+
+    bool run(TransferMode mode)
+    {
+        TFormReadWriteAtion dialog(&window);
+        TReadData job(mode, image, &dialog, &window);
+        QObject::connect(&job, &TReadData::versionShown, &dialog,
+                         [this](const QString& text) { versions.push_back(text); });
+        std::future<bool> done = line.Submit(job);
+        dialog.exec();
+        job.Stop();
+        done.wait();
+        return job.Succeeded();
+    }
+
     QWidget window;
     QAction action{QStringLiteral("Программировать"), nullptr};
     ConfigurationImage image;
-    std::vector<std::string> calls;
     std::vector<QString> versions;
-    std::function<void()> onFill;
-    std::function<void()> onCommit;
-
-    TransferHooks hooks()
-    {
-        TransferHooks h;
-        h.stopMonitor = [this] { calls.push_back("stop"); };
-        h.startMonitor = [this] { calls.push_back("start"); };
-        h.commitPanel = [this] {
-            calls.push_back("commit");
-            if (onCommit)
-                onCommit();
-        };
-        h.fillPanel = [this] {
-            calls.push_back("fill");
-            if (onFill)
-                onFill();
-        };
-        h.showVersion = [this](const QString& text) { versions.push_back(text); };
-        return h;
-    }
+    LineOwner line;
 };
 
 const QColor kRed(255, 0, 0);
@@ -262,26 +259,23 @@ TEST(TransferDialogTest, ReturnAndEnterPressOnlyAFocusedEnabledButton)
     }
 }
 
-TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
+TEST(TransferDialogTest, ProgramShowsItsEndAndClosesOnReturn)
 {
     OpenSim line;
-    Harness h;
+    Harness h(line.port);
     ApplyDefaults(h.image);
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
         WriteBits(h.image, connection::Type(c), 1);
-    bool clearedBeforeCommit = false;
-    h.onCommit = [&] { clearedBeforeCommit = Bit6ClearInAllConnections(h.image); };
-    TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
 
     Snapshot shot;
     QElapsedTimer sinceClose;
-    WhenFinished(launcher, h.action, shot, [&](TFormReadWriteAtion& d) {
+    WhenFinished(h.action, shot, [&](TFormReadWriteAtion& d) {
         sinceClose.start();
         ASSERT_EQ(d.focusWidget(), d.Button1);
         test::StrikeKey(d.focusWidget(), Qt::Key_Return);
     });
-    EXPECT_TRUE(launcher.Launch(tmProgram, &h.action));
-    // The port stays open: the thread sees the flag within one 3-character read.
+    EXPECT_TRUE(h.run(tmProgram));
+    // The port stays open: the job sees the flag within one 3-character read.
     EXPECT_LT(sinceClose.elapsed(), 2000);
 
     EXPECT_EQ(shot.label, QStringLiteral("Программирование завершено успешно"));
@@ -291,51 +285,14 @@ TEST(TransferDialogTest, ProgramRunsTheLaunchStepsInOrderAndClosesOnReturn)
     EXPECT_EQ(shot.transferTime, QStringLiteral("Блок 5 из 5 · 100 %"));
     EXPECT_TRUE(shot.note.isEmpty());
     EXPECT_FALSE(shot.button2Visible);
-    EXPECT_FALSE(shot.actionEnabled);
-    EXPECT_TRUE(h.action.isEnabled());
-    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
-    EXPECT_TRUE(clearedBeforeCommit);
     EXPECT_EQ(h.versions, (std::vector<QString>{QStringLiteral(" "), QStringLiteral("QK.05.06")}));
-    EXPECT_EQ(launcher.CurrentDialog(), nullptr);
-    // The controller got the cleared bits too.
+    EXPECT_EQ(ShownTransferDialog(), nullptr);
+    // The image went as programming sends it: the controller got the cleared bits too.
+    EXPECT_TRUE(Bit6ClearInAllConnections(h.image));
     for (int c = 0; c < ConnectionRecord::kCount; ++c) {
         const std::string byte9 = line.sim.peek(0x308 + 17 * c + 9, 1);
         EXPECT_EQ(LinkFrameCodec::NibbleOf(byte9[0]) & 0x4, 0) << c;
     }
-}
-
-TEST(TransferDialogTest, ReadBrokenOffInBlock4FillsThePanelWithBlocks1To3AfterTheDialog)
-{
-    // The line is hung up when block 4 is asked for (adapter pulled mid-transfer).
-    OpenSim line({"--fast", "--quiet", "--fault", "hangup-after=6 read"});
-    Harness h;
-    const ConfigurationImage before = h.image; // fresh: differs from the emulator's defaults
-    bool dialogGoneAtFill = false;
-    ConfigurationImage atFill;
-    TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
-    h.onFill = [&] {
-        dialogGoneAtFill = launcher.CurrentDialog() == nullptr || !launcher.CurrentDialog()->isVisible();
-        atFill = h.image;
-    };
-
-    Snapshot shot;
-    WhenFinished(launcher, h.action, shot, PressClose);
-    EXPECT_FALSE(launcher.Launch(tmRead, &h.action));
-
-    // The red text, then what happened to the adapter and what to do.
-    EXPECT_TRUE(shot.label.startsWith(QStringLiteral("Ошибка передачи данных\nУстройство ") + QString::fromStdString(line.port.Port()) +
-                                      QStringLiteral(" пропало")))
-        << shot.label.toStdString();
-    EXPECT_EQ(shot.colour, kRed);
-    // The line stays where the transfer stopped, with no time left to wait for.
-    EXPECT_TRUE(shot.transferTime.startsWith(QStringLiteral("Блок 4 из 5 · "))) << shot.transferTime.toStdString();
-    EXPECT_TRUE(shot.transferTime.endsWith(QStringLiteral(" %"))) << shot.transferTime.toStdString();
-    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
-    EXPECT_TRUE(dialogGoneAtFill);
-    EXPECT_NE(atFill.MainEeprom, before.MainEeprom);
-    EXPECT_NE(atFill.ExtEeprom, before.ExtEeprom);
-    EXPECT_EQ(atFill.ModemEeprom, before.ModemEeprom);
-    EXPECT_EQ(atFill.TouchKeyEeprom, before.TouchKeyEeprom);
 }
 
 TEST(TransferDialogTest, AControllersWriteErrorCodeGetsANoteOnWhatItMeans)
@@ -353,11 +310,10 @@ TEST(TransferDialogTest, AControllersWriteErrorCodeGetsANoteOnWhatItMeans)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         OpenSim line({"--fast", "--quiet", "--fault", c.fault});
-        Harness h;
-        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        Harness h(line.port);
         Snapshot shot;
-        WhenFinished(launcher, h.action, shot, PressClose);
-        EXPECT_FALSE(launcher.Launch(tmProgram, &h.action));
+        WhenFinished(h.action, shot, PressClose);
+        EXPECT_FALSE(h.run(tmProgram));
         // The label as ever; the meaning on a line of its own.
         EXPECT_EQ(shot.label.toStdString(), c.label);
         EXPECT_EQ(shot.colour, kRed);
@@ -370,20 +326,18 @@ TEST(TransferDialogTest, AControllersWriteErrorCodeGetsANoteOnWhatItMeans)
 TEST(TransferDialogTest, ImeiShowsCopyButtonWhichCopiesTheTwentyCharactersAndCloses)
 {
     OpenSim line;
-    Harness h;
-    TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+    Harness h(line.port);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     Snapshot shot;
-    WhenFinished(launcher, h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
-    EXPECT_TRUE(launcher.Launch(tmReadImei, &h.action));
+    WhenFinished(h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
+    EXPECT_TRUE(h.run(tmReadImei));
 
     EXPECT_EQ(shot.label, QStringLiteral("IMEI 352099001761481"));
     EXPECT_EQ(shot.colour, kBlue);
     EXPECT_TRUE(shot.button2Visible);
     EXPECT_EQ(shot.value, shot.maximum);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("IMEI 352099001761481"));
-    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "start"}));
 }
 
 TEST(TransferDialogTest, ControllerBytesShowAsTheirWindows1251Characters)
@@ -395,21 +349,19 @@ TEST(TransferDialogTest, ControllerBytesShowAsTheirWindows1251Characters)
     ASSERT_EQ(imei.size(), 20u);
     {
         OpenSim line({"--fast", "--quiet", "--imei", imei});
-        Harness h;
-        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        Harness h(line.port);
         Snapshot shot;
-        WhenFinished(launcher, h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
-        EXPECT_TRUE(launcher.Launch(tmReadImei, &h.action));
+        WhenFinished(h.action, shot, [](TFormReadWriteAtion& d) { d.Button2->click(); });
+        EXPECT_TRUE(h.run(tmReadImei));
         EXPECT_EQ(shot.label, imeiShown);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), imeiShown);
     }
     {
         OpenSim line({"--fast", "--quiet", "--version", "QK.05.0\xC1"});
-        Harness h;
-        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
+        Harness h(line.port);
         Snapshot shot;
-        WhenFinished(launcher, h.action, shot, PressClose);
-        EXPECT_FALSE(launcher.Launch(tmReadImei, &h.action));
+        WhenFinished(h.action, shot, PressClose);
+        EXPECT_FALSE(h.run(tmReadImei));
         EXPECT_EQ(shot.label, QStringLiteral("Контроллер версии QK.05.0Б не поддерживается"));
         EXPECT_EQ(h.versions, (std::vector<QString>{QStringLiteral(" "), QStringLiteral("QK.05.0Б")}));
     }
@@ -418,65 +370,32 @@ TEST(TransferDialogTest, ControllerBytesShowAsTheirWindows1251Characters)
 TEST(TransferDialogTest, PortNotOpenShowsOnlyTheRedMessage)
 {
     TComPort closed;
-    Harness h;
-    TransferLauncher launcher(&h.window, h.image, closed, h.hooks());
+    Harness h(closed);
     Snapshot shot;
-    WhenFinished(launcher, h.action, shot, PressClose);
-    EXPECT_FALSE(launcher.Launch(tmCompare, &h.action));
+    WhenFinished(h.action, shot, PressClose);
+    EXPECT_FALSE(h.run(tmCompare));
     EXPECT_EQ(shot.label, QStringLiteral("Указанный COM порт не найден"));
     EXPECT_EQ(shot.colour, kRed);
     EXPECT_EQ(shot.value, 0);
     EXPECT_TRUE(h.versions.empty());
-    EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
 }
 
-TEST(TransferDialogTest, DialogEndedUnderARunningTransferStopsItFirstWithoutDeadLock)
-{
-    // As when the application is ended from outside: the dialog is hidden (or its modal
-    // loop told to quit) while the thread is still exchanging. The thread must be over
-    // before the window goes on to its exit sequence, and the GUI thread must not wait on
-    // it blindly (the thread may be waiting for the GUI thread itself).
-    for (const bool hide : {true, false}) {
-        OpenSim line({"--fast", "--quiet", "--fault", "delay=300"});
-        Harness h;
-        TransferLauncher launcher(&h.window, h.image, line.port, h.hooks());
-        bool threadOverWhenHidden = false;
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
-            TFormReadWriteAtion* dialog = launcher.CurrentDialog();
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (hide) {
-                dialog->hide();
-                threadOverWhenHidden = launcher.CurrentThread()->isFinished();
-            } else {
-                QMetaObject::invokeMethod(dialog, [dialog] { dialog->done(QDialog::Rejected); }, Qt::QueuedConnection);
-            }
-        });
-        timer->start(50);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        EXPECT_FALSE(launcher.Launch(tmRead, &h.action));
-        EXPECT_LT(elapsed.elapsed(), 5000);
-        EXPECT_EQ(threadOverWhenHidden, hide);
-        EXPECT_TRUE(h.action.isEnabled());
-        EXPECT_EQ(h.calls, (std::vector<std::string>{"stop", "commit", "fill", "start"}));
-    }
-}
-
-TEST(TransferDialogTest, ThreadEndsIfTheWindowGoesWhileItWaitsForClose)
+TEST(TransferDialogTest, AJobWaitingForCloseEndsWhenStopped)
 {
     TComPort closed;
+    LineOwner line(closed);
     ConfigurationImage image;
     TFormReadWriteAtion dialog;
-    auto thread = std::make_unique<TReadData>(tmRead, closed, image, &dialog, nullptr);
-    thread->start();
+    TReadData job(tmRead, image, &dialog);
+    std::future<bool> done = line.Submit(job);
+    // Nobody serves the modal loop here: the job's hand-over of "Закрыть" waits (given
+    // the time to get there), and it and the wait for the operator must still end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     QElapsedTimer elapsed;
     elapsed.start();
-    // Nobody serves the modal loop here: the destructor must still end the thread.
-    thread.reset();
+    job.Stop();
+    EXPECT_TRUE(done.get());
+    EXPECT_TRUE(job.Ended());
     EXPECT_LT(elapsed.elapsed(), 5000);
 }
 

@@ -1,6 +1,6 @@
 // The port dialog as the operator uses it: devices with their descriptions, the port in
 // use selected, a typed device path, "Обновить".
-#include "serial/ComPort.h"
+#include "link/LineOwner.h"
 #include "serial/ui/ComPortConfigDialog.h"
 #include "support/PtyPair.h"
 #include "support/TempDir.h"
@@ -36,7 +36,8 @@ std::vector<QString> Shown(const QComboBox& combo)
 
 TEST(PortDialog, ListsDevicesWithDescriptionsAndSelectsThePortInUse)
 {
-    TComPort port;
+    LineOwner line; // the port dialog reopens the port as a job on its line
+    TComPort& port = line.ComPort1;
     port.SetPort("ttyUSB0");
     const std::vector<SerialDevice> devices{
         {"COM1", "/dev/ttyS0", SerialDevice::Kind::OnBoard, "", "serial8250"},
@@ -44,7 +45,7 @@ TEST(PortDialog, ListsDevicesWithDescriptionsAndSelectsThePortInUse)
         {"ttyACM0", "/dev/ttyACM0", SerialDevice::Kind::Usb, "", "cdc_acm"},
         {"ttySIM0", "/dev/pts/4", SerialDevice::Kind::PseudoTerminal, "", ""},
     };
-    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    TFormCOMPortConfig dialog(line, [&] { return devices; }, {});
     EXPECT_EQ(Shown(*dialog.ComComboBox1),
               (std::vector<QString>{QStringLiteral("COM1  —  встроенный порт"),
                                     QStringLiteral("ttyUSB0  —  FTDI FT232R USB UART"),
@@ -58,10 +59,11 @@ TEST(PortDialog, ListsDevicesWithDescriptionsAndSelectsThePortInUse)
 
 TEST(PortDialog, RefreshFindsAPluggedAdapterAndKeepsWhatWasTyped)
 {
-    TComPort port;
+    LineOwner line;
+    TComPort& port = line.ComPort1;
     port.SetPort("/tmp/emulator-link"); // from --port or demonstration mode: no device lists it
     std::vector<SerialDevice> devices{{"COM1", "/dev/ttyS0", SerialDevice::Kind::OnBoard, "", ""}};
-    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    TFormCOMPortConfig dialog(line, [&] { return devices; }, {});
     ASSERT_EQ(dialog.ComComboBox1->count(), 2);
     EXPECT_EQ(dialog.ComComboBox1->currentIndex(), 0);
     EXPECT_EQ(dialog.ComComboBox1->itemData(0, Qt::DisplayRole).toString(),
@@ -79,10 +81,11 @@ TEST(PortDialog, RefreshFindsAPluggedAdapterAndKeepsWhatWasTyped)
 TEST(PortDialog, ATypedDevicePathIsOpenedAndAFailureSaysWhyAndWhatToDo)
 {
     PtyPair pty;
-    TComPort port;
+    LineOwner line;
+    TComPort& port = line.ComPort1;
     port.SetPort("COM7");
     QStringList errors;
-    TFormCOMPortConfig dialog(port, [] { return std::vector<SerialDevice>{}; },
+    TFormCOMPortConfig dialog(line, [] { return std::vector<SerialDevice>{}; },
                               [&](QWidget*, const QString& text) { errors << text; });
 
     tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
@@ -110,11 +113,12 @@ TEST(PortDialog, CancelAfterAFailedOkGoesBackToTheWorkingPort)
     for (const char* way : {"Отмена", "Escape", "close box"}) {
         SCOPED_TRACE(way);
         PtyPair pty;
-        TComPort port;
+        LineOwner line;
+        TComPort& port = line.ComPort1;
         port.SetPort(pty.slavePath());
         port.Open();
         QStringList errors;
-        TFormCOMPortConfig dialog(port, [] { return std::vector<SerialDevice>{}; },
+        TFormCOMPortConfig dialog(line, [] { return std::vector<SerialDevice>{}; },
                                   [&](QWidget*, const QString& text) { errors << text; });
         dialog.show();
         tarnex::test::TypeOver(dialog.ComComboBox1->lineEdit(), QStringLiteral("/dev/no-such-tty"));
@@ -150,7 +154,8 @@ TEST(PortDialog, AWorkingEmulatorLinkIsDescribedAndNoEntryIsCut)
     tarnex::test::TempDir dir;
     const std::filesystem::path link = dir.file("tarnex-pty");
     std::filesystem::create_symlink(pty.slavePath(), link);
-    TComPort port;
+    LineOwner line;
+    TComPort& port = line.ComPort1;
     port.SetPort(link.string());
     port.Open();
     const std::vector<SerialDevice> devices{
@@ -158,7 +163,7 @@ TEST(PortDialog, AWorkingEmulatorLinkIsDescribedAndNoEntryIsCut)
         {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K5XYZ-if00-port0", "/dev/ttyUSB0",
          SerialDevice::Kind::StableLink, "FTDI FT232R USB UART", "ftdi_sio"},
     };
-    TFormCOMPortConfig dialog(port, [&] { return devices; }, {});
+    TFormCOMPortConfig dialog(line, [&] { return devices; }, {});
     QComboBox& list = *dialog.ComComboBox1;
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.itemData(0, Qt::DisplayRole).toString(),
