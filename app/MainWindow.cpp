@@ -489,7 +489,7 @@ void TForm1::TreeView1Change(QTreeWidgetItem* current)
 void TForm1::LiveDisplayRefresh()
 {
     Requests.SelectedNode.store(SelectedIndex());
-    if (auto* inputs = qobject_cast<editor::InputPanel*>(PanelFor(editor::InputPanel::kFirstPanel)))
+    if (auto* inputs = Panel<editor::InputPanel>())
         inputs->UpdateInputLabels();
 }
 

@@ -161,14 +161,15 @@ TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
 // (it is read again at a later cycle there). On a perimeter node it is.
 TEST_F(LiveWindow, KeyIsNotEnteredOnceThePerimeterPanelWasLeft)
 {
-    auto* perimeter = panel<editor::PerimeterPanel>(12);
+    auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
     MonitorView& view = *connection;
-    form->SelectNode(12);
+    const int perimeterNode = NodeOf(PanelKind::Perimeter, 0);
+    form->SelectNode(perimeterNode);
     const std::vector<std::string> codes = perimeter->keyCodes();
-    form->SelectNode(2);
+    form->SelectNode(NodeOf(PanelKind::Connection, 0));
     view.TouchKeyRead("0101010101010101", true);
-    form->SelectNode(12);
+    form->SelectNode(perimeterNode);
     EXPECT_EQ(perimeter->keyCodes(), codes);
 
     view.TouchKeyRead("0101010101010101", true);

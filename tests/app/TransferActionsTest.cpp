@@ -58,9 +58,8 @@ struct Window {
 class RecordingFamily : public editor::PanelFamily {
 public:
     RecordingFamily(ConfigurationImage& image, std::vector<std::string>& log, QWidget* parent)
-        : PanelFamily(image, 1, 1, parent), log_(log)
+        : PanelFamily(image, PanelKind::General, parent), log_(log)
     {
-        setObjectName(QStringLiteral("Panel1"));
     }
     void commit(int) override { log_.push_back(ShownTransferDialog() ? "commit during the transfer" : "commit"); }
     void fill(int) override

@@ -51,7 +51,7 @@ ConfigurationImage ModemConnectionsImage()
     ConfigurationImage image;
     ApplyDefaults(image);
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        WriteBits(image, connection::ConnectionType(c), 1);
+        WriteBits(image, connection::Type(c), 1);
     image.FlashSaveArea[0] = 0x12;
     image.FlashSaveArea[1] = 0x34;
     return image;
@@ -60,7 +60,7 @@ ConfigurationImage ModemConnectionsImage()
 bool AllVoice(const ConfigurationImage& image)
 {
     for (int c = 0; c < ConnectionRecord::kCount; ++c)
-        if (ReadBits(image, connection::ConnectionType(c)) != connection::kVoiceConnection)
+        if (ReadBits(image, connection::Type(c)) != connection::kVoiceConnection)
             return false;
     return true;
 }
@@ -89,7 +89,7 @@ TEST(TransferRecord, ProgrammingSendsTheImageAsProgrammedAndComparingComparesItA
     ConfigurationImage image = ModemConnectionsImage();
     Quiet observer;
     EXPECT_FALSE(RunTransferAction(tmCompare, line.port, image, observer).succeeded);
-    EXPECT_EQ(ReadBits(image, connection::ConnectionType(0)), 1u);
+    EXPECT_EQ(ReadBits(image, connection::Type(0)), 1u);
 }
 
 TEST(TransferRecord, EveryTransferLeavesItsJournalLineAndAReadItsBackup)
