@@ -3,7 +3,6 @@
 #include "app/AboutBox.h"
 #include "app/ElidingLabel.h"
 #include "app/Language.h"
-#include "app/MenuText.h"
 #include "app/PicturePanel.h"
 #include "app/ShortcutTips.h"
 #include "app/Version.h"
@@ -18,13 +17,7 @@
 #include "serial/ui/ComPortConfigDialog.h"
 
 #include <QAction>
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QActionGroup>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,13 +48,7 @@ constexpr int kClientWidth = 925;
 constexpr int kClientHeight = 554;
 constexpr int kTreeWidth = 209;
 constexpr int kToolBarHeight = 33;
-constexpr char kDefaultConfigFile[] = "default.cnt";
 constexpr char kDefaultPortName[] = "COM2";
-
-const char* const kCntFilter = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Файлы конфигурации (*.cnt)");
-const QString kCntSuffix = QStringLiteral("cnt");
-const char* const kSaveCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Сохранение конфигурации");
-const char* const kOpenCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Открытие файла конфигурации");
 
 QAction* MakeAction(QObject* parent, const char* name, const QString& text, const QString& hint,
                     const QString& icon = {})
@@ -416,9 +403,9 @@ void TForm1::FormCreate()
     const std::string portName = portOverridden_ ? *options_.portOverride : stored;
 
     // 4-5. The working configuration, or the defaults; no message either way.
-    if (LoadConfigFile(Image, kDefaultConfigFile) != kConfigLoaded)
+    if (LoadConfigFile(Image, kWorkingConfigFile) != kConfigLoaded)
         ApplyDefaults(Image);
-    SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
+    SetStatusText(0, QString::fromLatin1(kWorkingConfigFile));
     history_.Reset(Image);
     UpdateEditActions();
 
@@ -503,158 +490,6 @@ void TForm1::UpdatePortStatus()
         statusFields_[static_cast<std::size_t>(field)]->SetNote(trouble);
 }
 
-void TForm1::FileNew1Execute()
-{
-    ApplyDefaults(Image);
-    document_.WorkingConfiguration(); // first: the step belongs to no file
-    RecordChange(tr("Стандартная конфигурация"), SelectedIndex());
-    FillPanel(SelectedIndex());
-    SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
-    ImageReplaced();
-}
-
-void TForm1::FileOpen1Execute()
-{
-    const QString path = dialogs_->OpenFileName(this, {tr("Открытие файла конфигурации"), tr(kCntFilter),
-                                                       kCntSuffix, QString()});
-    if (!path.isEmpty())
-        OpenConfigFile(path);
-}
-
-void TForm1::OpenConfigFile(const QString& path)
-{
-    // The file replaces the image (only when it loads whole): the panel is not committed.
-    switch (LoadConfigFile(Image, QFile::encodeName(path).toStdString())) {
-    case kConfigLoaded:
-        FileInUse(path); // first: the step belongs to the file opened, undo goes back to the one before
-        RecordChange(tr("Открытие файла %1").arg(QFileInfo(path).fileName()), SelectedIndex());
-        FillPanel(SelectedIndex());
-        SetStatusText(0, path);
-        break;
-    case kConfigBadCheckByte:
-        dialogs_->Warning(this, tr(kOpenCaption), tr("Неизвестный формат файла"));
-        break;
-    default:
-        dialogs_->Warning(this, tr(kOpenCaption), tr("Невозможно открыть файл"));
-        break;
-    }
-}
-
-void TForm1::FileSave1Execute()
-{
-    const QString preset = StatusText(0);
-    const int selected = SelectedIndex();
-    CommitPanel(selected);
-    FillPanel(selected);
-
-    const QString path = dialogs_->SaveFileName(this, {tr(kSaveCaption), tr(kCntFilter), kCntSuffix, preset});
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path) &&
-        !dialogs_->AskYesNo(this, tr(kSaveCaption), tr("Файл уже существует, заменить?")))
-        return;
-    if (SaveConfigFile(Image, QFile::encodeName(path).toStdString()).status != kConfigSaved) {
-        dialogs_->Warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
-        return;
-    }
-    SetStatusText(0, path);
-    FileInUse(path);
-    history_.FileSavedAs(document_.Path().toStdString());
-}
-
-void TForm1::FileSaveCurrentExecute()
-{
-    if (document_.IsSite()) {
-        Q_EMIT SiteSaveRequested();
-        return;
-    }
-    if (!document_.HasFile()) {
-        FileSave1Execute(); // no file in use yet: ask for one
-        return;
-    }
-    const int selected = SelectedIndex();
-    CommitPanel(selected);
-    FillPanel(selected);
-    if (SaveConfigFile(Image, QFile::encodeName(document_.Path()).toStdString()).status != kConfigSaved) {
-        dialogs_->Warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
-        return;
-    }
-    FileInUse(document_.Path());
-}
-
-void TForm1::FileInUse(const QString& path)
-{
-    document_.FileInUse(path, Image);
-    FillRecentFiles();
-    ImageReplaced();
-}
-
-void TForm1::ReturnToFile(const QString& path)
-{
-    if (path == document_.Path())
-        return;
-    if (path.isEmpty()) {
-        document_.WorkingConfiguration();
-        SetStatusText(0, QString::fromLatin1(kDefaultConfigFile));
-    } else {
-        document_.ReturnTo(path);
-        SetStatusText(0, document_.ShownName());
-    }
-}
-
-
-void TForm1::FillRecentFiles()
-{
-    RecentFiles->clear();
-    const QStringList recent = document_.Recent();
-    for (int i = 0; i < recent.size(); ++i) {
-        // "&1 site.cnt": a digit picks it from the keyboard; the tooltip has the path. An
-        // "&" in the name is doubled, so it shows and takes no letter.
-        QAction* item = RecentFiles->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(AsMenuText(QFileInfo(recent[i]).fileName())));
-        item->setToolTip(recent[i]);
-        item->setData(recent[i]);
-        connect(item, &QAction::triggered, this, [this, path = recent[i]] { OpenConfigFile(path); });
-    }
-    RecentFiles->setToolTipsVisible(true);
-    RecentFiles->setEnabled(!recent.isEmpty());
-}
-
-bool TForm1::HasUnsavedChanges() const
-{
-    // Edits still in the visible panel count as well as those already in the image.
-    return document_.HasFile() && (panelEdited_ || document_.Modified(Image));
-}
-
-void TForm1::RefreshTitle()
-{
-    setWindowTitle(document_.Title(ProgramTitle(), HasUnsavedChanges()));
-}
-
-void TForm1::ImageReplaced()
-{
-    panelEdited_ = false;
-    RefreshTitle();
-}
-
-void TForm1::WatchPanelEdits()
-{
-    // The operator's own changes only: these signals do not come from a fill.
-    auto edited = [this] {
-        if (document_.HasFile() && !panelEdited_) {
-            panelEdited_ = true;
-            RefreshTitle();
-        }
-    };
-    for (auto* edit : Panels->findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::textEdited, this, edited);
-    for (auto* list : Panels->findChildren<QComboBox*>())
-        connect(list, &QComboBox::activated, this, edited);
-    for (auto* button : Panels->findChildren<QAbstractButton*>())
-        if (button->isCheckable())
-            connect(button, &QAbstractButton::clicked, this, edited);
-}
-
 QString TForm1::ShortcutTip(const QAction* action) const
 {
     return shortcutTips_->TipFor(action);
@@ -702,38 +537,6 @@ void TForm1::AbautExecute()
 {
     AboutBox box(this);
     dialogs_->Exec(box);
-}
-
-bool TForm1::SaveWorkingFiles()
-{
-    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : Line().ComPort1.Port()); // no message, as at start
-    CommitPanel(SelectedIndex());
-    return SaveConfigFile(Image, kDefaultConfigFile).status == kConfigSaved;
-}
-
-void TForm1::RunExitSequence()
-{
-    if (exitDone_)
-        return;
-    exitDone_ = true;
-    if (!SaveWorkingFiles()) {
-        const QString file = QFileInfo(QString::fromLatin1(kDefaultConfigFile)).absoluteFilePath();
-        dialogs_->Warning(this, tr(kSaveCaption),
-                          tr("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
-                              .arg(QDir::toNativeSeparators(file)));
-    }
-}
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    // The window manager's close button (a spontaneous close) asks as "Закрыть" does; a
-    // close by the program itself (a signal, the end of the session) never asks.
-    if (!exitDone_ && event->spontaneous() && !AskToSaveFileInUse()) {
-        event->ignore();
-        return;
-    }
-    RunExitSequence();
-    event->accept();
 }
 
 } // namespace tarnex::app

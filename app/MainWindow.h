@@ -128,7 +128,7 @@ public:
     // Status bar field 1: the port's name or "NC", with why it is closed in its tooltip.
     void UpdatePortStatus();
 
-    // Action handlers.
+    // Action handlers. The file actions are in app/FileActions.cpp.
     void FileNew1Execute();
     void FileOpen1Execute();
     // What "Открыть" does once it has a path: the file replaces the image when it loads
@@ -169,7 +169,7 @@ public:
     // use; empty on the working configuration, default.cnt.
     const QString& ConfigurationFilePath() const { return document_.Path(); }
 
-    // Settings saved, the visible panel committed, "default.cnt" saved; false when
+    // app/WindowClosing.cpp. Settings saved, the visible panel committed, "default.cnt" saved; false when
     // "default.cnt" could not be written. Runs as often as asked (the desktop asks before
     // a log-out that the operator may still cancel).
     bool SaveWorkingFiles();
@@ -178,7 +178,7 @@ public:
     // the program is asked to end.
     void RunExitSequence();
     bool ExitSequenceDone() const { return exitDone_; }
-    // app/WindowClosing.cpp. "Закрыть" and Alt+F4: like the title bar's close button,
+    // "Закрыть" and Alt+F4: like the title bar's close button,
     // they first ask whether to save the changes not yet saved to the file in use.
     void OperatorClose();
     // The program is ended from outside (a signal, the end of the session): the modal
@@ -216,6 +216,9 @@ private:
     // working "default.cnt" (which the exit saves), or the operator saved them or chose
     // not to; false for "Отмена" and for a save that failed.
     bool AskToSaveFileInUse();
+
+    // The working configuration, in the folder the program runs in.
+    static constexpr char kWorkingConfigFile[] = "default.cnt";
 
     WindowOptions options_;
     std::shared_ptr<DialogSeam> dialogs_;

@@ -1,11 +1,16 @@
-// Closing the window: the question about a file in use with unsaved changes, and the
-// close asked for from outside, which never waits for an answer.
+// Closing the window: the question about a file in use with unsaved changes, the close
+// asked for from outside, which never waits for an answer, and the exit that keeps the
+// port choice and the working configuration.
 #include "app/MainWindow.h"
 
 #include "app/Version.h"
+#include "image/ConfigFile.h"
+#include "serial/ProgrammerSettings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tarnex::app {
@@ -22,7 +27,7 @@ bool TForm1::AskToSaveFileInUse()
         return true;
     // The working configuration is saved by the exit sequence itself.
     const QFileInfo file(document_.Path());
-    if (file.absoluteFilePath() == QFileInfo(QStringLiteral("default.cnt")).absoluteFilePath())
+    if (file.absoluteFilePath() == QFileInfo(QString::fromLatin1(kWorkingConfigFile)).absoluteFilePath())
         return true;
     const QString name = document_.IsSite() ? document_.ShownName() : file.fileName();
     const SaveChangesAnswer answer =
@@ -60,6 +65,38 @@ void TForm1::CloseFromOutside()
     }
     close();
     QCoreApplication::quit();
+}
+
+bool TForm1::SaveWorkingFiles()
+{
+    SaveProgrammerSettings(portOverridden_ ? storedPortName_ : Line().ComPort1.Port()); // no message, as at start
+    CommitPanel(SelectedIndex());
+    return SaveConfigFile(Image, kWorkingConfigFile).status == kConfigSaved;
+}
+
+void TForm1::RunExitSequence()
+{
+    if (exitDone_)
+        return;
+    exitDone_ = true;
+    if (!SaveWorkingFiles()) {
+        const QString file = QFileInfo(QString::fromLatin1(kWorkingConfigFile)).absoluteFilePath();
+        dialogs_->Warning(this, tr("Сохранение конфигурации"),
+                          tr("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
+                              .arg(QDir::toNativeSeparators(file)));
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close button (a spontaneous close) asks as "Закрыть" does; a
+    // close by the program itself (a signal, the end of the session) never asks.
+    if (!exitDone_ && event->spontaneous() && !AskToSaveFileInUse()) {
+        event->ignore();
+        return;
+    }
+    RunExitSequence();
+    event->accept();
 }
 
 } // namespace tarnex::app
