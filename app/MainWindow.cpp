@@ -277,7 +277,7 @@ void TForm1::BuildToolBar()
     for (QAction* a : ToolBar1->actions())
         if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a)))
             button->setAutoRaise(true);
-    shortcutTips_ = new ShortcutTips(ToolBar1);
+    new ShortcutTips(ToolBar1); // owned by the toolbar
 }
 
 void TForm1::BuildTreeAndPanels()
@@ -439,11 +439,6 @@ QWidget* TForm1::PanelFor(int index) const
     return node ? panels_[static_cast<std::size_t>(node->panel)] : nullptr;
 }
 
-QWidget* TForm1::VisiblePanel() const
-{
-    return Panels->currentWidget();
-}
-
 QString TForm1::StatusText(int field) const
 {
     return statusFields_.at(static_cast<std::size_t>(field))->FullText();
@@ -488,11 +483,6 @@ void TForm1::UpdatePortStatus()
     const QString trouble = port.Connected() ? QString() : QString::fromStdString(port.TroubleText(0));
     for (int field : {1, 3})
         statusFields_[static_cast<std::size_t>(field)]->SetNote(trouble);
-}
-
-QString TForm1::ShortcutTip(const QAction* action) const
-{
-    return shortcutTips_->TipFor(action);
 }
 
 void TForm1::ComPortConfigExecute()

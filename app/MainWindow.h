@@ -36,7 +36,6 @@ class QTreeWidgetItem;
 namespace tarnex::app {
 
 class ElidingLabel;
-class ShortcutTips;
 
 struct WindowOptions {
     // --port DEVICE: the port for this run, in place of the one in "RODOred.cfg". The
@@ -91,7 +90,6 @@ public:
     {
         return editor_.Panel<Family>();
     }
-    QWidget* VisiblePanel() const;
 
     QString StatusText(int field) const;
     void SetStatusText(int field, const QString& text);
@@ -148,7 +146,6 @@ public:
     void ImageReplaced();
     // The image, or the operator's edits in the visible panel, differ from the file in use.
     bool HasUnsavedChanges() const;
-    QString ShortcutTip(const QAction* action) const;
     void ComPortConfigExecute();
     // app/HistoryMenu.cpp: the backups and the journal of transfers.
     void FileBackupsExecute();
@@ -234,7 +231,6 @@ private:
     bool exitDone_ = false;
     bool closingFromOutside_ = false;
     DocumentState document_;
-    ShortcutTips* shortcutTips_ = nullptr;
     bool panelEdited_ = false;
     ImageHistory history_;
     // A key or the mouse went to the visible panel since its last commit or fill: there

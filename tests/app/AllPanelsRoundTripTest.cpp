@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTestSupport.h"
+#include "support/WindowProbes.h"
 #include "image/ClockFields.h"
 #include "image/ConfigFile.h"
 #include "image/ConnectionFields.h"
@@ -201,7 +202,7 @@ protected:
             Press(Qt::Key_Down);
             ASSERT_EQ(window->SelectedIndex(), n);
             ASSERT_EQ(window->PreviousNodeIndex, n);
-            ASSERT_EQ(window->VisiblePanel(), window->PanelFor(n));
+            ASSERT_EQ(test::VisiblePanel(*window), window->PanelFor(n));
         }
         Press(Qt::Key_Home);
         ASSERT_EQ(window->SelectedIndex(), 0);

@@ -12,6 +12,7 @@
 #include "image/TreeNodes.h"
 
 #include "app/AppTestSupport.h"
+#include "support/WindowProbes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -74,7 +75,7 @@ TEST_P(CatalogueTexts, EveryListShowsItsFieldsItems)
     for (int node = 0; node < TForm1::kNodeCount; ++node) {
         form->SelectNode(node);
         SCOPED_TRACE(NodeAt(node)->caption.russian);
-        for (const QComboBox* list : form->VisiblePanel()->findChildren<QComboBox*>()) {
+        for (const QComboBox* list : test::VisiblePanel(*form)->findChildren<QComboBox*>()) {
             if (list->isEditable())
                 continue; // a name: presets to pick from, any text to type
             const std::string name = list->property(editor::kFieldProperty).toString().toStdString();

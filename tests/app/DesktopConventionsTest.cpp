@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTestSupport.h"
+#include "support/WindowProbes.h"
 #include "app/ControllerConnection.h"
 #include "app/Differences.h"
 #include "app/ReportActions.h"
@@ -196,9 +197,9 @@ TEST(DesktopConventions, RecentFilesListTheLastOpenedFirstAndOpenThem)
 TEST(DesktopConventions, TooltipsNameTheKeysAndLongStatusTextsShortenInTheMiddle)
 {
     Window w;
-    EXPECT_EQ(w.form->ShortcutTip(w.form->Programm), QStringLiteral("Загрузить конфигурацию в контроллер (F5)"));
-    EXPECT_EQ(w.form->ShortcutTip(w.form->FileOpen1), QStringLiteral("Открыть файл конфигурации (Ctrl+O)"));
-    EXPECT_EQ(w.form->ShortcutTip(w.form->FileNew1), QStringLiteral("Установить стандартную конфигурацию"));
+    EXPECT_EQ(test::ShortcutTip(*w.form, w.form->Programm), QStringLiteral("Загрузить конфигурацию в контроллер (F5)"));
+    EXPECT_EQ(test::ShortcutTip(*w.form, w.form->FileOpen1), QStringLiteral("Открыть файл конфигурации (Ctrl+O)"));
+    EXPECT_EQ(test::ShortcutTip(*w.form, w.form->FileNew1), QStringLiteral("Установить стандартную конфигурацию"));
     // The action keeps its own hint.
     EXPECT_EQ(w.form->Programm->toolTip(), QStringLiteral("Загрузить конфигурацию в контроллер"));
 
@@ -381,7 +382,8 @@ TEST(DesktopConventions, EveryMenuItemHasALetterOfItsOwnInEitherLanguage)
             const auto* button = qobject_cast<QToolButton*>(w.form->ToolBar1->widgetForAction(action));
             ASSERT_NE(button, nullptr);
             EXPECT_FALSE(button->text().contains(u'&')) << button->text().toStdString();
-            EXPECT_FALSE(w.form->ShortcutTip(action).contains(u'&')) << w.form->ShortcutTip(action).toStdString();
+            const QString tip = test::ShortcutTip(*w.form, action);
+            EXPECT_FALSE(tip.contains(u'&')) << tip.toStdString();
         }
         for (QAction* action : {w.form->FileClose, w.form->Abaut})
             EXPECT_FALSE(action->toolTip().contains(u'&')) << action->toolTip().toStdString();

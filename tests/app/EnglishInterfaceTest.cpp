@@ -33,6 +33,7 @@
 #include "support/QtWaiting.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
+#include "support/WindowProbes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSeries>
@@ -212,7 +213,7 @@ TEST_F(EnglishInterface, EveryPanelHasNoRussianLeft)
     for (int node = 0; node < TForm1::kNodeCount; ++node) {
         form->SelectNode(node);
         RussianLeftovers leftovers;
-        leftovers.walk(form->VisiblePanel());
+        leftovers.walk(test::VisiblePanel(*form));
         EXPECT_TRUE(leftovers.found.isEmpty()) << "node " << node << ":\n" << leftovers.found.join(u'\n').toStdString();
     }
 }

@@ -5,6 +5,7 @@
 #include "editor/GeneralPanel.h"
 #include "editor/MaskEdit.h"
 #include "serial/ProgrammerSettings.h"
+#include "support/WindowProbes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,7 +39,7 @@ TEST(MainWindow, StartsWithoutFilesOnDefaultsWithStatusTexts)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Программатор GSM контроллера Tarnex"));
     EXPECT_EQ(form.SelectedIndex(), 0);
     EXPECT_EQ(form.PreviousNodeIndex, 0);
-    EXPECT_EQ(form.VisiblePanel()->objectName(), QStringLiteral("Panel10"));
+    EXPECT_EQ(VisiblePanel(form)->objectName(), QStringLiteral("Panel10"));
     EXPECT_EQ(form.StatusText(0), QStringLiteral("default.cnt"));
     EXPECT_EQ(form.Line().ComPort1.Port(), "COM2");
     EXPECT_EQ(form.StatusText(1), form.Line().ComPort1.Connected() ? QStringLiteral("COM2") : QStringLiteral("NC"));
@@ -208,7 +209,7 @@ TEST(MainWindow, NodeChangeCommitsTheOldPanelThenPreparesAndFillsTheNew)
         form.Requests.SelectedNode = -1;
         form.SelectNode(s.node);
         EXPECT_EQ(Texts(spy.take()), QString::fromLatin1(s.log));
-        EXPECT_EQ(form.VisiblePanel()->objectName(), QString::fromLatin1(s.panel));
+        EXPECT_EQ(VisiblePanel(form)->objectName(), QString::fromLatin1(s.panel));
         EXPECT_EQ(form.PreviousNodeIndex, s.node);
         // The live display refresh: the monitor's node (and the input panel's labels).
         EXPECT_EQ(form.Requests.SelectedNode.load(), s.node);

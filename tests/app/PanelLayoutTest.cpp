@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppTestSupport.h"
+#include "support/WindowProbes.h"
 #include "editor/Cp1251.h"
 #include "editor/GeneralPanel.h"
 #include "image/ConnectionFields.h"
@@ -92,7 +93,7 @@ TEST(PanelLayout, EveryPanelFitsItsAreaWithNothingCut)
 
     for (int n = 0; n < TForm1::kNodeCount; ++n) {
         window.SelectNode(n);
-        QWidget* panel = window.VisiblePanel();
+        QWidget* panel = test::VisiblePanel(window);
         SCOPED_TRACE("node " + std::to_string(n) + " " + panel->objectName().toStdString());
         const QSize area = window.Panels->size();
         EXPECT_LE(panel->minimumSizeHint().width(), area.width());
