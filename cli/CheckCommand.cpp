@@ -1,29 +1,24 @@
 // tarnex-cli check FILE: whether a configuration file loads; the exit code is the
 // load status (0 loaded, 1 unreadable or unknown header, 2 a check byte differs).
+#include "cli/CliFiles.h"
 #include "cli/Command.h"
 #include "image/ConfigFile.h"
+#include "image/OperatorText.h"
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace tarnex::cli {
 namespace {
 
-const char* StatusText(ConfigFileStatus status)
-{
-    switch (status) {
-    case kConfigLoaded: return "loaded";
-    case kConfigUnreadable: return "cannot be opened, read or has an unknown header";
-    case kConfigBadCheckByte: return "a check byte differs";
-    }
-    return "unknown status";
-}
+constexpr OperatorText kCheckLine{TARNEX_TEXT("CheckCommand", "%1: %2 (состояние %3)"), "%1: %2 (status %3)"};
 
 int RunCheck(const std::string& path)
 {
     ConfigurationImage image;
     const ConfigFileStatus status = LoadConfigFile(image, path);
-    std::cout << path << ": " << StatusText(status) << " (status " << static_cast<int>(status) << ")\n";
+    std::cout << Say(kCheckLine, {path, LoadStatusText(status), std::to_string(static_cast<int>(status))}) << "\n";
     static_assert(int{kConfigUnreadable} == int{kExitNo} && int{kConfigBadCheckByte} == int{kExitBadCheckByte});
     return status;
 }

@@ -1,6 +1,6 @@
 #include "cli/CliFiles.h"
 
-#include "image/ConfigFile.h"
+#include "image/OperatorText.h"
 #include "image/SafeFile.h"
 #include "link/UserData.h"
 
@@ -11,6 +11,17 @@ namespace tarnex::cli {
 
 namespace {
 
+constexpr OperatorText kLoaded{TARNEX_TEXT("CliFiles", "загружается"), "loaded"};
+constexpr OperatorText kUnreadable{
+    TARNEX_TEXT("CliFiles", "не открывается, не читается или имеет неизвестный заголовок"),
+    "cannot be opened, read or has an unknown header"};
+constexpr OperatorText kBadCheckByte{TARNEX_TEXT("CliFiles", "контрольный байт не совпадает"),
+                                     "a check byte differs"};
+constexpr OperatorText kUnknownStatus{TARNEX_TEXT("CliFiles", "неизвестное состояние"), "unknown status"};
+constexpr OperatorText kNotWritten{TARNEX_TEXT("CliFiles", "не записывается: %1"), "cannot be written: %1"};
+constexpr OperatorText kStandardInput{TARNEX_TEXT("CliFiles", "стандартный ввод"), "standard input"};
+constexpr OperatorText kStandardOutput{TARNEX_TEXT("CliFiles", "стандартный вывод"), "standard output"};
+
 void Explain(const std::string& path, FileTrouble trouble)
 {
     std::cerr << "tarnex-cli: " << path << ": " << FileRefusal(trouble) << "\n";
@@ -18,18 +29,27 @@ void Explain(const std::string& path, FileTrouble trouble)
 
 } // namespace
 
+std::string LoadStatusText(ConfigFileStatus status)
+{
+    switch (status) {
+    case kConfigLoaded: return Say(kLoaded);
+    case kConfigUnreadable: return Say(kUnreadable);
+    case kConfigBadCheckByte: return Say(kBadCheckByte);
+    }
+    return Say(kUnknownStatus);
+}
+
+void ExplainNotWritten(const std::string& path, const Refusal& why)
+{
+    std::cerr << "tarnex-cli: " << path << ": " << Say(kNotWritten, {why.Text()}) << "\n";
+}
+
 bool LoadOrExplain(ConfigurationImage& image, const std::string& path)
 {
-    switch (LoadConfigFile(image, path)) {
-    case kConfigLoaded:
+    const ConfigFileStatus status = LoadConfigFile(image, path);
+    if (status == kConfigLoaded)
         return true;
-    case kConfigUnreadable:
-        std::cerr << "tarnex-cli: " << path << ": cannot be opened, read or has an unknown header\n";
-        return false;
-    case kConfigBadCheckByte:
-        std::cerr << "tarnex-cli: " << path << ": a check byte differs\n";
-        return false;
-    }
+    std::cerr << "tarnex-cli: " << path << ": " << LoadStatusText(status) << "\n";
     return false;
 }
 
@@ -38,7 +58,7 @@ bool SaveOrExplain(const ConfigurationImage& image, const std::string& path)
     const ConfigSave saved = SaveConfigFile(image, path);
     if (saved.status == kConfigSaved)
         return true;
-    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << saved.write.refusal() << "\n";
+    ExplainNotWritten(path, saved.write.refusal());
     return false;
 }
 
@@ -49,7 +69,7 @@ std::optional<std::string> ReadInputOrExplain(const std::string& path)
         standardInput ? ReadInputStream(STDIN_FILENO, kMaxDocumentSize) : ReadInputFile(path, kMaxDocumentSize);
     if (input.ok())
         return input.bytes;
-    Explain(standardInput ? "standard input" : path, input.trouble);
+    Explain(standardInput ? Say(kStandardInput) : path, input.trouble);
     return std::nullopt;
 }
 
@@ -60,13 +80,13 @@ bool WriteOutputOrExplain(const std::string& path, std::string_view bytes)
         std::cout.flush();
         if (std::cout)
             return true;
-        Explain("standard output", FileTrouble::Other);
+        Explain(Say(kStandardOutput), FileTrouble::Other);
         return false;
     }
     const WriteResult<FileWrite> written = WriteFileSafely(path, bytes, SymlinkAtTarget::Follow, RightsFor(path));
     if (written.ok())
         return true;
-    std::cerr << "tarnex-cli: " << path << ": cannot be written: " << written.refusal() << "\n";
+    ExplainNotWritten(path, written.refusal());
     return false;
 }
 

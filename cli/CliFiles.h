@@ -1,13 +1,21 @@
 #pragma once
 // Loading and saving the files of the commands, with the message each failure prints
 // on stderr ("tarnex-cli: FILE: why").
+#include "image/ConfigFile.h"
 #include "image/ConfigurationImage.h"
+#include "image/Refusal.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnex::cli {
+
+// What a load status means, in the interface's language ("loaded", "a check byte differs").
+std::string LoadStatusText(ConfigFileStatus status);
+
+// "tarnex-cli: FILE: cannot be written: why" on stderr.
+void ExplainNotWritten(const std::string& path, const Refusal& why);
 
 // True when FILE loads; otherwise says why on stderr ("tarnex-cli: FILE: ...").
 bool LoadOrExplain(ConfigurationImage& image, const std::string& path);

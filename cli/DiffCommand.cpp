@@ -10,6 +10,7 @@
 #include "image/CatalogueLanguage.h"
 #include "image/ConfigurationDocuments.h"
 #include "image/FieldDifferences.h"
+#include "image/OperatorText.h"
 
 #include <cstdio>
 #include <iostream>
@@ -18,6 +19,10 @@
 
 namespace tarnex::cli {
 namespace {
+
+constexpr OperatorText kSecondOrPort{
+    TARNEX_TEXT("DiffCommand", "для diff нужен второй ФАЙЛ или --port УСТРОЙСТВО, но не оба сразу"),
+    "diff needs a second FILE or --port DEVICE, not both"};
 
 struct DiffArgs {
     std::string first;
@@ -56,7 +61,7 @@ void PrintDifferences(const ConfigurationImage& a, const ConfigurationImage& b)
 int RunDiff(const DiffArgs& a)
 {
     if (a.second.empty() == a.port.empty()) {
-        std::cerr << "tarnex-cli: diff needs a second FILE or --port DEVICE, not both\n"
+        std::cerr << "tarnex-cli: " << Say(kSecondOrPort) << "\n"
                   << "usage: tarnex-cli diff A B | diff FILE --port DEVICE\n";
         return kExitUsage;
     }

@@ -6,6 +6,7 @@
 #include "cli/TextTable.h"
 #include "link/BackupStore.h"
 #include "link/ControllerText.h"
+#include "image/OperatorText.h"
 #include "link/Journal.h"
 
 #include <cstdio>
@@ -16,6 +17,20 @@
 
 namespace tarnex::cli {
 namespace {
+
+constexpr OperatorText kNoBackups{TARNEX_TEXT("HistoryCommands", "в %1 нет резервных копий"), "no backups in %1"};
+constexpr OperatorText kNoBackupsOf{TARNEX_TEXT("HistoryCommands", "в %1 нет резервных копий контроллера %2"),
+                                    "no backups of %2 in %1"};
+constexpr OperatorText kJournalEmpty{TARNEX_TEXT("HistoryCommands", "журнал %1 пуст"), "the journal %1 is empty"};
+constexpr OperatorText kController{TARNEX_TEXT("HistoryCommands", "Контроллер"), "Controller"};
+constexpr OperatorText kTime{TARNEX_TEXT("HistoryCommands", "Время"), "Time"};
+constexpr OperatorText kFile{TARNEX_TEXT("HistoryCommands", "Файл"), "File"};
+constexpr OperatorText kPort{TARNEX_TEXT("HistoryCommands", "Порт"), "Port"};
+constexpr OperatorText kVersion{TARNEX_TEXT("HistoryCommands", "Версия"), "Version"};
+constexpr OperatorText kAction{TARNEX_TEXT("HistoryCommands", "Действие"), "Action"};
+constexpr OperatorText kBytes{TARNEX_TEXT("HistoryCommands", "Байт"), "Bytes"};
+constexpr OperatorText kResult{TARNEX_TEXT("HistoryCommands", "Результат"), "Result"};
+constexpr OperatorText kBackup{TARNEX_TEXT("HistoryCommands", "Копия"), "Backup"};
 
 int RunBackups(const std::string& port)
 {
@@ -35,11 +50,12 @@ int RunBackups(const std::string& port)
     }
     const auto backups = store.List(controller);
     if (backups.empty()) {
-        std::fprintf(stderr, "tarnex-cli: no backups%s in %s\n",
-                     controller.empty() ? "" : (" of " + controller).c_str(), store.root().c_str());
+        const std::string root = store.root().string();
+        const std::string none = controller.empty() ? Say(kNoBackups, {root}) : Say(kNoBackupsOf, {root, controller});
+        std::fprintf(stderr, "tarnex-cli: %s\n", none.c_str());
         return kExitOk;
     }
-    std::vector<std::vector<std::string>> rows{{"Controller", "Time", "File"}};
+    std::vector<std::vector<std::string>> rows{{Say(kController), Say(kTime), Say(kFile)}};
     for (const auto& b : backups) // names of files anyone could have put there
         rows.push_back({TerminalSafeText(b.controller), b.time, TerminalSafeText(b.path.string())});
     PrintTable(stdout, rows);
@@ -53,8 +69,8 @@ int RunJournal(std::size_t last)
     constexpr std::size_t kPageRows = 100;
     const auto path = DefaultJournalPath();
     JournalReader reader(path);
-    const std::vector<std::string> heading{"Time", "Port", "IMEI", "Version", "Action", "Bytes", "Result", "Backup",
-                                           "File"};
+    const std::vector<std::string> heading{Say(kTime),  Say(kPort),   "IMEI",        Say(kVersion), Say(kAction),
+                                           Say(kBytes), Say(kResult), Say(kBackup), Say(kFile)};
     std::vector<std::vector<std::string>> page{heading};
     // Every column comes from the file: shown with the terminal's escapes.
     const auto safe = [](const std::string& text) { return text.empty() ? std::string("-") : TerminalSafeText(text); };
@@ -77,7 +93,7 @@ int RunJournal(std::size_t last)
     if (reader.Skipped() > 0)
         std::fprintf(stderr, "tarnex-cli: %s: %s\n", path.c_str(), SkippedJournalLinesNote(reader.Skipped()).c_str());
     if (shown == 0)
-        std::fprintf(stderr, "tarnex-cli: the journal %s is empty\n", path.c_str());
+        std::fprintf(stderr, "tarnex-cli: %s\n", Say(kJournalEmpty, {path.string()}).c_str());
     return kExitOk;
 }
 

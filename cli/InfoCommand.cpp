@@ -3,6 +3,7 @@
 // or not, is the output (stdout); the tool's own complaints go to stderr.
 #include "cli/Command.h"
 #include "cli/TerminalProgress.h"
+#include "image/OperatorText.h"
 #include "link/ControllerText.h"
 #include "link/Identification.h"
 #include "link/LinkCommands.h"
@@ -16,6 +17,9 @@
 
 namespace tarnex::cli {
 namespace {
+
+constexpr OperatorText kVersionLine{TARNEX_TEXT("InfoCommand", "версия: %1"), "version: %1"};
+constexpr OperatorText kNetworkLine{TARNEX_TEXT("InfoCommand", "сеть: %1 %2"), "network: %1 %2"};
 
 int RunInfo(const std::string& device)
 {
@@ -38,8 +42,8 @@ int RunInfo(const std::string& device)
             return kExitNo;
         }
         const std::string version = TerminalSafeControllerText(id.version);
-        std::cout << "version: " << version << "\n"
-                  << "network: " << id.networkState << " " << NetworkStateText(id.networkState) << "\n";
+        std::cout << Say(kVersionLine, {version}) << "\n"
+                  << Say(kNetworkLine, {std::to_string(id.networkState), NetworkStateText(id.networkState)}) << "\n";
         if (!id.supported()) {
             std::cout << ResultText({TransferResultKind::UnsupportedVersion, version}) << "\n";
             return kExitNo;

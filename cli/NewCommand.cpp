@@ -1,8 +1,8 @@
 // tarnex-cli new FILE: a configuration file holding the default configuration.
+#include "cli/CliFiles.h"
 #include "cli/Command.h"
 #include "image/ConfigFile.h"
 
-#include <iostream>
 #include <memory>
 
 namespace tarnex::cli {
@@ -12,11 +12,7 @@ int RunNew(const std::string& path)
 {
     ConfigurationImage image;
     ApplyDefaults(image);
-    if (SaveConfigFile(image, path).status != kConfigSaved) {
-        std::cerr << "tarnex-cli: " << path << ": cannot be written\n";
-        return kExitCannotWrite;
-    }
-    return kExitOk;
+    return SaveOrExplain(image, path) ? kExitOk : kExitCannotWrite;
 }
 
 Runner Declare(CLI::App& sub)

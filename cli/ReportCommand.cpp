@@ -36,7 +36,7 @@ int RunReport(const ReportArgs& a)
         return kExitNoInput;
     const ReportContext context{std::filesystem::path(a.file).filename().string(), Today(), a.imei, a.version};
     if (const Refusal refused = report::WriteSiteReportPdfFile(BuildSiteReport(image, context), a.out)) {
-        std::cerr << "tarnex-cli: " << a.out << ": cannot be written (" << refused << ")\n";
+        ExplainNotWritten(a.out, refused);
         return kExitCannotWrite;
     }
     return kExitOk;

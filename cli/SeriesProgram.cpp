@@ -2,6 +2,7 @@
 
 #include "cli/TerminalProgress.h"
 #include "cli/TextTable.h"
+#include "image/OperatorText.h"
 #include "link/BackupStore.h"
 #include "link/ControllerText.h"
 
@@ -14,6 +15,9 @@ namespace tarnex::cli {
 namespace {
 
 constexpr int kBarCells = 20;
+constexpr OperatorText kPort{TARNEX_TEXT("SeriesProgram", "Порт"), "Port"};
+constexpr OperatorText kTime{TARNEX_TEXT("SeriesProgram", "Время"), "Time"};
+constexpr OperatorText kResult{TARNEX_TEXT("SeriesProgram", "Результат"), "Result"};
 
 // The ports' lines, drawn by several transfer threads.
 class SeriesDisplay {
@@ -173,7 +177,7 @@ std::vector<PortResult> ProgramSeries(const ConfigurationImage& image, const std
 
 void PrintSeriesSummary(std::FILE* out, const std::vector<PortResult>& results, int columns)
 {
-    std::vector<std::vector<std::string>> rows{{"Port", "IMEI", "Time", "Result"}};
+    std::vector<std::vector<std::string>> rows{{Say(kPort), "IMEI", Say(kTime), Say(kResult)}};
     for (const auto& r : results)
         rows.push_back({TerminalSafeText(r.port), r.imei.empty() ? "-" : ControllerFolderName(r.imei),
                         Seconds(r.seconds), TerminalResultText(r.result)});

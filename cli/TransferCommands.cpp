@@ -8,6 +8,7 @@
 #include "cli/SeriesProgram.h"
 #include "cli/TerminalProgress.h"
 #include "image/AsProgrammed.h"
+#include "image/OperatorText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,10 @@
 
 namespace tarnex::cli {
 namespace {
+
+constexpr OperatorText kPortTwice{
+    TARNEX_TEXT("TransferCommands", "%1 указан дважды; каждому контроллеру нужен свой порт"),
+    "%1 is given twice; each controller needs a port of its own"};
 
 struct TransferArgs {
     std::string file;
@@ -52,7 +57,7 @@ int RunProgram(const ProgramArgs& a)
     for (std::size_t i = 0; i < a.ports.size(); ++i)
         for (std::size_t j = i + 1; j < a.ports.size(); ++j)
             if (a.ports[i] == a.ports[j]) {
-                std::cerr << "tarnex-cli: " << a.ports[i] << " is given twice; each controller needs a port of its own\n";
+                std::cerr << "tarnex-cli: " << Say(kPortTwice, {a.ports[i]}) << "\n";
                 return kExitUsage;
             }
     ConfigurationImage image;

@@ -22,8 +22,11 @@ TEST(InfoCommandTest, SupportedControllerPrintsVersionAndNetworkState)
     tarnex::test::SimProcess sim({"--fast", "--network", "3"});
     const tarnex::test::ProcessRun run = RunInfo({"--port", sim.device()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "version: QK.05.06\nnetwork: 3 Регистрация в сети...\n");
+    EXPECT_EQ(run.out, "версия: QK.05.06\nсеть: 3 Регистрация в сети...\n");
     EXPECT_EQ(sim.count("identify"), 1);
+    const tarnex::test::ProcessRun english = RunInfo({"--port", sim.device(), "--lang", "en"});
+    EXPECT_EQ(english.exitCode, 0) << english.err;
+    EXPECT_TRUE(english.out.starts_with("version: QK.05.06\nnetwork: 3 ")) << english.out;
 }
 
 TEST(InfoCommandTest, UnsupportedVersionAndSilentLineFailWithTheirTexts)
@@ -32,7 +35,7 @@ TEST(InfoCommandTest, UnsupportedVersionAndSilentLineFailWithTheirTexts)
     tarnex::test::ProcessRun run = RunInfo({"--port", sim.device()});
     // The result is the command's output, on stdout like the version it follows.
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "version: QK.05.05\nnetwork: 4 Зарегистрирован в сети. Ожидание...\n"
+    EXPECT_EQ(run.out, "версия: QK.05.05\nсеть: 4 Зарегистрирован в сети. Ожидание...\n"
                        "Контроллер версии QK.05.05 не поддерживается\n");
     EXPECT_EQ(run.err, "");
 
@@ -58,7 +61,7 @@ TEST(InfoCommandTest, VersionBytesArePrintedAsCharactersWithControlsEscaped)
         tarnex::test::SimProcess sim({"--fast", "--version", c.version});
         const tarnex::test::ProcessRun run = RunInfo({"--port", sim.device()});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "version: " + c.shown);
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "версия: " + c.shown);
         EXPECT_TRUE(run.out.ends_with("\nКонтроллер версии " + c.shown + " не поддерживается\n")) << run.out;
     }
 }

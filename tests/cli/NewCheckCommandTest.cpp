@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace tarnex {
 namespace {
@@ -40,11 +41,12 @@ TEST(CliNew, UnwritablePathIsExit1WithAMessage)
 {
     TempDir dir;
     fs::create_directory(dir.file("taken.cnt"));
-    for (const fs::path& path : {dir.file("taken.cnt"), dir.file("missing/x.cnt")}) {
-        const ProcessRun run = RunCli({"new", path.string()});
-        EXPECT_EQ(run.exitCode, 73);
-        EXPECT_NE(run.err.find(path.string() + ": cannot be written"), std::string::npos) << run.err;
-    }
+    for (const fs::path& path : {dir.file("taken.cnt"), dir.file("missing/x.cnt")})
+        for (const auto& [language, words] : {std::pair{"en", ": cannot be written: "}, {"ru", ": не записывается: "}}) {
+            const ProcessRun run = RunCli({"new", path.string(), "--lang", language});
+            EXPECT_EQ(run.exitCode, 73);
+            EXPECT_NE(run.err.find(path.string() + words), std::string::npos) << run.err;
+        }
 }
 
 TEST(CliCheck, ReportsEachStatusInWordsAndAsExitCode)
@@ -68,16 +70,20 @@ TEST(CliCheck, ReportsEachStatusInWordsAndAsExitCode)
     const struct {
         std::string path;
         int status;
+        std::string language;
         std::string words;
     } cases[] = {
-        {good, 0, "loaded (status 0)"},
-        {badHeader, 1, "cannot be opened, read or has an unknown header (status 1)"},
-        {shortFile, 1, "cannot be opened, read or has an unknown header (status 1)"},
-        {dir.file("absent.cnt").string(), 1, "cannot be opened, read or has an unknown header (status 1)"},
-        {badCheck, 2, "a check byte differs (status 2)"},
+        {good, 0, "en", "loaded (status 0)"},
+        {badHeader, 1, "en", "cannot be opened, read or has an unknown header (status 1)"},
+        {shortFile, 1, "en", "cannot be opened, read or has an unknown header (status 1)"},
+        {dir.file("absent.cnt").string(), 1, "en", "cannot be opened, read or has an unknown header (status 1)"},
+        {badCheck, 2, "en", "a check byte differs (status 2)"},
+        {good, 0, "ru", "загружается (состояние 0)"},
+        {badHeader, 1, "ru", "не открывается, не читается или имеет неизвестный заголовок (состояние 1)"},
+        {badCheck, 2, "ru", "контрольный байт не совпадает (состояние 2)"},
     };
     for (const auto& c : cases) {
-        const ProcessRun run = RunCli({"check", c.path});
+        const ProcessRun run = RunCli({"check", c.path, "--lang", c.language});
         EXPECT_EQ(run.exitCode, c.status) << c.path;
         EXPECT_EQ(run.out, c.path + ": " + c.words + "\n");
     }

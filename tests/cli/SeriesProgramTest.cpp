@@ -16,6 +16,7 @@
 #include <memory>
 #include <regex>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace tarnex {
@@ -145,6 +146,7 @@ TEST_F(CliSeriesTest, ChangedOnlyTwiceWritesOnceKeepsOneBackupAndJournalsBoth)
     EXPECT_EQ(journal.exitCode, 0);
     EXPECT_EQ(std::count(journal.out.begin(), journal.out.end(), '\n'), 5) << journal.out; // heading + 4
     EXPECT_TRUE(Contains(journal.out, "imei")) << journal.out; // backups --port asked the IMEI
+    EXPECT_TRUE(Contains(journal.out, "Результат")) << journal.out; // the heading in the interface's language
 }
 
 // A damage the frame's check byte cannot see makes the one read of --changed-only take a
@@ -248,12 +250,35 @@ TEST_F(CliSeriesTest, AFifoAtTheJournalsNameDoesNotHoldTheTransfer)
     EXPECT_TRUE(Contains(run.err, "journal: " + journal.string())) << run.err;
 }
 
+// Nothing kept yet: both lists say so on stderr, in the chosen language, and succeed.
+TEST_F(CliSeriesTest, EmptyBackupsAndJournalSaySoInEitherLanguage)
+{
+    const struct {
+        const char* command;
+        const char* language;
+        const char* words;
+    } cases[] = {
+        {"backups", "en", "no backups in "},
+        {"backups", "ru", "нет резервных копий"},
+        {"journal", "en", "journal.tsv is empty"},
+        {"journal", "ru", "journal.tsv пуст"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli({c.command, "--lang", c.language});
+        EXPECT_EQ(run.exitCode, 0) << c.command;
+        EXPECT_EQ(run.out, "") << c.command;
+        EXPECT_TRUE(Contains(run.err, c.words)) << run.err;
+    }
+}
+
 TEST_F(CliSeriesTest, APortGivenTwiceIsAUsageError)
 {
     const auto file = SaveFile();
-    const auto run = RunCli({"program", file, "--port", "/dev/null", "--port", "/dev/null"});
-    EXPECT_EQ(run.exitCode, 64);
-    EXPECT_TRUE(Contains(run.err, "given twice")) << run.err;
+    for (const auto& [language, words] : {std::pair{"en", "/dev/null is given twice"}, {"ru", "/dev/null указан дважды"}}) {
+        const auto run = RunCli({"program", file, "--port", "/dev/null", "--port", "/dev/null", "--lang", language});
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_TRUE(Contains(run.err, words)) << run.err;
+    }
 }
 
 } // namespace

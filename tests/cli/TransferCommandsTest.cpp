@@ -136,14 +136,17 @@ TEST_F(CliTransferTest, FileThatDoesNotLoadIsRefusedBeforeAnythingIsSent)
 
     const struct {
         std::string path;
+        std::string language;
         std::string message;
     } cases[] = {
-        {dir.file("absent.cnt").string(), "cannot be opened, read or has an unknown header"},
-        {damaged, "a check byte differs"},
+        {dir.file("absent.cnt").string(), "en", "cannot be opened, read or has an unknown header"},
+        {damaged, "en", "a check byte differs"},
+        {dir.file("absent.cnt").string(), "ru", "не открывается, не читается или имеет неизвестный заголовок"},
+        {damaged, "ru", "контрольный байт не совпадает"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"program", "compare"}) {
-            const ProcessRun run = RunCli({command, c.path, "--port", sim.device()});
+            const ProcessRun run = RunCli({command, c.path, "--port", sim.device(), "--lang", c.language});
             EXPECT_EQ(run.exitCode, 66) << command;
             EXPECT_TRUE(Contains(run.err, c.path + ": " + c.message)) << run.err;
         }

@@ -184,7 +184,7 @@ TEST_P(RegisterCli, WrongSitesVersionsFilesAndRegistersHaveTheirOwnExitCodes)
         {{"commit", "Дом", junk, "-m", "x"}, 66, junk},
         {{"commit", "Дом", File("none.cnt"), "-m", "x"}, 66, "none.cnt"},
         {{"commit", "Дом", junk}, 64, "--comment"},
-        {{"checkout", "Дом", fresh().dir().path().string()}, 73, "cannot be written"},
+        {{"checkout", "Дом", fresh().dir().path().string()}, 73, "не записывается"},
         {{"history"}, 64, "SITE"},
         {{"frobnicate"}, 64, ""},
     };
