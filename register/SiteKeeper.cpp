@@ -1,11 +1,19 @@
 #include "register/SiteKeeper.h"
 
+#include "image/OperatorText.h"
 #include "link/BackupStore.h"
 #include "register/Register.h"
 
 namespace tarnex::reg {
 
 namespace {
+
+constexpr OperatorText kVersionsNotKept{
+    TARNEX_TEXT("SiteKeeper", "Версии объекта «%1» не сохранены в реестре: %2"),
+    "The versions of the site “%1” were not kept in the register: %2"};
+constexpr OperatorText kLineNotKept{
+    TARNEX_TEXT("SiteKeeper", "Строка журнала объекта «%1» не сохранена в реестре: %2"),
+    "The journal line of the site “%1” was not kept in the register: %2"};
 
 VersionAction ActionOf(KeptImageKind kind)
 {
@@ -20,20 +28,28 @@ std::string LineText(const JournalEntry& line)
     return text;
 }
 
+// The IMEI's digits in an IMEI reply text; empty when it holds none.
+std::string ImeiIn(const std::string& imeiText)
+{
+    const std::string imei = ControllerFolderName(imeiText);
+    return LooksLikeImei(imei) ? imei : std::string();
+}
+
 } // namespace
 
 ControllerCheck SiteKeeper::CheckController(const std::string& imeiText)
 {
     ControllerCheck check;
-    const std::string imei = ControllerFolderName(imeiText);
-    if (!LooksLikeImei(imei))
+    check.imei = ImeiIn(imeiText);
+    check.site = name_;
+    if (check.imei.empty())
         return check;
     auto reg = Register::Open(location_);
     if (!reg.ok()) {
         check.error = reg.error.message;
         return check;
     }
-    const auto owner = (*reg)->SiteOfImei(imei);
+    const auto owner = (*reg)->SiteOfImei(check.imei);
     if (!owner.ok()) {
         check.error = owner.error.message;
     } else if (*owner) {
@@ -46,19 +62,25 @@ ControllerCheck SiteKeeper::CheckController(const std::string& imeiText)
 
 std::string SiteKeeper::Keep(const std::vector<KeptImage>& images, const JournalEntry& line)
 {
+    kept_.clear();
+    const auto notKept = [&](const std::string& why) {
+        return Say(images.empty() ? kLineNotKept : kVersionsNotKept, {name_, why});
+    };
     auto reg = Register::Open(location_);
     if (!reg.ok())
-        return reg.error.message;
+        return notKept(reg.error.message);
     std::vector<KeptImageRecord> records;
     for (const auto& kept : images)
         records.push_back({kept.image, ActionOf(kept.kind)});
     JournalRecord record;
     record.time = TimeWithOffsetOf(line.time).value_or(TimeWithOffset());
-    const std::string imei = ControllerFolderName(line.imei);
-    record.imei = LooksLikeImei(imei) ? imei : "";
+    record.imei = ImeiIn(line.imei);
     record.line = LineText(line);
     const auto kept = (*reg)->KeepTransfer(site_, records, record, line.port, line.version);
-    return kept.ok() ? std::string() : kept.error.message;
+    if (!kept.ok())
+        return notKept(kept.error.message);
+    kept_ = *kept;
+    return {};
 }
 
 } // namespace tarnex::reg

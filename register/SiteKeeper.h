@@ -1,26 +1,42 @@
 #pragma once
 // The register's side of link/TransferKeeping.h: a transfer run while a site is open
-// keeps its images as versions of that site (the before-image as "read", the
-// programmed image as "programmed", a read as "read"), each with the transfer's port
-// and journal line, adds the line to the site's journal and notes the controller's
-// version, in one transaction. Every call opens its own connection in the calling
-// thread (a Qt SQL connection belongs to the thread that made it), so the transfer
-// thread may call it while the window holds its own.
+// checks the controller on the line against the sites' IMEIs, and keeps its images as
+// versions of that site (the before-image as "read", the programmed image as
+// "programmed", a read as "read"), each with the transfer's port and journal line, adds
+// the line to the site's journal and notes the controller's version, in one
+// transaction. Every call opens its own connection in the calling thread (a Qt SQL
+// connection belongs to the thread that made it), so the transfer thread may call it
+// while the window holds its own.
 #include "link/TransferKeeping.h"
 #include "register/RegisterLocation.h"
+
+#include <string>
+#include <vector>
 
 namespace tarnex::reg {
 
 class SiteKeeper : public TransferKeeping {
 public:
-    SiteKeeper(Location location, long long site) : location_(std::move(location)), site_(site) {}
+    // `name`: how the operator's messages name the site.
+    SiteKeeper(Location location, long long site, std::string name)
+        : location_(std::move(location)), site_(site), name_(std::move(name))
+    {
+    }
 
     ControllerCheck CheckController(const std::string& imeiText) override;
     std::string Keep(const std::vector<KeptImage>& images, const JournalEntry& line) override;
 
+    long long site() const { return site_; }
+    const std::string& name() const { return name_; }
+    // The numbers of the versions the last Keep added, in the order of its images; empty
+    // when it added none or failed. Read once the transfer has ended.
+    const std::vector<int>& KeptVersions() const { return kept_; }
+
 private:
     Location location_;
     long long site_;
+    std::string name_;
+    std::vector<int> kept_;
 };
 
 } // namespace tarnex::reg
