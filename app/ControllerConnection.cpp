@@ -68,11 +68,11 @@ ControllerConnection::ControllerConnection(TForm1& form, MonitorOptions options)
 
     // The PIN button asks and warns through the window's dialogs.
     if (auto* general = form.Panel<editor::GeneralPanel>()) {
-        general->setAskSink([&form](const QString& caption, const QString& text) {
-            return form.Dialogs().askYesNo(&form, caption, text);
+        general->SetAskSink([&form](const QString& caption, const QString& text) {
+            return form.Dialogs().AskYesNo(&form, caption, text);
         });
-        general->setWarningSink([&form](const QString& caption, const QString& text) {
-            form.Dialogs().warning(&form, caption, text);
+        general->SetWarningSink([&form](const QString& caption, const QString& text) {
+            form.Dialogs().Warning(&form, caption, text);
         });
     }
 
@@ -126,7 +126,7 @@ bool ControllerConnection::Transfer(TransferMode mode, QAction* action, Configur
     linkui::TReadData job(mode, target, &dialog, &form_);
     job.SetJournalContext(ConfigurationFile().toStdString(), imei_.toStdString());
     // The version comes in its place among the dialog's reports.
-    connect(&job, &linkui::TReadData::versionShown, &dialog,
+    connect(&job, &linkui::TReadData::VersionShown, &dialog,
             [this](const QString& text) { TransferShowedVersion(text); });
     // The job waits for the monitor's exchange in flight; the monitor holds until it ends,
     // and its readings have a gap meanwhile.
@@ -134,7 +134,7 @@ bool ControllerConnection::Transfer(TransferMode mode, QAction* action, Configur
     inputReadings_.Interrupt(SampleClock::now());
     // The application is leaving in the middle: the transfer stops before the window's
     // exit sequence goes on.
-    connect(&dialog, &linkui::TFormReadWriteAtion::abandoned, &job, [&job, &done] {
+    connect(&dialog, &linkui::TFormReadWriteAtion::Abandoned, &job, [&job, &done] {
         job.Stop();
         done.wait();
     });
@@ -239,19 +239,19 @@ void ControllerConnection::ShowStatusLine(const std::string& text)
 void ControllerConnection::ShowNetworkState(std::optional<int> state)
 {
     if (auto* general = form_.Panel<editor::GeneralPanel>())
-        general->showNetworkState(state);
+        general->ShowNetworkState(state);
 }
 
 void ControllerConnection::ShowComputerClock(const std::string& text)
 {
     if (auto* clock = form_.Panel<editor::ClockPanel>())
-        clock->setComputerClockText(Text(text));
+        clock->SetComputerClockText(Text(text));
 }
 
 void ControllerConnection::ShowControllerClock(const std::string& text)
 {
     if (auto* clock = form_.Panel<editor::ClockPanel>())
-        clock->setControllerClockText(Text(text));
+        clock->SetControllerClockText(Text(text));
 }
 
 std::array<LinkFrameCodec::Byte, 4> ControllerConnection::SimPinBytes()
@@ -271,10 +271,10 @@ void ControllerConnection::TouchKeyRead(const std::string& code, bool newTouch)
     auto* perimeter = form_.Panel<editor::PerimeterPanel>();
     if (perimeter == nullptr)
         return;
-    const TouchKeyPlacement placement = PlaceTouchKey(perimeter->keyCodes(), code, newTouch);
+    const TouchKeyPlacement placement = PlaceTouchKey(perimeter->KeyCodes(), code, newTouch);
     switch (placement.step) {
     case TouchKeyPlacement::Step::Enter:
-        perimeter->setKey(placement.row, Text(code), Text(placement.name));
+        perimeter->SetKey(placement.row, Text(code), Text(placement.name));
         break;
     case TouchKeyPlacement::Step::Warn:
         ShowWarning(Text(KeyCaption()), Text(DuplicateKeyText(code)));
@@ -302,7 +302,7 @@ void ControllerConnection::ShowWarning(const QString& caption, const QString& te
         }
         return;
     }
-    form_.Dialogs().warning(&form_, caption, text);
+    form_.Dialogs().Warning(&form_, caption, text);
 }
 
 bool ControllerConnection::eventFilter(QObject* watched, QEvent* event)

@@ -76,17 +76,17 @@ QString RunFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDi
 
 } // namespace
 
-QString QtDialogs::openFileName(QWidget* parent, const FileDialogRequest& request)
+QString QtDialogs::OpenFileName(QWidget* parent, const FileDialogRequest& request)
 {
     return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const FileDialogRequest& request)
+QString QtDialogs::SaveFileName(QWidget* parent, const FileDialogRequest& request)
 {
     return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-bool QtDialogs::askYesNo(QWidget* parent, const QString& caption, const QString& text)
+bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
@@ -95,7 +95,7 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& caption, const QString&
     return box.exec() == QMessageBox::Yes;
 }
 
-SaveChangesAnswer QtDialogs::askSaveChanges(QWidget* parent, const QString& caption, const QString& text)
+SaveChangesAnswer QtDialogs::AskSaveChanges(QWidget* parent, const QString& caption, const QString& text)
 {
     // Nobody to answer: the changes stay in the working configuration, which the exit saves.
     if (NobodyToAnswer(caption, text))
@@ -116,7 +116,7 @@ SaveChangesAnswer QtDialogs::askSaveChanges(QWidget* parent, const QString& capt
     return SaveChangesAnswer::Cancel;
 }
 
-void QtDialogs::warning(QWidget* parent, const QString& caption, const QString& text)
+void QtDialogs::Warning(QWidget* parent, const QString& caption, const QString& text)
 {
     if (NobodyToAnswer(caption, text))
         return;
@@ -125,7 +125,7 @@ void QtDialogs::warning(QWidget* parent, const QString& caption, const QString& 
     box.exec();
 }
 
-void QtDialogs::error(QWidget* parent, const QString& caption, const QString& text)
+void QtDialogs::Error(QWidget* parent, const QString& caption, const QString& text)
 {
     if (NobodyToAnswer(caption, text))
         return;
@@ -134,7 +134,7 @@ void QtDialogs::error(QWidget* parent, const QString& caption, const QString& te
     box.exec();
 }
 
-int QtDialogs::exec(QDialog& dialog)
+int QtDialogs::Exec(QDialog& dialog)
 {
     return dialog.exec();
 }

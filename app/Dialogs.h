@@ -29,18 +29,18 @@ public:
     // The chosen path, or an empty text when the operator cancels. Open: the file
     // must exist. Save: its folder must exist; an existing file is not asked about
     // here (the caller asks).
-    virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
-    virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString OpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     // Warning icon, buttons Yes and No (No the default); true for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Question icon, buttons "Сохранить", "Не сохранять" and "Отмена" (also Esc).
-    virtual SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Warning icon, OK.
-    virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual void Warning(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Error icon, OK: a failure reported by an exception.
-    virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual void Error(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Shows one of the program's own dialogs modally; returns its result code.
-    virtual int exec(QDialog& dialog) = 0;
+    virtual int Exec(QDialog& dialog) = 0;
 };
 
 // The file dialog QtDialogs shows. Save refuses a name whose folder does not exist (a
@@ -50,13 +50,13 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
 
 class QtDialogs : public DialogSeam {
 public:
-    QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
-    QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
-    bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
-    SaveChangesAnswer askSaveChanges(QWidget* parent, const QString& caption, const QString& text) override;
-    void warning(QWidget* parent, const QString& caption, const QString& text) override;
-    void error(QWidget* parent, const QString& caption, const QString& text) override;
-    int exec(QDialog& dialog) override;
+    QString OpenFileName(QWidget* parent, const FileDialogRequest& request) override;
+    QString SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
+    bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& caption, const QString& text) override;
+    void Warning(QWidget* parent, const QString& caption, const QString& text) override;
+    void Error(QWidget* parent, const QString& caption, const QString& text) override;
+    int Exec(QDialog& dialog) override;
 };
 
 } // namespace tarnex::app

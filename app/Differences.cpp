@@ -56,7 +56,7 @@ void CompareWithController(TForm1& form, ControllerConnection& connection, QActi
 
 void CompareWithFile(TForm1& form)
 {
-    const QString path = form.Dialogs().openFileName(
+    const QString path = form.Dialogs().OpenFileName(
         &form, {FileCaption(), DifferencesText::tr("Файлы конфигурации (*.cnt)"), QStringLiteral("cnt"), QString()});
     if (path.isEmpty())
         return;
@@ -65,10 +65,10 @@ void CompareWithFile(TForm1& form)
     case kConfigLoaded:
         break;
     case kConfigBadCheckByte:
-        form.Dialogs().warning(&form, FileCaption(), DifferencesText::tr("Неизвестный формат файла"));
+        form.Dialogs().Warning(&form, FileCaption(), DifferencesText::tr("Неизвестный формат файла"));
         return;
     default:
-        form.Dialogs().warning(&form, FileCaption(), DifferencesText::tr("Невозможно открыть файл"));
+        form.Dialogs().Warning(&form, FileCaption(), DifferencesText::tr("Невозможно открыть файл"));
         return;
     }
     form.CommitPanel(form.SelectedIndex());
@@ -87,14 +87,14 @@ void ShowDifferences(TForm1& form, const ConfigurationImage& other, const QStrin
     auto* dialog =
         new editor::DifferencesDialog(form.Image, *kept, title, otherTitle, takeText, std::move(compared), &form);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setSource(source);
+    dialog->SetSource(source);
     QObject::connect(dialog, &QObject::destroyed, [kept] {});
-    QObject::connect(dialog, &editor::DifferencesDialog::taken, &form, [&form, takeText] {
+    QObject::connect(dialog, &editor::DifferencesDialog::Taken, &form, [&form, takeText] {
         // Undo shows where the values came in, not the panel that happens to be open.
         form.RecordChange(takeText, FirstChangedNode(form.History().Current(), form.Image, form.SelectedIndex()));
         form.FillPanel(form.SelectedIndex());
     });
-    QObject::connect(dialog, &editor::DifferencesDialog::nodeRequested, &form,
+    QObject::connect(dialog, &editor::DifferencesDialog::NodeRequested, &form,
                      [&form](int node) { form.SelectNode(node); });
     dialog->open();
 }

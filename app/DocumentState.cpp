@@ -23,7 +23,7 @@ void DocumentState::FileInUse(const QString& path, const ConfigurationImage& ima
 {
     path_ = QFileInfo(path).absoluteFilePath();
     saved_.insert(path_, image);
-    remember(path_);
+    Remember(path_);
 }
 
 void DocumentState::SiteInUse(const QString& key, const QString& name, const ConfigurationImage& image)
@@ -79,7 +79,7 @@ QStringList DocumentState::Recent() const
     return present.mid(0, kRecentCount);
 }
 
-void DocumentState::remember(const QString& path)
+void DocumentState::Remember(const QString& path)
 {
     recent_.removeAll(path);
     recent_.prepend(path);

@@ -34,7 +34,7 @@ public:
     void ReturnTo(const QString& path);
 
     // The file's absolute path, or the site's key.
-    const QString& path() const { return path_; }
+    const QString& Path() const { return path_; }
     // A file or a site is in use.
     bool HasFile() const { return !path_.isEmpty(); }
     bool IsSite() const { return sites_.contains(path_); }
@@ -48,7 +48,7 @@ public:
     QStringList Recent() const;
 
 private:
-    void remember(const QString& path);
+    void Remember(const QString& path);
 
     QString path_;
     // What each file used in this run held when it was opened or saved last (1,848 bytes

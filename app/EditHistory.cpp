@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-void TForm1::buildEditMenu(QMenu* edit)
+void TForm1::BuildEditMenu(QMenu* edit)
 {
     EditUndo = new QAction(tr("&Отменить"), this);
     EditUndo->setObjectName(QStringLiteral("EditUndo"));
@@ -90,7 +90,7 @@ void TForm1::CommitPanel(int index)
 
 void TForm1::RecordChange(const QString& name, int node)
 {
-    if (history_.Record(Image, name.toStdString(), node, document_.path().toStdString()))
+    if (history_.Record(Image, name.toStdString(), node, document_.Path().toStdString()))
         UpdateEditActions();
 }
 

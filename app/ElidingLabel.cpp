@@ -6,34 +6,34 @@
 
 namespace tarnex::app {
 
-void ElidingLabel::setFullText(const QString& text)
+void ElidingLabel::SetFullText(const QString& text)
 {
     fullText_ = text;
-    fitWidth();
+    FitWidth();
     render();
 }
 
-void ElidingLabel::setNote(const QString& note)
+void ElidingLabel::SetNote(const QString& note)
 {
     note_ = note;
     render();
 }
 
-void ElidingLabel::setElideMode(Qt::TextElideMode mode)
+void ElidingLabel::SetElideMode(Qt::TextElideMode mode)
 {
     elideMode_ = mode;
     render();
 }
 
-void ElidingLabel::setWidthRange(int least, int most)
+void ElidingLabel::SetWidthRange(int least, int most)
 {
     least_ = least;
     most_ = std::max(least, most);
-    fitWidth();
+    FitWidth();
     render();
 }
 
-void ElidingLabel::fitWidth()
+void ElidingLabel::FitWidth()
 {
     if (most_ <= 0)
         return;

@@ -12,21 +12,21 @@ class ElidingLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
-    void setFullText(const QString& text);
-    QString fullText() const { return fullText_; }
+    void SetFullText(const QString& text);
+    QString FullText() const { return fullText_; }
     // Shown in the tooltip under the text (why the port is closed, for instance).
-    void setNote(const QString& note);
+    void SetNote(const QString& note);
     // Where a text too wide is cut: Qt::ElideRight for messages, cut at their end only.
-    void setElideMode(Qt::TextElideMode mode);
+    void SetElideMode(Qt::TextElideMode mode);
     // As wide as the text needs, but no less than `least` and no more than `most` pixels.
-    void setWidthRange(int least, int most);
+    void SetWidthRange(int least, int most);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
-    void fitWidth();
+    void FitWidth();
 
     QString fullText_;
     QString note_;

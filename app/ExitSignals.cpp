@@ -33,7 +33,7 @@ ExitSignals::ExitSignals(std::function<void()> onSignal, QObject* parent)
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_pipe) != 0)
         return;
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &ExitSignals::onReadable);
+    connect(notifier_, &QSocketNotifier::activated, this, &ExitSignals::OnReadable);
 
     struct sigaction action {};
     action.sa_handler = OnExitSignal;
@@ -57,7 +57,7 @@ ExitSignals::~ExitSignals()
     }
 }
 
-void ExitSignals::onReadable()
+void ExitSignals::OnReadable()
 {
     char buffer[64];
     while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {

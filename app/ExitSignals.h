@@ -18,7 +18,7 @@ public:
     ~ExitSignals() override;
 
 private:
-    void onReadable();
+    void OnReadable();
 
     std::function<void()> onSignal_;
     QSocketNotifier* notifier_ = nullptr;

@@ -27,12 +27,12 @@ const char* const kBackupsCaption = QT_TRANSLATE_NOOP("tarnex::app::TForm1", "Р
 void ExportJournal(TForm1& form, linkui::JournalDialog& dialog)
 {
     const QString caption = TForm1::tr("Экспорт журнала");
-    const QString path = form.Dialogs().saveFileName(
+    const QString path = form.Dialogs().SaveFileName(
         &dialog, {caption, TForm1::tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("journal.csv")});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !form.Dialogs().askYesNo(&dialog, caption, TForm1::tr("Файл уже существует, заменить?")))
+        !form.Dialogs().AskYesNo(&dialog, caption, TForm1::tr("Файл уже существует, заменить?")))
         return;
     // A spreadsheet set to decimal commas splits lines at semicolons.
     const char separator = QLocale().decimalPoint() == QLatin1Char(',') ? ';' : ',';
@@ -44,7 +44,7 @@ void ExportJournal(TForm1& form, linkui::JournalDialog& dialog)
         if (InJournalFilter(e, controller))
             csv += JournalCsvLine(e, separator);
     if (reader.Error()) {
-        form.Dialogs().warning(&dialog, caption, QString::fromStdString(reader.Error().Text()));
+        form.Dialogs().Warning(&dialog, caption, QString::fromStdString(reader.Error().Text()));
         return;
     }
     WriteChosenFile(form.Dialogs(), &dialog, caption, path, csv);
@@ -56,10 +56,10 @@ void TForm1::FileBackupsExecute()
 {
     const BackupStore store;
     linkui::BackupsDialog dialog(store, this);
-    connect(&dialog, &linkui::BackupsDialog::compareRequested, this, [this, &dialog](const QString& path) {
+    connect(&dialog, &linkui::BackupsDialog::CompareRequested, this, [this, &dialog](const QString& path) {
         ConfigurationImage backup;
         if (LoadConfigFile(backup, QFile::encodeName(path).toStdString()) != kConfigLoaded) {
-            Dialogs().warning(&dialog, tr(kBackupsCaption), tr("Невозможно открыть файл %1").arg(path));
+            Dialogs().Warning(&dialog, tr(kBackupsCaption), tr("Невозможно открыть файл %1").arg(path));
             return;
         }
         CommitPanel(SelectedIndex());
@@ -68,12 +68,12 @@ void TForm1::FileBackupsExecute()
                         tr("Взять из копии"), tr("Резервная копия: %1").arg(QDir::toNativeSeparators(path)),
                         [](const ConfigurationImage& image) { return AsProgrammed(image); });
     });
-    const int chosen = Dialogs().exec(dialog);
+    const int chosen = Dialogs().Exec(dialog);
     if (chosen != linkui::BackupsDialog::kOpen || dialog.ChosenPath().isEmpty())
         return;
     QString error;
     if (!OpenBackup(dialog.ChosenPath(), error))
-        Dialogs().warning(this, tr(kBackupsCaption), error);
+        Dialogs().Warning(this, tr(kBackupsCaption), error);
 }
 
 bool TForm1::OpenBackup(const QString& path, QString& error)
@@ -101,9 +101,9 @@ bool TForm1::OpenBackup(const QString& path, QString& error)
 void TForm1::FileJournalExecute()
 {
     linkui::JournalDialog dialog(DefaultJournalPath(), this);
-    connect(&dialog, &linkui::JournalDialog::exportRequested, this,
+    connect(&dialog, &linkui::JournalDialog::ExportRequested, this,
             [this, &dialog] { ExportJournal(*this, dialog); });
-    Dialogs().exec(dialog);
+    Dialogs().Exec(dialog);
 }
 
 } // namespace tarnex::app

@@ -40,11 +40,11 @@ int SelectedInput(const TForm1& form)
 
 void SaveCsv(TForm1& form, QWidget& window, const std::string& csv, int input)
 {
-    const QString path = form.Dialogs().saveFileName(
+    const QString path = form.Dialogs().SaveFileName(
         &window, {Tr(kSaveCaption), Tr(kCsvFilter), QStringLiteral("csv"), QStringLiteral("input-%1.csv").arg(input + 1)});
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) && !form.Dialogs().askYesNo(&window, Tr(kSaveCaption), Tr(kReplace)))
+    if (QFileInfo::exists(path) && !form.Dialogs().AskYesNo(&window, Tr(kSaveCaption), Tr(kReplace)))
         return;
     WriteChosenFile(form.Dialogs(), &window, Tr(kSaveCaption), path, csv);
 }
@@ -59,7 +59,7 @@ monitorui::InputChartWindow* MakeWindow(TForm1& form, ControllerConnection& conn
         return input::InputDisplayOf(form.Image, input);
     };
     auto* window = new monitorui::InputChartWindow(connection.InputReadings(), displayOf, &form);
-    QObject::connect(window, &monitorui::InputChartWindow::saveCsvRequested, &form,
+    QObject::connect(window, &monitorui::InputChartWindow::SaveCsvRequested, &form,
                      [&form, &connection, window, displayOf](int input) {
                          const std::string csv = InputSeriesCsv(connection.InputReadings().Series(input), displayOf(input));
                          SaveCsv(form, *window, csv, input);
@@ -69,7 +69,7 @@ monitorui::InputChartWindow* MakeWindow(TForm1& form, ControllerConnection& conn
     });
     // The monitor reads the input on screen only: an input chosen in the chart's list
     // is shown in the tree, so that its readings come.
-    QObject::connect(window, &monitorui::InputChartWindow::inputChosen, &form,
+    QObject::connect(window, &monitorui::InputChartWindow::InputChosen, &form,
                      [&form](int input) { form.SelectNode(NodeOf(PanelKind::Input, input)); });
     return window;
 }
@@ -81,7 +81,7 @@ void InstallInputChart(TForm1& form, ControllerConnection& connection)
     InputPanel* panel = Panel(form);
     if (!panel)
         return;
-    QObject::connect(panel, &InputPanel::chartRequested, &form, [&form, &connection] {
+    QObject::connect(panel, &InputPanel::ChartRequested, &form, [&form, &connection] {
         auto* window = form.findChild<monitorui::InputChartWindow*>(QString(), Qt::FindDirectChildrenOnly);
         if (!window)
             window = MakeWindow(form, connection);

@@ -44,31 +44,31 @@ QString ProblemsText(const std::vector<KeyListProblem>& problems)
 
 void ExportKeys(TForm1& form, editor::PerimeterPanel& panel)
 {
-    const QString path = form.Dialogs().saveFileName(
+    const QString path = form.Dialogs().SaveFileName(
         &form, {ExportCaption(), CsvFilter(), QStringLiteral("csv"), QStringLiteral("keys.csv")});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !form.Dialogs().askYesNo(&form, ExportCaption(), KeyListText::tr("Файл уже существует, заменить?")))
+        !form.Dialogs().AskYesNo(&form, ExportCaption(), KeyListText::tr("Файл уже существует, заменить?")))
         return;
     // Where numbers take a decimal comma, spreadsheets separate CSV fields with ";".
     WriteChosenFile(form.Dialogs(), &form, ExportCaption(), path,
-                    panel.keyListCsv(QLocale().decimalPoint() == u',' ? ';' : ','));
+                    panel.KeyListCsv(QLocale().decimalPoint() == u',' ? ';' : ','));
 }
 
 void ImportKeys(TForm1& form, editor::PerimeterPanel& panel)
 {
     const QString path =
-        form.Dialogs().openFileName(&form, {ImportCaption(), CsvFilter(), QStringLiteral("csv"), {}});
+        form.Dialogs().OpenFileName(&form, {ImportCaption(), CsvFilter(), QStringLiteral("csv"), {}});
     if (path.isEmpty())
         return;
     const auto csv = ReadChosenFile(form.Dialogs(), &form, ImportCaption(), path);
     if (!csv)
         return;
     const auto problems =
-        panel.importKeyList(std::string_view(csv->constData(), static_cast<std::size_t>(csv->size())));
+        panel.ImportKeyList(std::string_view(csv->constData(), static_cast<std::size_t>(csv->size())));
     if (!problems.empty())
-        form.Dialogs().warning(&form, ImportCaption(), ProblemsText(problems));
+        form.Dialogs().Warning(&form, ImportCaption(), ProblemsText(problems));
 }
 
 } // namespace
@@ -78,9 +78,9 @@ void InstallKeyListActions(TForm1& form)
     auto* panel = form.Panel<editor::PerimeterPanel>();
     if (!panel)
         return;
-    QObject::connect(panel, &editor::PerimeterPanel::exportKeysRequested, &form,
+    QObject::connect(panel, &editor::PerimeterPanel::ExportKeysRequested, &form,
                      [&form, panel] { ExportKeys(form, *panel); });
-    QObject::connect(panel, &editor::PerimeterPanel::importKeysRequested, &form,
+    QObject::connect(panel, &editor::PerimeterPanel::ImportKeysRequested, &form,
                      [&form, panel] { ImportKeys(form, *panel); });
 }
 

@@ -100,11 +100,11 @@ TForm1::TForm1(WindowOptions options, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
 
-    buildActions();
-    buildMenu();
-    buildToolBar();
-    buildStatusBar();
-    buildTreeAndPanels();
+    BuildActions();
+    BuildMenu();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildTreeAndPanels();
 
     // Client area 925 x 554 under the menu bar; no resizing.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -131,7 +131,7 @@ TForm1::~TForm1()
     Line().Stop();
 }
 
-void TForm1::buildActions()
+void TForm1::BuildActions()
 {
     FileNew1 = MakeAction(this, "FileNew1", tr("&Установить стандартную конфигурацию"),
                           tr("Установить стандартную конфигурацию"), QStringLiteral(":/icons/new.svg"));
@@ -192,7 +192,7 @@ void TForm1::buildActions()
     connect(altF4, &QShortcut::activated, this, &TForm1::OperatorClose);
 }
 
-void TForm1::buildMenu()
+void TForm1::BuildMenu()
 {
     // Alt and the underlined letter open a menu; in an open menu, the underlined letter
     // of an item (the "&" in its text, one per item, none twice in a menu) picks it. Where
@@ -215,12 +215,12 @@ void TForm1::buildMenu()
 
     QMenu* edit = menuBar()->addMenu(tr("&Правка"));
     edit->setObjectName(QStringLiteral("MenuEdit"));
-    buildEditMenu(edit);
+    BuildEditMenu(edit);
 
     QMenu* setup = menuBar()->addMenu(tr("&Настройка"));
     setup->setObjectName(QStringLiteral("MenuSetup"));
     setup->addAction(ComPortConfig);
-    buildLanguageMenu(*setup);
+    BuildLanguageMenu(*setup);
 
     QMenu* controller = menuBar()->addMenu(tr("&Контроллер"));
     controller->setObjectName(QStringLiteral("MenuController"));
@@ -235,7 +235,7 @@ void TForm1::buildMenu()
     help->addAction(Abaut);
 }
 
-void TForm1::buildLanguageMenu(QMenu& setup)
+void TForm1::BuildLanguageMenu(QMenu& setup)
 {
     // Each language is named in its own words, so that whoever cannot read the other
     // still finds it. The choice takes effect at the next start.
@@ -257,7 +257,7 @@ void TForm1::buildLanguageMenu(QMenu& setup)
             StoreLanguage(language);
             if (language == current)
                 return;
-            dialogs_->warning(this, ProgramTitle(),
+            dialogs_->Warning(this, ProgramTitle(),
                               language == UiLanguage::English
                                   ? QStringLiteral("The interface will be in English from the next start.")
                                   : QStringLiteral("Интерфейс будет на русском языке со следующего запуска."));
@@ -265,7 +265,7 @@ void TForm1::buildLanguageMenu(QMenu& setup)
     }
 }
 
-void TForm1::buildToolBar()
+void TForm1::BuildToolBar()
 {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -293,7 +293,7 @@ void TForm1::buildToolBar()
     shortcutTips_ = new ShortcutTips(ToolBar1);
 }
 
-void TForm1::buildTreeAndPanels()
+void TForm1::BuildTreeAndPanels()
 {
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -353,8 +353,8 @@ void TForm1::buildTreeAndPanels()
         Panels->addWidget(panel);
     };
     for (editor::PanelFamily* family : options_.createFamilies(Image, Panels)) {
-        editor_.addFamily(family);
-        place(family->kind(), family);
+        editor_.AddFamily(family);
+        place(family->Kind(), family);
     }
     place(PanelKind::Root, CreatePicturePanel(PanelObjectName(PanelKind::Root),
                                               QString::fromStdString(ShownNodeCaption(NodeOf(PanelKind::Root))),
@@ -379,19 +379,19 @@ void TForm1::buildTreeAndPanels()
 
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeView1Change(current); });
-    connectPanelRequests();
+    ConnectPanelRequests();
 }
 
-void TForm1::connectPanelRequests()
+void TForm1::ConnectPanelRequests()
 {
     // What the panels ask of the controller waits in Requests until the live monitor
     // takes it at that panel's node.
     if (auto* general = Panel<editor::GeneralPanel>())
-        connect(general, &editor::GeneralPanel::pinSetRequested, this, [this] { Requests.PinSetRequested.store(true); });
+        connect(general, &editor::GeneralPanel::PinSetRequested, this, [this] { Requests.PinSetRequested.store(true); });
     if (auto* clock = Panel<editor::ClockPanel>()) {
-        connect(clock, &editor::ClockPanel::clockSetRequested, this,
+        connect(clock, &editor::ClockPanel::ClockSetRequested, this,
                 [this](const clocks::ClockValues& values) { Requests.RequestClockSet(values); });
-        connect(clock, &editor::ClockPanel::controllerClockEditing, this,
+        connect(clock, &editor::ClockPanel::ControllerClockEditing, this,
                 [this](bool editing) { Requests.ClockEditActive.store(editing); });
     }
 }
@@ -459,12 +459,12 @@ QWidget* TForm1::VisiblePanel() const
 
 QString TForm1::StatusText(int field) const
 {
-    return statusFields_.at(static_cast<std::size_t>(field))->fullText();
+    return statusFields_.at(static_cast<std::size_t>(field))->FullText();
 }
 
 void TForm1::SetStatusText(int field, const QString& text)
 {
-    statusFields_.at(static_cast<std::size_t>(field))->setFullText(text);
+    statusFields_.at(static_cast<std::size_t>(field))->SetFullText(text);
 }
 
 void TForm1::TreeView1Change(QTreeWidgetItem* current)
@@ -500,7 +500,7 @@ void TForm1::UpdatePortStatus()
     // Why the port is closed and what to do, where the operator looks for it.
     const QString trouble = port.Connected() ? QString() : QString::fromStdString(port.TroubleText(0));
     for (int field : {1, 3})
-        statusFields_[static_cast<std::size_t>(field)]->setNote(trouble);
+        statusFields_[static_cast<std::size_t>(field)]->SetNote(trouble);
 }
 
 void TForm1::FileNew1Execute()
@@ -515,7 +515,7 @@ void TForm1::FileNew1Execute()
 
 void TForm1::FileOpen1Execute()
 {
-    const QString path = dialogs_->openFileName(this, {tr("Открытие файла конфигурации"), tr(kCntFilter),
+    const QString path = dialogs_->OpenFileName(this, {tr("Открытие файла конфигурации"), tr(kCntFilter),
                                                        kCntSuffix, QString()});
     if (!path.isEmpty())
         OpenConfigFile(path);
@@ -532,10 +532,10 @@ void TForm1::OpenConfigFile(const QString& path)
         SetStatusText(0, path);
         break;
     case kConfigBadCheckByte:
-        dialogs_->warning(this, tr(kOpenCaption), tr("Неизвестный формат файла"));
+        dialogs_->Warning(this, tr(kOpenCaption), tr("Неизвестный формат файла"));
         break;
     default:
-        dialogs_->warning(this, tr(kOpenCaption), tr("Невозможно открыть файл"));
+        dialogs_->Warning(this, tr(kOpenCaption), tr("Невозможно открыть файл"));
         break;
     }
 }
@@ -547,25 +547,25 @@ void TForm1::FileSave1Execute()
     CommitPanel(selected);
     FillPanel(selected);
 
-    const QString path = dialogs_->saveFileName(this, {tr(kSaveCaption), tr(kCntFilter), kCntSuffix, preset});
+    const QString path = dialogs_->SaveFileName(this, {tr(kSaveCaption), tr(kCntFilter), kCntSuffix, preset});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !dialogs_->askYesNo(this, tr(kSaveCaption), tr("Файл уже существует, заменить?")))
+        !dialogs_->AskYesNo(this, tr(kSaveCaption), tr("Файл уже существует, заменить?")))
         return;
     if (SaveConfigFile(Image, QFile::encodeName(path).toStdString()).status != kConfigSaved) {
-        dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
+        dialogs_->Warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
     SetStatusText(0, path);
     FileInUse(path);
-    history_.FileSavedAs(document_.path().toStdString());
+    history_.FileSavedAs(document_.Path().toStdString());
 }
 
 void TForm1::FileSaveCurrentExecute()
 {
     if (document_.IsSite()) {
-        Q_EMIT siteSaveRequested();
+        Q_EMIT SiteSaveRequested();
         return;
     }
     if (!document_.HasFile()) {
@@ -575,11 +575,11 @@ void TForm1::FileSaveCurrentExecute()
     const int selected = SelectedIndex();
     CommitPanel(selected);
     FillPanel(selected);
-    if (SaveConfigFile(Image, QFile::encodeName(document_.path()).toStdString()).status != kConfigSaved) {
-        dialogs_->warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
+    if (SaveConfigFile(Image, QFile::encodeName(document_.Path()).toStdString()).status != kConfigSaved) {
+        dialogs_->Warning(this, tr(kSaveCaption), tr("Невозможно сохранить файл"));
         return;
     }
-    FileInUse(document_.path());
+    FileInUse(document_.Path());
 }
 
 void TForm1::FileInUse(const QString& path)
@@ -591,7 +591,7 @@ void TForm1::FileInUse(const QString& path)
 
 void TForm1::ReturnToFile(const QString& path)
 {
-    if (path == document_.path())
+    if (path == document_.Path())
         return;
     if (path.isEmpty()) {
         document_.WorkingConfiguration();
@@ -680,7 +680,7 @@ void TForm1::ComPortConfigExecute()
     try {
         firstList = options_.listPorts();
     } catch (const EComPort& e) {
-        dialogs_->error(this, caption, QString::fromLocal8Bit(e.what()));
+        dialogs_->Error(this, caption, QString::fromLocal8Bit(e.what()));
         return;
     }
     auto listPorts = [this, firstList = std::move(firstList), listed = false]() mutable {
@@ -691,9 +691,9 @@ void TForm1::ComPortConfigExecute()
     };
     serialui::TFormCOMPortConfig dialog(
         Line(), std::move(listPorts),
-        [this, caption](QWidget* parent, const QString& text) { dialogs_->error(parent, caption, text); }, this);
-    dialogs_->exec(dialog);
-    if (dialog.portRenamed())
+        [this, caption](QWidget* parent, const QString& text) { dialogs_->Error(parent, caption, text); }, this);
+    dialogs_->Exec(dialog);
+    if (dialog.PortRenamed())
         portOverridden_ = false;
     UpdatePortStatus();
 }
@@ -701,7 +701,7 @@ void TForm1::ComPortConfigExecute()
 void TForm1::AbautExecute()
 {
     AboutBox box(this);
-    dialogs_->exec(box);
+    dialogs_->Exec(box);
 }
 
 bool TForm1::SaveWorkingFiles()
@@ -718,7 +718,7 @@ void TForm1::RunExitSequence()
     exitDone_ = true;
     if (!SaveWorkingFiles()) {
         const QString file = QFileInfo(QString::fromLatin1(kDefaultConfigFile)).absoluteFilePath();
-        dialogs_->warning(this, tr(kSaveCaption),
+        dialogs_->Warning(this, tr(kSaveCaption),
                           tr("Невозможно сохранить файл %1\nИзменения конфигурации не сохранены.")
                               .arg(QDir::toNativeSeparators(file)));
     }

@@ -89,7 +89,7 @@ public:
     template <class Family>
     Family* Panel() const
     {
-        return editor_.panel<Family>();
+        return editor_.Panel<Family>();
     }
     QWidget* VisiblePanel() const;
 
@@ -167,7 +167,7 @@ public:
     const ImageHistory& History() const { return history_; }
     // The configuration file in use (opened or saved last), or the key of the site in
     // use; empty on the working configuration, default.cnt.
-    const QString& ConfigurationFilePath() const { return document_.path(); }
+    const QString& ConfigurationFilePath() const { return document_.Path(); }
 
     // Settings saved, the visible panel committed, "default.cnt" saved; false when
     // "default.cnt" could not be written. Runs as often as asked (the desktop asks before
@@ -187,19 +187,19 @@ public:
 
 Q_SIGNALS:
     // "Сохранить" (Ctrl+S) with a site of the register in use: a new version is wanted.
-    void siteSaveRequested();
+    void SiteSaveRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildActions();
-    void buildMenu();
-    void buildLanguageMenu(QMenu& setup);
-    void buildToolBar();
-    void buildStatusBar();
-    void buildTreeAndPanels();
-    void connectPanelRequests();
+    void BuildActions();
+    void BuildMenu();
+    void BuildLanguageMenu(QMenu& setup);
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildTreeAndPanels();
+    void ConnectPanelRequests();
     void FormCreate();
     void TreeView1Change(QTreeWidgetItem* current);
     void FileInUse(const QString& path);
@@ -209,7 +209,7 @@ private:
     void WatchPanelEdits();
     // After every node change: the monitor's node, the input panel's labels.
     void LiveDisplayRefresh();
-    void buildEditMenu(QMenu* edit);
+    void BuildEditMenu(QMenu* edit);
     void ShowHistoryStep(int node);
     void UpdateEditActions();
     // True when closing may go on: no unsaved changes in a file in use other than the

@@ -29,7 +29,7 @@ std::optional<QByteArray> ReadChosenFile(DialogSeam& dialogs, QWidget* parent, c
     const InputFile input = ReadInputFile(PathOf(path), kMaxDocumentSize);
     if (input.ok())
         return QByteArray(input.bytes.data(), static_cast<qsizetype>(input.bytes.size()));
-    dialogs.warning(parent, caption,
+    dialogs.Warning(parent, caption,
                     OperatorFilesText::tr("Невозможно открыть файл %1\n%2")
                         .arg(path, QString::fromStdString(FileRefusal(input.trouble).Text())));
     return std::nullopt;
@@ -42,7 +42,7 @@ bool WriteChosenFile(DialogSeam& dialogs, QWidget* parent, const QString& captio
     const WriteResult<FileWrite> written = WriteFileSafely(file, bytes, SymlinkAtTarget::Follow, RightsFor(file));
     if (written.ok())
         return true;
-    dialogs.warning(parent, caption,
+    dialogs.Warning(parent, caption,
                     OperatorFilesText::tr("Невозможно записать файл %1\n%2")
                         .arg(path, QString::fromStdString(written.refusal().Text())));
     return false;

@@ -48,15 +48,15 @@ SiteReport CurrentReport(TForm1& form, const ControllerConnection* connection)
 void WritePdf(TForm1& form, const ControllerConnection* connection)
 {
     const QString preset = QFileInfo(form.StatusText(0)).completeBaseName() + QStringLiteral(".pdf");
-    const QString path = form.Dialogs().saveFileName(
+    const QString path = form.Dialogs().SaveFileName(
         &form, {ReportCaption(), ReportText::tr("Документы PDF (*.pdf)"), QStringLiteral("pdf"), preset});
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&
-        !form.Dialogs().askYesNo(&form, ReportCaption(), ReportText::tr("Файл уже существует, заменить?")))
+        !form.Dialogs().AskYesNo(&form, ReportCaption(), ReportText::tr("Файл уже существует, заменить?")))
         return;
     if (const Refusal refused = report::WriteSiteReportPdf(CurrentReport(form, connection), path))
-        form.Dialogs().warning(&form, ReportCaption(),
+        form.Dialogs().Warning(&form, ReportCaption(),
                                ReportText::tr("Невозможно записать файл ") + path + QStringLiteral("\n") +
                                    QString::fromStdString(refused.Text()));
 }
@@ -67,7 +67,7 @@ void Print(TForm1& form, const ControllerConnection* connection)
     printer.setDocName(ReportCaption());
     QPrintDialog dialog(&printer, &form);
     dialog.setWindowTitle(ReportText::tr("Печать отчёта"));
-    if (form.Dialogs().exec(dialog) != QDialog::Accepted)
+    if (form.Dialogs().Exec(dialog) != QDialog::Accepted)
         return;
     report::PaintSiteReport(CurrentReport(form, connection), printer);
 }

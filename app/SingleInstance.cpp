@@ -68,7 +68,7 @@ SingleInstance::~SingleInstance()
         ::close(fd_);
 }
 
-SingleInstance::Result SingleInstance::acquire(const std::string& path)
+SingleInstance::Result SingleInstance::Acquire(const std::string& path)
 {
     if (!PrivateFolder(FolderOf(path)))
         return Result::Failed;

@@ -21,7 +21,7 @@ public:
     // Failed: the lock file cannot be created, or its folder is not private to the user
     // (someone else's, writable by others, or a link). The caller runs without the
     // guard rather than refuse to start.
-    Result acquire(const std::string& path = LockPath());
+    Result Acquire(const std::string& path = LockPath());
 
 private:
     int fd_ = -1;

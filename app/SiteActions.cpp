@@ -43,7 +43,7 @@ regui::SiteDetailsDialog::Choices ChoicesOf(const regui::SiteListDialog& list)
 {
     regui::SiteDetailsDialog::Choices choices;
     std::set<QString> groups;
-    for (const reg::SiteRow& row : list.model().sites()) {
+    for (const reg::SiteRow& row : list.Model().Sites()) {
         if (row.isTemplate)
             choices.templates.emplace_back(row.id, Q(row.name));
         if (!row.group.empty())
@@ -86,11 +86,11 @@ SiteActions::SiteActions(TForm1& form, const std::optional<QString>& commandLine
 
     connect(sites_, &QAction::triggered, this, &SiteActions::ShowSites);
     connect(history_, &QAction::triggered, this, [this] {
-        if (const SiteInEditor* site = CurrentSite(); site && site->registerShown == service_->shown())
+        if (const SiteInEditor* site = CurrentSite(); site && site->registerShown == service_->Shown())
             ShowHistory(site->id, site->name);
     });
     connect(settings_, &QAction::triggered, this, &SiteActions::ShowSettings);
-    connect(&form, &TForm1::siteSaveRequested, this, &SiteActions::SaveVersion);
+    connect(&form, &TForm1::SiteSaveRequested, this, &SiteActions::SaveVersion);
 }
 
 SiteActions::~SiteActions() = default;
@@ -98,7 +98,7 @@ SiteActions::~SiteActions() = default;
 QString SiteActions::Key(long long site) const
 {
     // Never a file's path: those are absolute.
-    return QStringLiteral("site:%1#%2").arg(service_->shown()).arg(site);
+    return QStringLiteral("site:%1#%2").arg(service_->Shown()).arg(site);
 }
 
 const SiteActions::SiteInEditor* SiteActions::CurrentSite() const
@@ -115,18 +115,18 @@ void SiteActions::Say(const QString& text)
 void SiteActions::ShowSites()
 {
     regui::SiteListDialog list(*service_, &form_);
-    if (const SiteInEditor* site = CurrentSite(); site && site->registerShown == service_->shown())
-        list.selectSite(site->id);
-    connect(&list, &regui::SiteListDialog::historyRequested, this, [this, &list](long long site) {
-        const reg::SiteRow* row = list.model().SiteAt(list.view()->currentIndex());
+    if (const SiteInEditor* site = CurrentSite(); site && site->registerShown == service_->Shown())
+        list.SelectSite(site->id);
+    connect(&list, &regui::SiteListDialog::HistoryRequested, this, [this, &list](long long site) {
+        const reg::SiteRow* row = list.Model().SiteAt(list.View()->currentIndex());
         ShowHistory(site, row != nullptr ? Q(row->name) : QString());
         list.Reload(site);
     });
-    connect(&list, &regui::SiteListDialog::addRequested, this, [this, &list] { AddSite(list); });
-    connect(&list, &regui::SiteListDialog::editRequested, this,
+    connect(&list, &regui::SiteListDialog::AddRequested, this, [this, &list] { AddSite(list); });
+    connect(&list, &regui::SiteListDialog::EditRequested, this,
             [this, &list](long long site) { EditSite(list, site); });
-    if (form_.Dialogs().exec(list) == QDialog::Accepted && list.chosenSite() != 0)
-        OpenSite(list.chosenSite());
+    if (form_.Dialogs().Exec(list) == QDialog::Accepted && list.ChosenSite() != 0)
+        OpenSite(list.ChosenSite());
 }
 
 void SiteActions::AddSite(regui::SiteListDialog& list)
@@ -134,14 +134,14 @@ void SiteActions::AddSite(regui::SiteListDialog& list)
     // What the operator typed on the panel belongs to the configuration offered.
     form_.CommitPanel(form_.SelectedIndex());
     regui::SiteDetailsDialog details(*service_, form_.Image, ChoicesOf(list), &list);
-    if (form_.Dialogs().exec(details) != QDialog::Accepted)
+    if (form_.Dialogs().Exec(details) != QDialog::Accepted)
         return;
-    const reg::Site& added = details.site();
+    const reg::Site& added = details.Site();
     list.Reload(added.id);
     Say(tr("Объект «%1» добавлен в реестр.").arg(Q(added.name)));
     // The editor's configuration is the new site's first version: the editor works on
     // the site from now on.
-    if (details.fromEditor())
+    if (details.FromEditor())
         UseSite(Key(added.id), added, added.head);
 }
 
@@ -151,16 +151,16 @@ void SiteActions::EditSite(regui::SiteListDialog& list, long long site)
     if (!current)
         return;
     if (!current->ok()) {
-        form_.Dialogs().warning(&list, tr("Объект"), Q(current->error.message));
+        form_.Dialogs().Warning(&list, tr("Объект"), Q(current->error.message));
         return;
     }
     regui::SiteDetailsDialog details(*service_, **current, ChoicesOf(list), &list);
-    if (form_.Dialogs().exec(details) != QDialog::Accepted)
+    if (form_.Dialogs().Exec(details) != QDialog::Accepted)
         return;
     list.Reload(site);
     const QString key = Key(site);
     if (auto known = known_.find(key); known != known_.end()) {
-        known->second.name = Q(details.site().name);
+        known->second.name = Q(details.Site().name);
         form_.SiteRenamed(key, known->second.name);
     }
 }
@@ -168,20 +168,20 @@ void SiteActions::EditSite(regui::SiteListDialog& list, long long site)
 void SiteActions::ShowHistory(long long site, const QString& name)
 {
     regui::VersionHistoryDialog history(*service_, site, name, &form_);
-    connect(&history, &regui::VersionHistoryDialog::restored, this,
+    connect(&history, &regui::VersionHistoryDialog::Restored, this,
             [this](long long restoredSite, int version, bool) { Restored(restoredSite, version); });
-    form_.Dialogs().exec(history);
+    form_.Dialogs().Exec(history);
 }
 
 void SiteActions::ShowSettings()
 {
     regui::RegisterSettingsDialog dialog(inUse_, &form_);
-    if (form_.Dialogs().exec(dialog) != QDialog::Accepted)
+    if (form_.Dialogs().Exec(dialog) != QDialog::Accepted)
         return;
-    regui::StoreRegisterText(dialog.chosenText());
+    regui::StoreRegisterText(dialog.ChosenText());
     const regui::WindowRegister chosen = regui::ChooseWindowRegister(commandLine_);
     if (chosen.source == regui::RegisterSource::CommandLine || chosen.source == regui::RegisterSource::Environment) {
-        form_.Dialogs().warning(&form_, ProgramTitle(),
+        form_.Dialogs().Warning(&form_, ProgramTitle(),
                                 tr("Выбор сохранён. Сейчас действует реестр, названный в %1; выбранный будет "
                                    "использоваться при запуске без него.")
                                     .arg(chosen.source == regui::RegisterSource::CommandLine
@@ -189,18 +189,18 @@ void SiteActions::ShowSettings()
                                              : QString::fromLatin1(reg::kRegisterVariable)));
         return;
     }
-    const QString before = service_->shown();
+    const QString before = service_->Shown();
     inUse_ = chosen;
     service_ = MakeService(inUse_);
     UpdateHistoryAction();
-    if (service_->shown() != before)
-        Say(tr("Реестр объектов: %1").arg(service_->shown()));
+    if (service_->Shown() != before)
+        Say(tr("Реестр объектов: %1").arg(service_->Shown()));
 }
 
 void SiteActions::UpdateHistoryAction()
 {
     const SiteInEditor* site = CurrentSite();
-    history_->setEnabled(site != nullptr && site->registerShown == service_->shown());
+    history_->setEnabled(site != nullptr && site->registerShown == service_->Shown());
 }
 
 void SiteActions::OpenSite(long long site)
@@ -225,7 +225,7 @@ void SiteActions::OpenSite(long long site)
         return;
     }
     if (!opened->ok()) {
-        form_.Dialogs().warning(&form_, tr("Открытие объекта"), Q(opened->error.message));
+        form_.Dialogs().Warning(&form_, tr("Открытие объекта"), Q(opened->error.message));
         return;
     }
     form_.Image = (*opened)->newest.image;
@@ -237,14 +237,14 @@ void SiteActions::OpenSite(long long site)
 
 void SiteActions::UseSite(const QString& key, const reg::Site& site, int base)
 {
-    known_[key] = SiteInEditor{service_->shown(), site.id, Q(site.name), base};
+    known_[key] = SiteInEditor{service_->Shown(), site.id, Q(site.name), base};
     form_.SiteInUse(key, Q(site.name));
 }
 
 void SiteActions::Restored(long long site, int version)
 {
     const SiteInEditor* current = CurrentSite();
-    if (current == nullptr || current->id != site || current->registerShown != service_->shown())
+    if (current == nullptr || current->id != site || current->registerShown != service_->Shown())
         return;
     if (form_.HasUnsavedChanges()) {
         // The edits stay; saving them names the old version, so they are merged.

@@ -41,11 +41,11 @@ public:
     SiteActions(TForm1& form, const std::optional<QString>& commandLine);
     ~SiteActions() override;
 
-    QAction* sitesAction() const { return sites_; }
-    QAction* historyAction() const { return history_; }
-    QAction* settingsAction() const { return settings_; }
-    regui::RegisterService& service() { return *service_; }
-    const regui::WindowRegister& inUse() const { return inUse_; }
+    QAction* SitesAction() const { return sites_; }
+    QAction* HistoryAction() const { return history_; }
+    QAction* SettingsAction() const { return settings_; }
+    regui::RegisterService& Service() { return *service_; }
+    const regui::WindowRegister& InUse() const { return inUse_; }
     // The site in use in the editor; null when a file or the working configuration is.
     const SiteInEditor* CurrentSite() const;
 

@@ -15,7 +15,7 @@ void TForm1::SiteInUse(const QString& key, const QString& name)
 void TForm1::SiteRenamed(const QString& key, const QString& name)
 {
     document_.RenameSite(key, name);
-    if (document_.path() == key) {
+    if (document_.Path() == key) {
         SetStatusText(0, name);
         RefreshTitle();
     }

@@ -39,11 +39,11 @@ QString SiteActions::CannotSave(const SiteInEditor& site) const
 {
     const QString keep = tr("Правки остаются в редакторе; их можно сохранить в файл («Сохранить текущую "
                             "конфигурацию в файл…»).");
-    if (site.registerShown != service_->shown())
+    if (site.registerShown != service_->Shown())
         return tr("Объект «%1» взят из реестра %2, а сейчас выбран реестр %3: новую версию сохранить некуда. "
                   "Верните прежний реестр в «Настройка» → «Реестр объектов…».\n%4")
-            .arg(site.name, site.registerShown, service_->shown(), keep);
-    const regui::RegisterAccess& access = service_->access();
+            .arg(site.name, site.registerShown, service_->Shown(), keep);
+    const regui::RegisterAccess& access = service_->Access();
     if (access.known && !access.writable)
         return tr("Реестр открыт только для чтения: новую версию объекта «%1» сохранить нельзя.\n%2\n%3")
             .arg(site.name, access.reason, keep);
@@ -59,7 +59,7 @@ void SiteActions::SaveVersion()
     form_.CommitPanel(selected);
     form_.FillPanel(selected);
     if (const QString why = CannotSave(*site); !why.isEmpty()) {
-        form_.Dialogs().warning(&form_, tr("Сохранение версии"), why);
+        form_.Dialogs().Warning(&form_, tr("Сохранение версии"), why);
         return;
     }
     if (!form_.HasUnsavedChanges()) {
@@ -67,9 +67,9 @@ void SiteActions::SaveVersion()
         return;
     }
     regui::SaveVersionDialog dialog(site->name, site->base, &form_);
-    if (form_.Dialogs().exec(dialog) != QDialog::Accepted)
+    if (form_.Dialogs().Exec(dialog) != QDialog::Accepted)
         return;
-    Commit(form_.ConfigurationFilePath(), form_.Image, dialog.comment(), std::nullopt);
+    Commit(form_.ConfigurationFilePath(), form_.Image, dialog.Comment(), std::nullopt);
 }
 
 void SiteActions::Commit(const QString& key, const ConfigurationImage& image, const QString& comment,
@@ -109,7 +109,7 @@ void SiteActions::Commit(const QString& key, const ConfigurationImage& image, co
     }
     if (!saved->ok()) {
         const reg::RegisterError& error = saved->error;
-        form_.Dialogs().warning(&form_, tr("Сохранение версии"),
+        form_.Dialogs().Warning(&form_, tr("Сохранение версии"),
                                 Q(error.message) + u'\n' +
                                     tr("Правки остаются в редакторе: сохраните версию снова, когда причина будет "
                                        "устранена, или сохраните их в файл."));
@@ -202,14 +202,14 @@ void SiteActions::ResolveConflict(const QString& key, const ConfigurationImage& 
                                     : tr("Версия %1 (%2)").arg(outcome.theirs).arg(Q(theirsOperator));
     editor::DifferencesDialog dialog(chosen, theirs, tr("Правки пересекаются"), theirsTitle,
                                      tr("Сохранить с выбранными значениями"), {}, &form_);
-    dialog.setSource(tr("Пока вы правили версию %1 объекта «%2», сохранена версия %3. Эти параметры изменены в "
+    dialog.SetSource(tr("Пока вы правили версию %1 объекта «%2», сохранена версия %3. Эти параметры изменены в "
                         "обеих по-разному. Ничего не записано: выберите значения и сохраните, или закройте окно — "
                         "правки останутся в редакторе.")
                          .arg(site.base)
                          .arg(site.name)
                          .arg(outcome.theirs));
-    dialog.showConflicts(parent, tr("Было в версии %1").arg(site.base), outcome.conflicts);
-    if (form_.Dialogs().exec(dialog) != QDialog::Accepted) {
+    dialog.ShowConflicts(parent, tr("Было в версии %1").arg(site.base), outcome.conflicts);
+    if (form_.Dialogs().Exec(dialog) != QDialog::Accepted) {
         Say(tr("Версия не сохранена: значения не выбраны. Правки остаются в редакторе."));
         return;
     }

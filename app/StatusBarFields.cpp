@@ -20,7 +20,7 @@ constexpr int kPortFieldMost = 200;
 
 } // namespace
 
-void TForm1::buildStatusBar()
+void TForm1::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -44,15 +44,15 @@ void TForm1::buildStatusBar()
         row->addWidget(field);
         statusFields_[static_cast<std::size_t>(i)] = field;
     }
-    statusFields_[1]->setWidthRange(kStatusWidths[1], kPortFieldMost);
+    statusFields_[1]->SetWidthRange(kStatusWidths[1], kPortFieldMost);
     // A message is cut at its end, never inside it.
     ElidingLabel* line = statusFields_[3];
     line->setMinimumWidth(kStatusWidths[3]);
     line->setMaximumWidth(QWIDGETSIZE_MAX);
-    line->setElideMode(Qt::ElideRight);
+    line->SetElideMode(Qt::ElideRight);
     row->setStretchFactor(line, 1);
     bar->addPermanentWidget(strip, 1);
-    statusFields_[1]->setFullText(QStringLiteral("NC"));
+    statusFields_[1]->SetFullText(QStringLiteral("NC"));
 }
 
 } // namespace tarnex::app

@@ -21,12 +21,12 @@ bool TForm1::AskToSaveFileInUse()
     if (!HasUnsavedChanges())
         return true;
     // The working configuration is saved by the exit sequence itself.
-    const QFileInfo file(document_.path());
+    const QFileInfo file(document_.Path());
     if (file.absoluteFilePath() == QFileInfo(QStringLiteral("default.cnt")).absoluteFilePath())
         return true;
     const QString name = document_.IsSite() ? document_.ShownName() : file.fileName();
     const SaveChangesAnswer answer =
-        dialogs_->askSaveChanges(this, ProgramTitle(), tr("Сохранить изменения в %1?").arg(name));
+        dialogs_->AskSaveChanges(this, ProgramTitle(), tr("Сохранить изменения в %1?").arg(name));
     // Ended from outside while the question was up: the exit goes on and the file stays
     // as it is (the edits are in "default.cnt").
     if (closingFromOutside_)

@@ -163,7 +163,7 @@ int main(int argc, char** argv)
         &app);
 
     SingleInstance instance;
-    switch (instance.acquire()) {
+    switch (instance.Acquire()) {
     case SingleInstance::Result::HeldByAnother: {
         const QString running = QCoreApplication::translate("Tarnex", "Программа уже запущена");
         std::fprintf(stderr, "tarnex: %s\n", running.toUtf8().constData());

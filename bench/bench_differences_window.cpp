@@ -42,7 +42,7 @@ Figure TableShown(ConfigurationImage& mine, const std::vector<ConfigurationImage
                                          QStringLiteral("Взять"));
         dialog.show();
         QApplication::processEvents();
-        figure.rows = dialog.rowCount();
+        figure.rows = dialog.RowCount();
     }
     figure.milliseconds = 1e3 * (bench::ThreadCpuSeconds() - start) / static_cast<double>(others.size());
     return figure;

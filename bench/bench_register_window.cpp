@@ -93,11 +93,11 @@ bool Settle(regui::SiteListDialog& list)
 {
     QElapsedTimer limit;
     limit.start();
-    while (!list.settled()) {
+    while (!list.Settled()) {
         if (limit.elapsed() > 30000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!list.settled())
+        if (!list.Settled())
             QThread::usleep(50);
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -124,7 +124,7 @@ int MeasureMemory(const std::string& file)
         if (!Settle(list))
             Fail("the list did not load");
         for (const char* typed : {"москва", "ленина 5", "+79161", "клиент 14", ""}) {
-            list.searchEdit()->setText(QString::fromUtf8(typed));
+            list.SearchEdit()->setText(QString::fromUtf8(typed));
             if (!Settle(list))
                 Fail("a search did not end");
         }
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
             for (qsizetype n = 1; n <= whole.size(); ++n) {
                 const auto before = bench::Clock::now();
                 const double cpuBefore = bench::ProcessCpuSeconds();
-                list.searchEdit()->setText(whole.left(n));
+                list.SearchEdit()->setText(whole.left(n));
                 if (!Settle(list))
                     Fail("a search did not end");
                 const double ms = 1000.0 * bench::SecondsBetween(before, bench::Clock::now());
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
                 worst = std::max(worst, ms);
                 ++keystrokes;
             }
-            list.searchEdit()->clear();
+            list.SearchEdit()->clear();
             Settle(list);
         }
     }

@@ -23,7 +23,7 @@ long Number(const FieldValue& value)
     return std::get<long>(value);
 }
 
-QString Text(const FieldValue& value)
+QString TextOf(const FieldValue& value)
 {
     return QString::fromStdString(std::get<std::string>(value));
 }
@@ -84,7 +84,7 @@ std::string FieldBindings::NumberFromOne(int record)
 
 FieldBindings::FieldBindings(int records, RecordKey key) : records_(records), key_(key) {}
 
-RecordFields FieldBindings::fieldsNamed(std::string_view name, std::initializer_list<FieldKind> kinds) const
+RecordFields FieldBindings::FieldsNamed(std::string_view name, std::initializer_list<FieldKind> kinds) const
 {
     std::vector<const CatalogueField*> fields;
     for (int record = 0; record < records_; ++record) {
@@ -102,10 +102,10 @@ RecordFields FieldBindings::fieldsNamed(std::string_view name, std::initializer_
     return RecordFields(std::move(fields));
 }
 
-void FieldBindings::check(QCheckBox* box, std::string_view name)
+void FieldBindings::Check(QCheckBox* box, std::string_view name)
 {
-    const auto fields = fieldsNamed(name, {FieldKind::Flag});
-    custom([box, fields](ConfigurationImage& image, int r) {
+    const auto fields = FieldsNamed(name, {FieldKind::Flag});
+    Custom([box, fields](ConfigurationImage& image, int r) {
                fields[r].set(image, box->isChecked());
            },
            [box, fields](ConfigurationImage& image, int r) {
@@ -114,19 +114,19 @@ void FieldBindings::check(QCheckBox* box, std::string_view name)
            });
 }
 
-void FieldBindings::list(QComboBox* combo, std::string_view name, std::optional<long> unchosen)
+void FieldBindings::List(QComboBox* combo, std::string_view name, std::optional<long> unchosen)
 {
-    const auto fields = fieldsNamed(name, {FieldKind::List});
+    const auto fields = FieldsNamed(name, {FieldKind::List});
     // Until the first fill the list holds the most items any record has (an input's
     // type list has a fourth for inputs 3-8), so that its size fits them all.
     const CatalogueField* most = &fields[0];
-    for (std::size_t r = 1; r < fields.size(); ++r)
+    for (std::size_t r = 1; r < fields.Size(); ++r)
         if (fields[static_cast<int>(r)].items.size() > most->items.size())
             most = &fields[static_cast<int>(r)];
     ShowItems(combo, *most);
     // The field whose items the list shows; a record whose items differ shows its own.
     auto shown = std::make_shared<const CatalogueField*>(most);
-    custom([combo, fields, unchosen](ConfigurationImage& image, int r) {
+    Custom([combo, fields, unchosen](ConfigurationImage& image, int r) {
                const CatalogueField& field = fields[r];
                field.set(image, ListValue(combo, field, unchosen.value_or(AllBitsCode(field))));
            },
@@ -140,69 +140,69 @@ void FieldBindings::list(QComboBox* combo, std::string_view name, std::optional<
            });
 }
 
-void FieldBindings::spinner(SpinnerEdit* edit, std::string_view name)
+void FieldBindings::Spinner(SpinnerEdit* edit, std::string_view name)
 {
-    const auto fields = fieldsNamed(name, {FieldKind::Number});
-    custom([edit, fields](ConfigurationImage& image, int r) {
-               fields[r].set(image, static_cast<long>(edit->committedPosition()));
+    const auto fields = FieldsNamed(name, {FieldKind::Number});
+    Custom([edit, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, static_cast<long>(edit->CommittedPosition()));
            },
            [edit, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(edit);
-               edit->setPosition(static_cast<int>(Number(fields[r].get(image))));
+               edit->SetPosition(static_cast<int>(Number(fields[r].get(image))));
            });
 }
 
-void FieldBindings::name(QComboBox* combo, std::string_view name)
+void FieldBindings::Name(QComboBox* combo, std::string_view name)
 {
-    const auto fields = fieldsNamed(name, {FieldKind::Text});
-    custom([combo, fields](ConfigurationImage& image, int r) {
+    const auto fields = FieldsNamed(name, {FieldKind::Text});
+    Custom([combo, fields](ConfigurationImage& image, int r) {
                fields[r].set(image, combo->currentText().toStdString());
            },
            [combo, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(combo);
                combo->setCurrentIndex(-1);
-               combo->setEditText(Text(fields[r].get(image)));
+               combo->setEditText(TextOf(fields[r].get(image)));
            });
 }
 
-void FieldBindings::text(QLineEdit* edit, std::string_view name)
+void FieldBindings::Text(QLineEdit* edit, std::string_view name)
 {
-    const auto fields = fieldsNamed(name, {FieldKind::Text});
-    custom([edit, fields](ConfigurationImage& image, int r) {
+    const auto fields = FieldsNamed(name, {FieldKind::Text});
+    Custom([edit, fields](ConfigurationImage& image, int r) {
                fields[r].set(image, edit->text().toStdString());
            },
            [edit, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(edit);
-               edit->setText(Text(fields[r].get(image)));
+               edit->setText(TextOf(fields[r].get(image)));
            });
 }
 
-void FieldBindings::digits(MaskEdit* edit, std::string_view name)
+void FieldBindings::Digits(MaskEdit* edit, std::string_view name)
 {
-    const auto fields = fieldsNamed(name, {FieldKind::Digits, FieldKind::Phone});
-    custom([edit, fields](ConfigurationImage& image, int r) {
-               fields[r].set(image, edit->maskedText().toStdString());
+    const auto fields = FieldsNamed(name, {FieldKind::Digits, FieldKind::Phone});
+    Custom([edit, fields](ConfigurationImage& image, int r) {
+               fields[r].set(image, edit->MaskedText().toStdString());
            },
            [edit, fields](ConfigurationImage& image, int r) {
                const QSignalBlocker block(edit);
-               edit->setMaskedText(Text(fields[r].get(image)));
+               edit->SetMaskedText(TextOf(fields[r].get(image)));
            });
 }
 
-void FieldBindings::custom(std::function<void(ConfigurationImage&, int)> commitFn,
+void FieldBindings::Custom(std::function<void(ConfigurationImage&, int)> commitFn,
                            std::function<void(ConfigurationImage&, int)> fillFn)
 {
     bindings_.push_back({std::move(commitFn), std::move(fillFn)});
 }
 
-void FieldBindings::commit(ConfigurationImage& image, int record) const
+void FieldBindings::Commit(ConfigurationImage& image, int record) const
 {
     for (const auto& b : bindings_)
         if (b.commit)
             b.commit(image, record);
 }
 
-void FieldBindings::fill(ConfigurationImage& image, int record) const
+void FieldBindings::Fill(ConfigurationImage& image, int record) const
 {
     for (const auto& b : bindings_)
         if (b.fill)

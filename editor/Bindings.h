@@ -55,7 +55,7 @@ class RecordFields {
 public:
     explicit RecordFields(std::vector<const CatalogueField*> fields) : fields_(std::move(fields)) {}
     const CatalogueField& operator[](int record) const { return *fields_.at(static_cast<std::size_t>(record)); }
-    std::size_t size() const { return fields_.size(); }
+    std::size_t Size() const { return fields_.size(); }
 
 private:
     std::vector<const CatalogueField*> fields_;
@@ -69,24 +69,24 @@ public:
 
     explicit FieldBindings(int records = 1, RecordKey key = NumberFromOne);
 
-    void check(QCheckBox* box, std::string_view name);                // a flag
+    void Check(QCheckBox* box, std::string_view name);                // a flag
     // A list, its items from the field (per record, where the records' items differ);
     // no choice commits `unchosen`, by default the field's all-ones value (AllBitsCode).
-    void list(QComboBox* list, std::string_view name, std::optional<long> unchosen = std::nullopt);
-    void spinner(SpinnerEdit* edit, std::string_view name);           // a number
-    void name(QComboBox* editableList, std::string_view name);        // a text, stored as typed
-    void text(QLineEdit* edit, std::string_view name);                // a text, stored as typed
-    void digits(MaskEdit* edit, std::string_view name);               // digits or a phone number
+    void List(QComboBox* list, std::string_view name, std::optional<long> unchosen = std::nullopt);
+    void Spinner(SpinnerEdit* edit, std::string_view name);           // a number
+    void Name(QComboBox* editableList, std::string_view name);        // a text, stored as typed
+    void Text(QLineEdit* edit, std::string_view name);                // a text, stored as typed
+    void Digits(MaskEdit* edit, std::string_view name);               // digits or a phone number
     // Anything else: a pair of functions, run in registration order with the rest.
-    void custom(std::function<void(ConfigurationImage&, int)> commit,
+    void Custom(std::function<void(ConfigurationImage&, int)> commit,
                 std::function<void(ConfigurationImage&, int)> fill);
 
-    void commit(ConfigurationImage& image, int record) const;
-    void fill(ConfigurationImage& image, int record) const;
+    void Commit(ConfigurationImage& image, int record) const;
+    void Fill(ConfigurationImage& image, int record) const;
 
     // The field a name gives for each record, for a custom binding: throws as the
     // bindings do when the catalogue has no such field or it is of none of `kinds`.
-    RecordFields fieldsNamed(std::string_view name, std::initializer_list<FieldKind> kinds) const;
+    RecordFields FieldsNamed(std::string_view name, std::initializer_list<FieldKind> kinds) const;
 
 private:
     struct Binding {

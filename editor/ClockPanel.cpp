@@ -41,11 +41,11 @@ ClockPanel::ClockPanel(ConfigurationImage& image, QWidget* parent)
     warn_ = [this](const QString& caption, const QString& text) {
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };
-    buildControls();
-    bindFields();
+    BuildControls();
+    BindFields();
 }
 
-void ClockPanel::buildControls()
+void ClockPanel::BuildControls()
 {
     auto* title = new QLabel(tr("Часы, тестовые и информационные сообщения"), this);
     QFont titleFont = title->font();
@@ -57,12 +57,12 @@ void ClockPanel::buildControls()
     // The controller's seconds are never sent or read: they are a fixed "00".
     MaskEditContrCurTime = new MaskEdit(QStringLiteral("!99.99.99 99:99:\\0\\0;1; "), clockGroup);
     MaskEditContrCurTime->setObjectName(QStringLiteral("MaskEditContrCurTime"));
-    MaskEditContrCurTime->setMaskedText(kEmptyControllerClock);
+    MaskEditContrCurTime->SetMaskedText(kEmptyControllerClock);
     MaskEditContrCurTime->installEventFilter(this);
     MaskEditPCCurTime = new MaskEdit(QStringLiteral("!99.99.99 99:99:99;1; "), clockGroup);
     MaskEditPCCurTime->setObjectName(QStringLiteral("MaskEditPCCurTime"));
     MaskEditPCCurTime->setReadOnly(true);
-    MaskEditPCCurTime->setMaskedText(kEmptyComputerClock);
+    MaskEditPCCurTime->SetMaskedText(kEmptyComputerClock);
     // Fixed pitch keeps the blank positions of the clock texts visible and aligned.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(font().pointSizeF());
@@ -140,72 +140,72 @@ void ClockPanel::buildControls()
     connect(Button3, &QPushButton::clicked, this, &ClockPanel::Button3Click);
 }
 
-void ClockPanel::bindFields()
+void ClockPanel::BindFields()
 {
     auto& b = bindings_;
     for (int j = 0; j < clocks::kTimePointCount; ++j) {
         const auto at = static_cast<std::size_t>(j);
         MaskEdit* time = MaskEditTestTime[at];
         QComboBox* days = ComboBoxTestTime[at];
-        const RecordFields pattern = b.fieldsNamed("clock.point." + std::to_string(j + 1) + ".days", {FieldKind::List});
+        const RecordFields pattern = b.FieldsNamed("clock.point." + std::to_string(j + 1) + ".days", {FieldKind::List});
         ShowItems(days, pattern[0]);
         // The drop-down shows every item whole: the third is the longest.
         days->view()->setMinimumWidth(days->fontMetrics().horizontalAdvance(days->itemText(2)) + 24);
-        b.custom(
+        b.Custom(
             [time, days, j, pattern](ConfigurationImage& image, int) {
                 pattern[0].set(image, ListValue(days, pattern[0], AllBitsCode(pattern[0])));
                 // An empty time clears the whole hour byte, the pattern just written included.
-                EncodeTimeEntry(image, j, ToCp1251(time->maskedText()));
+                EncodeTimeEntry(image, j, ToCp1251(time->MaskedText()));
             },
             [time, days, j, pattern](ConfigurationImage& image, int) {
                 // The decode clears an out-of-range entry, so the pattern is read after it.
                 const auto [text, stored] = DecodeTimeEntry(image, j);
                 FillList(days, pattern[0], std::get<long>(pattern[0].get(image)));
                 const QSignalBlocker block(time);
-                time->setMaskedText(stored ? FromCp1251(text) : QString());
+                time->SetMaskedText(stored ? FromCp1251(text) : QString());
             });
     }
     for (int j = 0; j < clocks::kTimePointCount; ++j) {
         const auto at = static_cast<std::size_t>(j);
         const std::string point = "clock.point." + std::to_string(j + 1);
-        b.check(CheckBoxTest[at], point + ".test_message");
-        b.check(CheckBoxInfo[at], point + ".info_message");
+        b.Check(CheckBoxTest[at], point + ".test_message");
+        b.Check(CheckBoxInfo[at], point + ".info_message");
     }
     for (int n = 0; n < clocks::kInfoInputCount; ++n)
-        b.check(CheckBoxInfoIn[static_cast<std::size_t>(n)], "clock.info.input." + std::to_string(n + 1));
+        b.Check(CheckBoxInfoIn[static_cast<std::size_t>(n)], "clock.info.input." + std::to_string(n + 1));
     for (int m = 0; m < clocks::kInfoOutputCount; ++m)
-        b.check(CheckBoxInfoOut[static_cast<std::size_t>(m)], "clock.info." + OutputName(m));
+        b.Check(CheckBoxInfoOut[static_cast<std::size_t>(m)], "clock.info." + OutputName(m));
 }
 
-void ClockPanel::commit(int record)
+void ClockPanel::Commit(int record)
 {
-    bindings_.commit(image(), record);
+    bindings_.Commit(Image(), record);
 }
 
-void ClockPanel::fill(int record)
+void ClockPanel::Fill(int record)
 {
-    bindings_.fill(image(), record);
+    bindings_.Fill(Image(), record);
 }
 
-void ClockPanel::setControllerClockText(const QString& text)
+void ClockPanel::SetControllerClockText(const QString& text)
 {
     // The seconds positions are literals of the mask: they stay "00" whatever comes.
-    MaskEditContrCurTime->setMaskedText(text.left(clocks::ClockTextLayout::kSecond));
+    MaskEditContrCurTime->SetMaskedText(text.left(clocks::ClockTextLayout::kSecond));
 }
 
-void ClockPanel::setComputerClockText(const QString& text)
+void ClockPanel::SetComputerClockText(const QString& text)
 {
-    MaskEditPCCurTime->setMaskedText(text);
+    MaskEditPCCurTime->SetMaskedText(text);
 }
 
-QString ClockPanel::controllerClockText() const
+QString ClockPanel::ControllerClockText() const
 {
-    return MaskEditContrCurTime->maskedText();
+    return MaskEditContrCurTime->MaskedText();
 }
 
-QString ClockPanel::computerClockText() const
+QString ClockPanel::ComputerClockText() const
 {
-    return MaskEditPCCurTime->maskedText();
+    return MaskEditPCCurTime->MaskedText();
 }
 
 bool ClockPanel::eventFilter(QObject* watched, QEvent* event)
@@ -213,16 +213,16 @@ bool ClockPanel::eventFilter(QObject* watched, QEvent* event)
     // While the operator is in the controller's clock, the monitor must not overwrite it.
     if (watched == MaskEditContrCurTime) {
         if (event->type() == QEvent::FocusIn)
-            Q_EMIT controllerClockEditing(true);
+            Q_EMIT ControllerClockEditing(true);
         else if (event->type() == QEvent::FocusOut)
-            Q_EMIT controllerClockEditing(false);
+            Q_EMIT ControllerClockEditing(false);
     }
     return PanelFamily::eventFilter(watched, event);
 }
 
 void ClockPanel::Button2MouseDown()
 {
-    const clocks::ClockValues v = clocks::ParseClockText(controllerClockText().toStdString());
+    const clocks::ClockValues v = clocks::ParseClockText(ControllerClockText().toStdString());
     struct Check {
         bool ok;
         const char* message;
@@ -242,12 +242,12 @@ void ClockPanel::Button2MouseDown()
             return;
         }
     }
-    Q_EMIT clockSetRequested(v);
+    Q_EMIT ClockSetRequested(v);
 }
 
 void ClockPanel::Button3Click()
 {
-    Q_EMIT clockSetRequested(clocks::ParseClockText(computerClockText().toStdString()));
+    Q_EMIT ClockSetRequested(clocks::ParseClockText(ComputerClockText().toStdString()));
 }
 
 } // namespace tarnex::editor

@@ -31,36 +31,36 @@ public:
 
     explicit ClockPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void commit(int record) override;
-    void fill(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
-    void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
+    void SetWarningSink(WarningSink sink) { warn_ = std::move(sink); }
 
     // For the live monitor, called on the window's thread. Texts in the layout
     // "DD.MM.YY HH:MM:SS"; the controller's clock keeps its fixed seconds "00".
-    void setControllerClockText(const QString& text);
-    void setComputerClockText(const QString& text);
-    QString controllerClockText() const;
-    QString computerClockText() const;
+    void SetControllerClockText(const QString& text);
+    void SetComputerClockText(const QString& text);
+    QString ControllerClockText() const;
+    QString ComputerClockText() const;
 
-    MaskEdit* controllerClock() const { return MaskEditContrCurTime; }
-    MaskEdit* computerClock() const { return MaskEditPCCurTime; }
-    QPushButton* setClockButton() const { return Button2; }
-    QPushButton* syncClockButton() const { return Button3; }
+    MaskEdit* ControllerClock() const { return MaskEditContrCurTime; }
+    MaskEdit* ComputerClock() const { return MaskEditPCCurTime; }
+    QPushButton* SetClockButton() const { return Button2; }
+    QPushButton* SyncClockButton() const { return Button3; }
 
 Q_SIGNALS:
     // A clock button asks for the controller's clock to be set to these values.
-    void clockSetRequested(const tarnex::clocks::ClockValues& values);
+    void ClockSetRequested(const tarnex::clocks::ClockValues& values);
     // The operator entered (true) or left (false) the controller's clock edit; while in
     // it, the clock read from the controller must not overwrite what is being typed.
-    void controllerClockEditing(bool editing);
+    void ControllerClockEditing(bool editing);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
-    void bindFields();
+    void BuildControls();
+    void BindFields();
     // Button2, on the mouse press: checks the typed clock and raises the request.
     void Button2MouseDown();
     // Button3: the computer's clock as shown, without checks.

@@ -41,14 +41,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption)
 ConnectionPanel::ConnectionPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kKind, parent)
 {
-    buildControls();
-    buildLayout();
-    bindFields();
+    BuildControls();
+    BuildLayout();
+    BindFields();
 }
 
-void ConnectionPanel::buildControls()
+void ConnectionPanel::BuildControls()
 {
-    heading_ = new QLabel(nodeCaption(0), this);
+    heading_ = new QLabel(CaptionOf(0), this);
     heading_->setObjectName(QStringLiteral("Label74"));
     QFont font = heading_->font();
     font.setBold(true);
@@ -101,7 +101,7 @@ void ConnectionPanel::buildControls()
         tr("Не оповещать о смене режима, если управление производилось дозвоном с этого соединения"));
 }
 
-void ConnectionPanel::buildLayout()
+void ConnectionPanel::BuildLayout()
 {
     auto* top = new QHBoxLayout;
     top->addWidget(MakeLabel(this, tr("Номер")));
@@ -178,62 +178,62 @@ void ConnectionPanel::buildLayout()
     page->addStretch(1);
 }
 
-void ConnectionPanel::bindFields()
+void ConnectionPanel::BindFields()
 {
     using namespace connection;
     FieldBindings& b = bindings_;
 
-    b.digits(phone_, "connection.{}.phone");
-    b.list(transportPriority_, "connection.{}.transport_priority");
-    b.list(call_.count, "connection.{}.call.count");
-    const RecordFields type = b.fieldsNamed("connection.{}.type", {FieldKind::List});
+    b.Digits(phone_, "connection.{}.phone");
+    b.List(transportPriority_, "connection.{}.transport_priority");
+    b.List(call_.count, "connection.{}.call.count");
+    const RecordFields type = b.FieldsNamed("connection.{}.type", {FieldKind::List});
     ShowItems(voiceData_, type[0]);
-    b.custom([type](ConfigurationImage& image, int c) { type[c].set(image, static_cast<long>(kVoiceConnection)); },
+    b.Custom([type](ConfigurationImage& image, int c) { type[c].set(image, static_cast<long>(kVoiceConnection)); },
              [this, type](ConfigurationImage&, int c) {
                  ShowItems(voiceData_, type[c]);
                  const QSignalBlocker block(voiceData_);
                  voiceData_->setCurrentIndex(0);
              });
-    b.list(onLineTime_, "connection.{}.call.duration", kDurationUnchosen);
-    b.list(incomingCall_, "connection.{}.incoming_call");
-    b.list(group_, "connection.{}.group");
-    b.check(notAck_, "connection.{}.call.delivered_by_call");
-    b.list(call_.dropAfter, "connection.{}.call.drop_after");
-    b.list(sms_.count, "connection.{}.sms.count");
-    b.list(sms_.dropAfter, "connection.{}.sms.drop_after");
-    b.check(noModeNotice_, "connection.{}.no_mode_notice");
-    b.check(call_.power, "connection.{}.call.power_fault");
-    b.check(call_.test, "connection.{}.call.test_message");
-    b.check(sms_.power, "connection.{}.sms.power_fault_or_balance");
-    b.check(sms_.test, "connection.{}.sms.test_or_info_message");
+    b.List(onLineTime_, "connection.{}.call.duration", kDurationUnchosen);
+    b.List(incomingCall_, "connection.{}.incoming_call");
+    b.List(group_, "connection.{}.group");
+    b.Check(notAck_, "connection.{}.call.delivered_by_call");
+    b.List(call_.dropAfter, "connection.{}.call.drop_after");
+    b.List(sms_.count, "connection.{}.sms.count");
+    b.List(sms_.dropAfter, "connection.{}.sms.drop_after");
+    b.Check(noModeNotice_, "connection.{}.no_mode_notice");
+    b.Check(call_.power, "connection.{}.call.power_fault");
+    b.Check(call_.test, "connection.{}.call.test_message");
+    b.Check(sms_.power, "connection.{}.sms.power_fault_or_balance");
+    b.Check(sms_.test, "connection.{}.sms.test_or_info_message");
     for (int i = 0; i < 8; ++i) {
         const std::string input = ".input." + std::to_string(i + 1);
-        b.check(call_.inputs[static_cast<std::size_t>(i)], "connection.{}.call" + input);
-        b.check(sms_.inputs[static_cast<std::size_t>(i)], "connection.{}.sms" + input);
+        b.Check(call_.inputs[static_cast<std::size_t>(i)], "connection.{}.call" + input);
+        b.Check(sms_.inputs[static_cast<std::size_t>(i)], "connection.{}.sms" + input);
     }
     for (int p = 0; p < 4; ++p) {
         const auto k = static_cast<std::size_t>(p);
         const std::string perimeter = "." + std::to_string(p + 1);
-        b.check(call_.arm[k], "connection.{}.call.arm" + perimeter);
-        b.check(call_.disarm[k], "connection.{}.call.disarm" + perimeter);
-        b.check(sms_.arm[k], "connection.{}.sms.arm" + perimeter);
-        b.check(sms_.disarm[k], "connection.{}.sms.disarm" + perimeter);
+        b.Check(call_.arm[k], "connection.{}.call.arm" + perimeter);
+        b.Check(call_.disarm[k], "connection.{}.call.disarm" + perimeter);
+        b.Check(sms_.arm[k], "connection.{}.sms.arm" + perimeter);
+        b.Check(sms_.disarm[k], "connection.{}.sms.disarm" + perimeter);
     }
 }
 
-void ConnectionPanel::commit(int record)
+void ConnectionPanel::Commit(int record)
 {
     if (record < 0 || record >= ConnectionRecord::kCount)
         return;
-    bindings_.commit(image(), record);
+    bindings_.Commit(Image(), record);
 }
 
-void ConnectionPanel::fill(int record)
+void ConnectionPanel::Fill(int record)
 {
     if (record < 0 || record >= ConnectionRecord::kCount)
         return;
-    heading_->setText(nodeCaption(record));
-    bindings_.fill(image(), record);
+    heading_->setText(CaptionOf(record));
+    bindings_.Fill(Image(), record);
 }
 
 } // namespace tarnex::editor

@@ -21,12 +21,12 @@ public:
 
     explicit ConnectionPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void commit(int record) override;
-    void fill(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
-    QLabel* heading() const { return heading_; }
-    MaskEdit* phoneEdit() const { return phone_; }
-    QComboBox* groupList() const { return group_; }
+    QLabel* Heading() const { return heading_; }
+    MaskEdit* PhoneEdit() const { return phone_; }
+    QComboBox* GroupList() const { return group_; }
 
 private:
     // One source group (" Дозвон " or " SMS "): its count and drop-time lists and
@@ -41,9 +41,9 @@ private:
         QCheckBox* test = nullptr;
     };
 
-    void buildControls();
-    void buildLayout();
-    void bindFields();
+    void BuildControls();
+    void BuildLayout();
+    void BindFields();
 
     QLabel* heading_ = nullptr;
     MaskEdit* phone_ = nullptr;

@@ -106,10 +106,10 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(kColumnCaption, QHeaderView::Stretch);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (const CatalogueField* field = fieldAt(row))
-            Q_EMIT nodeRequested(field->node);
+        if (const CatalogueField* field = FieldAt(row))
+            Q_EMIT NodeRequested(field->node);
     });
-    connect(table_, &QTableWidget::itemChanged, this, [this] { updateButtons(); });
+    connect(table_, &QTableWidget::itemChanged, this, [this] { UpdateButtons(); });
 
     auto* buttons = new QDialogButtonBox(this);
     take_ = buttons->addButton(takeText, QDialogButtonBox::ActionRole);
@@ -121,13 +121,13 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     for (const auto& [button, ticked] : {std::pair{tickAll_, true}, std::pair{untickAll_, false}})
         connect(button, &QPushButton::clicked, this, [this, ticked = ticked] {
             const QSignalBlocker block(table_);
-            for (int row = 0; row < rowCount(); ++row)
-                setTicked(row, ticked);
-            updateButtons();
+            for (int row = 0; row < RowCount(); ++row)
+                SetTicked(row, ticked);
+            UpdateButtons();
         });
     QPushButton* close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseButton"));
-    connect(take_, &QPushButton::clicked, this, &DifferencesDialog::takeTicked);
+    connect(take_, &QPushButton::clicked, this, &DifferencesDialog::TakeTicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* page = new QVBoxLayout(this);
@@ -141,21 +141,21 @@ DifferencesDialog::DifferencesDialog(ConfigurationImage& image, const Configurat
     row->addWidget(buttons);
     page->addLayout(row);
 
-    refill();
+    Refill();
     resize(900, 520);
 }
 
-int DifferencesDialog::rowCount() const
+int DifferencesDialog::RowCount() const
 {
     return static_cast<int>(rows_.size());
 }
 
-const CatalogueField* DifferencesDialog::fieldAt(int row) const
+const CatalogueField* DifferencesDialog::FieldAt(int row) const
 {
-    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)].field : nullptr;
+    return row >= 0 && row < RowCount() ? rows_[static_cast<std::size_t>(row)].field : nullptr;
 }
 
-void DifferencesDialog::showConflicts(const ConfigurationImage& base, const QString& baseTitle,
+void DifferencesDialog::ShowConflicts(const ConfigurationImage& base, const QString& baseTitle,
                                       std::vector<FieldDifference> conflicts)
 {
     base_ = &base;
@@ -163,32 +163,32 @@ void DifferencesDialog::showConflicts(const ConfigurationImage& base, const QStr
     table_->setColumnCount(5);
     table_->setHorizontalHeaderLabels({tr("Узел"), tr("Параметр"), tr("Ваше значение"), otherTitle_, baseTitle});
     table_->horizontalHeader()->setSectionResizeMode(kColumnBase, QHeaderView::ResizeToContents);
-    refill();
+    Refill();
 }
 
-void DifferencesDialog::setTicked(int row, bool ticked)
+void DifferencesDialog::SetTicked(int row, bool ticked)
 {
     if (QTableWidgetItem* item = table_->item(row, kColumnNode))
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void DifferencesDialog::setSource(const QString& text)
+void DifferencesDialog::SetSource(const QString& text)
 {
     source_->setText(text);
     source_->setVisible(!text.isEmpty());
 }
 
-void DifferencesDialog::takeTicked()
+void DifferencesDialog::TakeTicked()
 {
     bool changed = false;
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row = 0; row < RowCount(); ++row) {
         if (table_->item(row, kColumnNode)->checkState() != Qt::Checked)
             continue;
         // The stored bits themselves: a value no control can show comes over as it is.
-        if (const CatalogueField* field = fieldAt(row)) {
+        if (const CatalogueField* field = FieldAt(row)) {
             WriteRawBits(image_, *field, RawBits(other_, *field));
         } else {
-            const FieldDifference& place = rowAt(row);
+            const FieldDifference& place = RowAt(row);
             const auto at = static_cast<std::size_t>(place.byte);
             const Byte mask = ReservedMask(place.area, place.byte);
             Byte& byte = image_.area(place.area)[at];
@@ -196,22 +196,22 @@ void DifferencesDialog::takeTicked()
         }
         changed = true;
     }
-    if (conflicts()) {
+    if (Conflicts()) {
         // Every row is a choice, ticked or not: the dialog's work is done.
-        Q_EMIT taken();
+        Q_EMIT Taken();
         accept();
         return;
     }
     if (!changed)
         return;
-    refill();
-    Q_EMIT taken();
+    Refill();
+    Q_EMIT Taken();
 }
 
-void DifferencesDialog::refill()
+void DifferencesDialog::Refill()
 {
     const ConfigurationImage mine = compared_ ? compared_(image_) : image_;
-    if (!conflicts()) {
+    if (!Conflicts()) {
         rows_.clear();
         for (const FieldDifference& difference : FieldDifferences(mine, other_))
             if (difference.field != nullptr)
@@ -219,10 +219,10 @@ void DifferencesDialog::refill()
     }
 
     const QSignalBlocker block(table_);
-    table_->setRowCount(rowCount());
-    for (int row = 0; row < rowCount(); ++row) {
-        if (fieldAt(row) == nullptr) {
-            const FieldDifference& place = rowAt(row);
+    table_->setRowCount(RowCount());
+    for (int row = 0; row < RowCount(); ++row) {
+        if (FieldAt(row) == nullptr) {
+            const FieldDifference& place = RowAt(row);
             QTableWidgetItem* node = Cell(tr("резерв"));
             node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
             node->setCheckState(Qt::Unchecked);
@@ -238,7 +238,7 @@ void DifferencesDialog::refill()
                 table_->setItem(row, kColumnBase, Cell(ReservedShown(place, *base_)));
             continue;
         }
-        const CatalogueField& field = *fieldAt(row);
+        const CatalogueField& field = *FieldAt(row);
         QTableWidgetItem* node = Cell(QString::fromStdString(ShownNode(field)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(Qt::Unchecked);
@@ -259,24 +259,24 @@ void DifferencesDialog::refill()
         if (base_ != nullptr)
             table_->setItem(row, kColumnBase, Cell(Shown(field, *base_)));
     }
-    if (conflicts())
+    if (Conflicts())
         summary_->setText(tr("Параметров, изменённых с обеих сторон по-разному: %1. В отмеченных строках будет "
                              "взято значение из столбца «%2», в остальных останется ваше.")
-                              .arg(rowCount())
+                              .arg(RowCount())
                               .arg(otherTitle_));
     else
-        summary_->setText(rowCount() == 0 ? tr("Различий нет")
-                                          : tr("Различающихся параметров: %1").arg(rowCount()));
-    updateButtons();
+        summary_->setText(RowCount() == 0 ? tr("Различий нет")
+                                          : tr("Различающихся параметров: %1").arg(RowCount()));
+    UpdateButtons();
 }
 
-void DifferencesDialog::updateButtons()
+void DifferencesDialog::UpdateButtons()
 {
     int ticked = 0;
-    for (int row = 0; row < rowCount(); ++row)
+    for (int row = 0; row < RowCount(); ++row)
         ticked += table_->item(row, kColumnNode)->checkState() == Qt::Checked ? 1 : 0;
-    take_->setEnabled(ticked > 0 || conflicts());
-    tickAll_->setEnabled(ticked < rowCount());
+    take_->setEnabled(ticked > 0 || Conflicts());
+    tickAll_->setEnabled(ticked < RowCount());
     untickAll_->setEnabled(ticked > 0);
 }
 

@@ -42,40 +42,40 @@ public:
                       const QString& otherTitle, const QString& takeText, ImageView compared = {},
                       QWidget* parent = nullptr);
 
-    QTableWidget* table() const { return table_; }
-    QPushButton* takeButton() const { return take_; }
-    QPushButton* tickAllButton() const { return tickAll_; }
-    QPushButton* untickAllButton() const { return untickAll_; }
+    QTableWidget* Table() const { return table_; }
+    QPushButton* TakeButton() const { return take_; }
+    QPushButton* TickAllButton() const { return tickAll_; }
+    QPushButton* UntickAllButton() const { return untickAll_; }
     // What the image is compared with ("Файл: /home/…/site.cnt"), above the table.
-    QLabel* sourceLabel() const { return source_; }
-    void setSource(const QString& text);
-    int rowCount() const;
-    const CatalogueField* fieldAt(int row) const;
-    void setTicked(int row, bool ticked);
+    QLabel* SourceLabel() const { return source_; }
+    void SetSource(const QString& text);
+    int RowCount() const;
+    const CatalogueField* FieldAt(int row) const;
+    void SetTicked(int row, bool ticked);
 
     // Copies every ticked field's bits from the other image, then shows what still differs.
     // Conflicts: copies them into the image and ends the dialog as accepted.
-    void takeTicked();
+    void TakeTicked();
 
     // Shows only `conflicts` (fields, and reserved bytes as "AREA+OFFSET"): changed in the
     // image one way and in the other image another way since `base` (`baseTitle` heads
     // its column). The operator ticks the rows where the other value is to be taken; the
     // rest keep the image's. The take button is always enabled. `base` outlives the dialog.
-    void showConflicts(const ConfigurationImage& base, const QString& baseTitle,
+    void ShowConflicts(const ConfigurationImage& base, const QString& baseTitle,
                        std::vector<FieldDifference> conflicts);
-    bool conflicts() const { return base_ != nullptr; }
+    bool Conflicts() const { return base_ != nullptr; }
     // The row's place: a field, or (field null) a reserved byte.
-    const FieldDifference& rowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    const FieldDifference& RowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
 Q_SIGNALS:
     // The working image changed: the visible panel is to be filled again.
-    void taken();
+    void Taken();
     // The operator wants to see this field's node (the catalogue's node text).
-    void nodeRequested(int node);
+    void NodeRequested(int node);
 
 private:
-    void refill();
-    void updateButtons();
+    void Refill();
+    void UpdateButtons();
 
     ConfigurationImage& image_;
     const ConfigurationImage& other_;

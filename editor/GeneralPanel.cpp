@@ -44,14 +44,14 @@ GeneralPanel::GeneralPanel(ConfigurationImage& image, QWidget* parent)
     warn_ = [this](const QString& caption, const QString& text) {
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };
-    buildControls();
-    bindFields(); // the dialling priority list gets its items, which the layout measures
-    buildLayout();
+    BuildControls();
+    BindFields(); // the dialling priority list gets its items, which the layout measures
+    BuildLayout();
 }
 
-void GeneralPanel::buildControls()
+void GeneralPanel::BuildControls()
 {
-    heading_ = Named(new QLabel(nodeCaption(0), this), "Label1");
+    heading_ = Named(new QLabel(CaptionOf(0), this), "Label1");
     QFont bold = heading_->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
@@ -71,7 +71,7 @@ void GeneralPanel::buildControls()
     MaskEditDTMFPass = Named(new MaskEdit(QStringLiteral("9999;1; "), this), "MaskEditDTMFPass");
     MaskEditPassword = Named(new MaskEdit(QStringLiteral("aaaaaaaa;1; "), this), "MaskEditPassword");
     MaskEditPIN = Named(new MaskEdit(QStringLiteral("99999999;1; "), this), "MaskEditPIN");
-    MaskEditPIN->setPasswordCharacter(u'#');
+    MaskEditPIN->SetPasswordCharacter(u'#');
     // Shown as '#' for each digit typed, and nothing for the places left blank (an
     // empty PIN must not look like a set one). Blanks are squeezed out before packing,
     // so digits only, up to 8, give the same bytes as the masked form.
@@ -90,9 +90,9 @@ void GeneralPanel::buildControls()
     RadioButton2 = Named(new QRadioButton(tr("Билайн"), this), "RadioButton2");
     RadioButton3 = Named(new QRadioButton(tr("Мегафон"), this), "RadioButton3");
     // Mobile operators' public balance request codes and the word their reply starts with.
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*100#"), QStringLiteral("Баланс:")); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*102#"), QStringLiteral("Баланс ")); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { applyPreset(QStringLiteral("*100#"), QString()); });
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { ApplyPreset(QStringLiteral("*100#"), QStringLiteral("Баланс:")); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { ApplyPreset(QStringLiteral("*102#"), QStringLiteral("Баланс ")); });
+    connect(RadioButton3, &QRadioButton::clicked, this, [this] { ApplyPreset(QStringLiteral("*100#"), QString()); });
 
     Button1 = Named(new QPushButton(tr("Установить"), this), "Button1");
     Button1->setToolTip(tr("Установить PIN-код и попытаться зарегистрироваться в сети"));
@@ -100,7 +100,7 @@ void GeneralPanel::buildControls()
     connect(Button1, &QPushButton::clicked, this, &GeneralPanel::Button1Click);
 }
 
-void GeneralPanel::buildLayout()
+void GeneralPanel::BuildLayout()
 {
     // Room for the given number of the widest letters the field may hold (Cyrillic
     // capitals are wider than 'W' in many fonts), plus the frame.
@@ -192,7 +192,7 @@ void GeneralPanel::buildLayout()
     page->addStretch();
 }
 
-void GeneralPanel::bindFields()
+void GeneralPanel::BindFields()
 {
     using namespace general;
     // Commit order: SMS access code, digit fields, flag byte, balance request code,
@@ -200,38 +200,38 @@ void GeneralPanel::bindFields()
     // The mask takes letters and digits only; a stored code with other characters (from
     // a file or a controller) is shown without them but written back whole unless the
     // operator has typed into the edit since the fill.
-    const RecordFields smsCode = bindings_.fieldsNamed("general.sms_code", {FieldKind::Text});
-    bindings_.custom(
+    const RecordFields smsCode = bindings_.FieldsNamed("general.sms_code", {FieldKind::Text});
+    bindings_.Custom(
         [this, smsCode](ConfigurationImage& img, int) {
-            smsCode[0].set(img, MaskEditPassword->isModified() ? MaskEditPassword->maskedText().toStdString()
+            smsCode[0].set(img, MaskEditPassword->isModified() ? MaskEditPassword->MaskedText().toStdString()
                                                                : filledPassword_);
         },
         [this, smsCode](ConfigurationImage& img, int) {
             filledPassword_ = std::get<std::string>(smsCode[0].get(img));
             const QSignalBlocker block(MaskEditPassword);
-            MaskEditPassword->setMaskedText(QString::fromStdString(filledPassword_));
+            MaskEditPassword->SetMaskedText(QString::fromStdString(filledPassword_));
             MaskEditPassword->setModified(false);
         });
-    bindings_.digits(MaskEditSMSCA, "general.sms_centre");
-    bindings_.digits(MaskEditPIN, "general.sim_pin");
-    bindings_.digits(MaskEditDTMFPass, "general.dtmf_code");
-    bindings_.check(CheckBoxDTMFControlOnlyList, "general.dtmf_control_only_listed");
-    bindings_.check(CheckBoxControlOnlyList, "general.sms_control_only_listed");
-    bindings_.check(CheckBoxACK, "general.always_acknowledge");
-    bindings_.list(ComboBoxDialPriority, "general.dial_priority");
+    bindings_.Digits(MaskEditSMSCA, "general.sms_centre");
+    bindings_.Digits(MaskEditPIN, "general.sim_pin");
+    bindings_.Digits(MaskEditDTMFPass, "general.dtmf_code");
+    bindings_.Check(CheckBoxDTMFControlOnlyList, "general.dtmf_control_only_listed");
+    bindings_.Check(CheckBoxControlOnlyList, "general.sms_control_only_listed");
+    bindings_.Check(CheckBoxACK, "general.always_acknowledge");
+    bindings_.List(ComboBoxDialPriority, "general.dial_priority");
 
-    bindings_.custom(
-        [this](ConfigurationImage& img, int) { WriteBalanceRequest(img, ToCp1251(MaskEditBalansReqCMD->maskedText())); },
+    bindings_.Custom(
+        [this](ConfigurationImage& img, int) { WriteBalanceRequest(img, ToCp1251(MaskEditBalansReqCMD->MaskedText())); },
         [this](ConfigurationImage& img, int) {
             const QSignalBlocker block(MaskEditBalansReqCMD);
-            MaskEditBalansReqCMD->setMaskedText(FromCp1251(ReadBalanceRequest(img)));
+            MaskEditBalansReqCMD->SetMaskedText(FromCp1251(ReadBalanceRequest(img)));
         });
 
     // The edit takes at most the word's length.
-    bindings_.text(MaskEditBalansIdWord, "general.balance.key_word");
+    bindings_.Text(MaskEditBalansIdWord, "general.balance.key_word");
 
-    const RecordFields threshold = bindings_.fieldsNamed("general.balance.threshold", {FieldKind::Number});
-    bindings_.custom(
+    const RecordFields threshold = bindings_.FieldsNamed("general.balance.threshold", {FieldKind::Number});
+    bindings_.Custom(
         [this, threshold](ConfigurationImage& img, int) {
             const QString trimmed = EditBalansMinVal->text().trimmed();
             {
@@ -246,7 +246,7 @@ void GeneralPanel::bindFields()
         });
 }
 
-void GeneralPanel::prepare(int)
+void GeneralPanel::Prepare(int)
 {
     for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) {
         // An exclusive group never lets its last checked button go: lift that for a moment.
@@ -256,17 +256,17 @@ void GeneralPanel::prepare(int)
     }
 }
 
-void GeneralPanel::commit(int record)
+void GeneralPanel::Commit(int record)
 {
-    bindings_.commit(image(), record);
+    bindings_.Commit(Image(), record);
 }
 
-void GeneralPanel::fill(int record)
+void GeneralPanel::Fill(int record)
 {
-    bindings_.fill(image(), record);
+    bindings_.Fill(Image(), record);
 }
 
-void GeneralPanel::showNetworkState(std::optional<int> state)
+void GeneralPanel::ShowNetworkState(std::optional<int> state)
 {
     networkState_ = state;
     Button1->setVisible(state && *state >= 0 && *state <= kLastPinState);
@@ -283,13 +283,13 @@ void GeneralPanel::Button1Click()
     if (networkState_ == kPinOneAttemptLeft
         && !ask_(caption, tr("Осталась 1 попытка: неверный PIN заблокирует карту.\nОтправить PIN-код в контроллер?")))
         return;
-    commit(0);
-    Q_EMIT pinSetRequested();
+    Commit(0);
+    Q_EMIT PinSetRequested();
 }
 
-void GeneralPanel::applyPreset(const QString& requestCode, const QString& keyWord)
+void GeneralPanel::ApplyPreset(const QString& requestCode, const QString& keyWord)
 {
-    MaskEditBalansReqCMD->setMaskedText(requestCode);
+    MaskEditBalansReqCMD->SetMaskedText(requestCode);
     MaskEditBalansIdWord->setText(keyWord);
 }
 

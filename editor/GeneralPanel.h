@@ -38,15 +38,15 @@ public:
     explicit GeneralPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
     // Clears the preset radio buttons: none shows selected for loaded or typed values.
-    void prepare(int record) override;
-    void commit(int record) override;
-    void fill(int record) override;
+    void Prepare(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
     // The controller's network state as the status line shows it, or nothing when no
     // controller answers. "Установить" is shown while the SIM waits for its PIN.
-    void showNetworkState(std::optional<int> state);
-    void setAskSink(AskSink sink) { ask_ = std::move(sink); }
-    void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
+    void ShowNetworkState(std::optional<int> state);
+    void SetAskSink(AskSink sink) { ask_ = std::move(sink); }
+    void SetWarningSink(WarningSink sink) { warn_ = std::move(sink); }
 
     // Controls, named as on the form.
     QCheckBox* CheckBoxACK = nullptr;
@@ -68,13 +68,13 @@ public:
     QPushButton* Button1 = nullptr;
 
 Q_SIGNALS:
-    void pinSetRequested();
+    void PinSetRequested();
 
 private:
-    void buildControls();
-    void buildLayout();
-    void bindFields();
-    void applyPreset(const QString& requestCode, const QString& keyWord);
+    void BuildControls();
+    void BuildLayout();
+    void BindFields();
+    void ApplyPreset(const QString& requestCode, const QString& keyWord);
     void Button1Click();
 
     QLabel* heading_ = nullptr;

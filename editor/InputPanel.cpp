@@ -92,9 +92,9 @@ QGroupBox* Group(const QString& title, QWidget* parent)
 InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kKind, parent)
 {
-    buildControls();
-    bindFields(); // the lists get their items, which the layout measures
-    buildLayout();
+    BuildControls();
+    BindFields(); // the lists get their items, which the layout measures
+    BuildLayout();
 
     normalColour_ = palette().color(QPalette::Button);
     alarmZoneColour_ = normalColour_;
@@ -105,27 +105,27 @@ InputPanel::InputPanel(ConfigurationImage& image, QWidget* parent)
 
     // Operator's changes only; a fill sets these controls with their signals blocked or
     // through signals they do not emit for a programmatic change.
-    connect(type_, &QComboBox::activated, this, &InputPanel::onTypeActivated);
-    connect(multiplier_, &SpinnerEdit::positionEdited, this, [this] { UpdateInputLabels(); });
+    connect(type_, &QComboBox::activated, this, &InputPanel::OnTypeActivated);
+    connect(multiplier_, &SpinnerEdit::PositionEdited, this, [this] { UpdateInputLabels(); });
     connect(midPoint_, &QCheckBox::clicked, this, [this] { UpdateInputLabels(); });
     // The barrier pair reacts to every change, the fill's included: the fill relies on
     // it to keep lower <= upper.
-    connect(hiBarrier_, &QSlider::valueChanged, this, &InputPanel::onHiBarrierChanged);
-    connect(loBarrier_, &QSlider::valueChanged, this, &InputPanel::onLoBarrierChanged);
+    connect(hiBarrier_, &QSlider::valueChanged, this, &InputPanel::OnHiBarrierChanged);
+    connect(loBarrier_, &QSlider::valueChanged, this, &InputPanel::OnLoBarrierChanged);
 }
 
-void InputPanel::bindFields()
+void InputPanel::BindFields()
 {
-    bindings_.name(name_, "input.{}.name");
-    bindings_.name(activeText_, "input.{}.active_text");
-    bindings_.name(passiveText_, "input.{}.passive_text");
-    bindings_.list(type_, "input.{}.type");
-    bindings_.list(activeLevel_, "input.{}.active_level");
-    bindings_.check(midPoint_, "input.{}.mid_point");
-    bindings_.spinner(multiplier_, "input.{}.multiplier");
-    const RecordFields upper = bindings_.fieldsNamed("input.{}.upper_barrier", {FieldKind::Number});
-    const RecordFields lower = bindings_.fieldsNamed("input.{}.lower_barrier", {FieldKind::Number});
-    bindings_.custom(
+    bindings_.Name(name_, "input.{}.name");
+    bindings_.Name(activeText_, "input.{}.active_text");
+    bindings_.Name(passiveText_, "input.{}.passive_text");
+    bindings_.List(type_, "input.{}.type");
+    bindings_.List(activeLevel_, "input.{}.active_level");
+    bindings_.Check(midPoint_, "input.{}.mid_point");
+    bindings_.Spinner(multiplier_, "input.{}.multiplier");
+    const RecordFields upper = bindings_.FieldsNamed("input.{}.upper_barrier", {FieldKind::Number});
+    const RecordFields lower = bindings_.FieldsNamed("input.{}.lower_barrier", {FieldKind::Number});
+    bindings_.Custom(
         [this, upper, lower](ConfigurationImage& img, int k) {
             upper[k].set(img, static_cast<long>(hiBarrier_->value()));
             lower[k].set(img, static_cast<long>(loBarrier_->value()));
@@ -136,23 +136,23 @@ void InputPanel::bindFields()
             hiBarrier_->setValue(static_cast<int>(std::get<long>(upper[k].get(img))));
             loBarrier_->setValue(static_cast<int>(std::get<long>(lower[k].get(img))));
         });
-    bindings_.check(alwaysGuarded_, "input.{}.always_guarded");
-    bindings_.check(voiceCall_, "input.{}.voice_call");
-    bindings_.check(allOutputsOnAlarm_, "input.{}.all_outputs_on_alarm");
-    bindings_.list(averageTime_, "input.{}.average_time");
+    bindings_.Check(alwaysGuarded_, "input.{}.always_guarded");
+    bindings_.Check(voiceCall_, "input.{}.voice_call");
+    bindings_.Check(allOutputsOnAlarm_, "input.{}.all_outputs_on_alarm");
+    bindings_.List(averageTime_, "input.{}.average_time");
     // In seconds: the field keeps units of 2 seconds.
-    bindings_.spinner(alarmDelay_, "input.{}.alarm_delay");
-    bindings_.spinner(recoveryTime_, "input.{}.recovery_time");
-    bindings_.list(alarmLimit_, "input.{}.alarm_limit");
+    bindings_.Spinner(alarmDelay_, "input.{}.alarm_delay");
+    bindings_.Spinner(recoveryTime_, "input.{}.recovery_time");
+    bindings_.List(alarmLimit_, "input.{}.alarm_limit");
     for (int out = 0; out < input::kOutputCount; ++out) {
-        bindings_.list(activeReaction_[static_cast<std::size_t>(out)], "input.{}.active." + OutputName(out));
-        bindings_.list(passiveReaction_[static_cast<std::size_t>(out)], "input.{}.passive." + OutputName(out));
+        bindings_.List(activeReaction_[static_cast<std::size_t>(out)], "input.{}.active." + OutputName(out));
+        bindings_.List(passiveReaction_[static_cast<std::size_t>(out)], "input.{}.passive." + OutputName(out));
     }
 }
 
-void InputPanel::buildControls()
+void InputPanel::BuildControls()
 {
-    heading_ = new QLabel(nodeCaption(0), this);
+    heading_ = new QLabel(CaptionOf(0), this);
     heading_->setObjectName(u"Label10"_qs);
     QFont bold = heading_->font();
     bold.setBold(true);
@@ -197,22 +197,22 @@ void InputPanel::buildControls()
     multiplierLabel_->setObjectName(u"Label48"_qs);
     multiplier_ = new MultiplierEdit(input::kMultiplierMin, input::kMultiplierMax, this);
     multiplier_->setObjectName(u"EditCorMult"_qs);
-    multiplier_->setMaxLength(5);
+    multiplier_->SetMaxLength(5);
     multiplier_->setFixedWidth(70);
     midPoint_ = new QCheckBox(tr("Со средней точкой"), this);
     midPoint_->setObjectName(u"CheckBoxSigned"_qs);
     chart_ = new QPushButton(tr("График…"), this);
     chart_->setObjectName(u"ButtonInputChart"_qs);
     chart_->setToolTip(tr("Показания входа за последние минуты на графике"));
-    connect(chart_, &QPushButton::clicked, this, &InputPanel::chartRequested);
+    connect(chart_, &QPushButton::clicked, this, &InputPanel::ChartRequested);
 
     alarmDelay_ = new DelayEdit(0, input::kAlarmDelayMax, this);
     alarmDelay_->setObjectName(u"EditAlarmDelay"_qs);
-    alarmDelay_->setMaxLength(3);
+    alarmDelay_->SetMaxLength(3);
     alarmDelay_->setFixedWidth(70);
     recoveryTime_ = new SpinnerEdit(0, input::kRecoveryTimeMax, this);
     recoveryTime_->setObjectName(u"EditRecoveryTime"_qs);
-    recoveryTime_->setMaxLength(2);
+    recoveryTime_->SetMaxLength(2);
     recoveryTime_->setFixedWidth(70);
     alarmLimit_ = FixedList(u"ComboBoxAlarmTry"_qs, this);
 
@@ -230,7 +230,7 @@ void InputPanel::buildControls()
     }
 }
 
-void InputPanel::buildLayout()
+void InputPanel::BuildLayout()
 {
     // The first active-level item is the longest.
     activeLevel_->view()->setMinimumWidth(activeLevel_->fontMetrics().horizontalAdvance(activeLevel_->itemText(0)) + 24);
@@ -355,41 +355,41 @@ void InputPanel::buildLayout()
     page->addStretch(1);
 }
 
-void InputPanel::setMultiplierControlsEnabled(bool on)
+void InputPanel::SetMultiplierControlsEnabled(bool on)
 {
     multiplierLabel_->setEnabled(on);
     multiplier_->setEnabled(on);
     midPoint_->setEnabled(on);
 }
 
-void InputPanel::commit(int record)
+void InputPanel::Commit(int record)
 {
-    bindings_.commit(image(), record);
+    bindings_.Commit(Image(), record);
 }
 
-void InputPanel::fill(int record)
+void InputPanel::Fill(int record)
 {
-    heading_->setText(nodeCaption(record));
+    heading_->setText(CaptionOf(record));
     voiceCall_->setText(tr("Устанавливать голосовое соединение по номеру %1 из списка").arg(record + 1));
 
-    bindings_.fill(image(), record);
+    bindings_.Fill(Image(), record);
 
     // The multiplier and the mid point belong to analogue inputs; any other type gets
     // the defaults back, which the next commit stores.
     const bool analogue = type_->currentIndex() == kTypeItemAnalogue;
-    setMultiplierControlsEnabled(analogue);
+    SetMultiplierControlsEnabled(analogue);
     if (!analogue) {
         const QSignalBlocker blockMultiplier(multiplier_);
         const QSignalBlocker blockMidPoint(midPoint_);
-        multiplier_->setPosition(input::DefaultMultiplier(record));
+        multiplier_->SetPosition(input::DefaultMultiplier(record));
         midPoint_->setChecked(false);
     }
     UpdateInputLabels();
 }
 
-void InputPanel::onTypeActivated(int index)
+void InputPanel::OnTypeActivated(int index)
 {
-    setMultiplierControlsEnabled(index == kTypeItemAnalogue);
+    SetMultiplierControlsEnabled(index == kTypeItemAnalogue);
     if (index == kTypeItemTemperature) {
         activeText_->setEditText(kTemperatureStateText);
         passiveText_->setEditText(kTemperatureStateText);
@@ -397,7 +397,7 @@ void InputPanel::onTypeActivated(int index)
     UpdateInputLabels();
 }
 
-void InputPanel::onHiBarrierChanged(int value)
+void InputPanel::OnHiBarrierChanged(int value)
 {
     if (!input::BarriersInOrder(loBarrier_->value(), value))
         loBarrier_->setValue(value);
@@ -405,7 +405,7 @@ void InputPanel::onHiBarrierChanged(int value)
     UpdateCurrentValueColour();
 }
 
-void InputPanel::onLoBarrierChanged(int value)
+void InputPanel::OnLoBarrierChanged(int value)
 {
     if (!input::BarriersInOrder(value, hiBarrier_->value()))
         hiBarrier_->setValue(value);
@@ -417,7 +417,7 @@ void InputPanel::UpdateInputLabels()
 {
     const bool temperature = type_->currentIndex() == kTypeItemTemperature;
     const bool midPoint = midPoint_->isChecked();
-    const int multiplier = multiplier_->position();
+    const int multiplier = multiplier_->Position();
     const std::string point = QLocale().decimalPoint().toStdString();
     const auto labelText = [&](int raw) {
         return QString::fromStdString(input::InputLabelText(temperature, midPoint, multiplier, raw, point));
@@ -451,7 +451,7 @@ input::InputDisplay InputPanel::DisplaySettings() const
     display.temperature = type_->currentIndex() == kTypeItemTemperature;
     display.analogue = type_->currentIndex() == kTypeItemAnalogue;
     display.midPoint = midPoint_->isChecked();
-    display.multiplier = multiplier_->position();
+    display.multiplier = multiplier_->Position();
     display.lower = loBarrier_->value();
     display.upper = hiBarrier_->value();
     display.rule = activeLevel_->currentIndex();

@@ -30,8 +30,8 @@ public:
 
     explicit InputPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void commit(int record) override;
-    void fill(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
     // Rewrites LabelHiBarrier, LabelLoBarrier and LabelCurrentVal from the barrier
     // track bars, the reading bar, the multiplier, the mid-point flag and the type.
@@ -65,17 +65,17 @@ public:
 
 Q_SIGNALS:
     // "График…": the chart of the readings of the input on screen.
-    void chartRequested();
+    void ChartRequested();
 
 private:
-    void buildControls();
-    void buildLayout();
-    void bindFields();
-    void setMultiplierControlsEnabled(bool on);
+    void BuildControls();
+    void BuildLayout();
+    void BindFields();
+    void SetMultiplierControlsEnabled(bool on);
 
-    void onTypeActivated(int index);
-    void onHiBarrierChanged(int value);
-    void onLoBarrierChanged(int value);
+    void OnTypeActivated(int index);
+    void OnHiBarrierChanged(int value);
+    void OnLoBarrierChanged(int value);
 
     QLabel* heading_ = nullptr;
     QComboBox* type_ = nullptr;

@@ -74,7 +74,7 @@ void KeyGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 void KeyGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* edit = qobject_cast<MaskEdit*>(editor)) {
-        edit->setMaskedText(index.data(Qt::EditRole).toString());
+        edit->SetMaskedText(index.data(Qt::EditRole).toString());
         edit->setModified(false);
         return;
     }
@@ -92,7 +92,7 @@ void KeyGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     // mask refuses stays as it was.
     if (!edit->isModified())
         return;
-    QString text = edit->maskedText();
+    QString text = edit->MaskedText();
     if (index.column() == KeyGrid::kColumnName) {
         // Unfilled positions at the end are not part of the name.
         while (!text.isEmpty() && text.back() == edit->mask().blank)
@@ -143,17 +143,17 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kKeyRows, 4, parent), delegate_
         setItem(r, kColumnCode, code);
         setItem(r, kColumnName, new QTableWidgetItem);
     }
-    connect(this, &QTableWidget::cellDoubleClicked, this, &KeyGrid::toggleMark);
-    prepare();
+    connect(this, &QTableWidget::cellDoubleClicked, this, &KeyGrid::ToggleMark);
+    Prepare();
 }
 
-void KeyGrid::prepare()
+void KeyGrid::Prepare()
 {
     const QStringList titles{QStringLiteral("№"), tr("П"), tr("Код ключа TOUCH"),
                              tr("Имя пользователя")};
     for (int c = 0; c < columnCount(); ++c)
         horizontalHeaderItem(c)->setText(titles[c]);
-    renumber();
+    Renumber();
     setColumnWidth(kColumnNumber, 20);
     setColumnWidth(kColumnMark, 16);
     const int keyColumn = (width() - columnWidth(kColumnNumber)) / 2 - 20;
@@ -161,66 +161,66 @@ void KeyGrid::prepare()
     setColumnWidth(kColumnName, keyColumn);
 }
 
-QTableWidgetItem* KeyGrid::cell(int row, int column) const
+QTableWidgetItem* KeyGrid::Cell(int row, int column) const
 {
     if (row < 1 || row > kKeyRows)
         return nullptr;
     return item(row - 1, column);
 }
 
-QString KeyGrid::keyCodeAt(int row) const
+QString KeyGrid::KeyCodeAt(int row) const
 {
-    const QTableWidgetItem* c = cell(row, kColumnCode);
+    const QTableWidgetItem* c = Cell(row, kColumnCode);
     return c ? c->text() : QString();
 }
 
-QString KeyGrid::userNameAt(int row) const
+QString KeyGrid::UserNameAt(int row) const
 {
-    const QTableWidgetItem* c = cell(row, kColumnName);
+    const QTableWidgetItem* c = Cell(row, kColumnName);
     return c ? c->text() : QString();
 }
 
-bool KeyGrid::markedAt(int row) const
+bool KeyGrid::MarkedAt(int row) const
 {
-    const QTableWidgetItem* c = cell(row, kColumnMark);
+    const QTableWidgetItem* c = Cell(row, kColumnMark);
     return c && c->text() == kMark;
 }
 
-perimeter::KeyPerimeters KeyGrid::membershipAt(int row) const
+perimeter::KeyPerimeters KeyGrid::MembershipAt(int row) const
 {
-    const QTableWidgetItem* c = cell(row, kColumnMark);
+    const QTableWidgetItem* c = Cell(row, kColumnMark);
     return c ? perimeter::KeyPerimeters::FromBits(c->data(kMembershipRole).toUInt()) : perimeter::KeyPerimeters{};
 }
 
-void KeyGrid::setKey(int row, const QString& code, const QString& name)
+void KeyGrid::SetKey(int row, const QString& code, const QString& name)
 {
-    if (!cell(row, kColumnCode))
+    if (!Cell(row, kColumnCode))
         return;
     // A code cell always holds 16 characters, blanks as spaces.
     QString fixed = code.left(kCodeLength);
     fixed += QString(kCodeLength - fixed.size(), u' ');
-    cell(row, kColumnCode)->setText(fixed);
-    cell(row, kColumnName)->setText(name);
+    Cell(row, kColumnCode)->setText(fixed);
+    Cell(row, kColumnName)->setText(name);
 }
 
-void KeyGrid::setMarked(int row, bool marked)
+void KeyGrid::SetMarked(int row, bool marked)
 {
-    if (QTableWidgetItem* c = cell(row, kColumnMark))
+    if (QTableWidgetItem* c = Cell(row, kColumnMark))
         c->setText(marked ? kMark : QString());
 }
 
-void KeyGrid::setMembership(int row, perimeter::KeyPerimeters perimeters)
+void KeyGrid::SetMembership(int row, perimeter::KeyPerimeters perimeters)
 {
-    if (QTableWidgetItem* c = cell(row, kColumnMark))
+    if (QTableWidgetItem* c = Cell(row, kColumnMark))
         c->setData(kMembershipRole, perimeters.bits());
 }
 
-void KeyGrid::moveRow(int from, int to)
+void KeyGrid::MoveRow(int from, int to)
 {
     if (from < 1 || from > kKeyRows || to < 1 || to > kKeyRows || from == to)
         return;
     // An in-place editor is tied to a cell position, not to a key.
-    finishEditing();
+    FinishEditing();
     const int current = currentRow() + 1;
     const int currentColumnIndex = currentColumn();
     std::array<QTableWidgetItem*, 3> moving{};
@@ -232,35 +232,35 @@ void KeyGrid::moveRow(int from, int to)
             setItem(r - 1, c, takeItem(r - 1 + step, c));
     for (int c = kColumnMark; c <= kColumnName; ++c)
         setItem(to - 1, c, moving[static_cast<std::size_t>(c - kColumnMark)]);
-    renumber();
+    Renumber();
     if (current == from)
         setCurrentCell(to - 1, currentColumnIndex);
     Q_EMIT rowMoved(from, to);
 }
 
-MaskEdit* KeyGrid::openEditor() const
+MaskEdit* KeyGrid::OpenEditor() const
 {
     // A closed editor lives on until the event loop deletes it.
-    return state() == QAbstractItemView::EditingState ? delegate_->openEditor() : nullptr;
+    return state() == QAbstractItemView::EditingState ? delegate_->OpenEditor() : nullptr;
 }
 
-void KeyGrid::finishEditing()
+void KeyGrid::FinishEditing()
 {
-    if (MaskEdit* editor = openEditor()) {
+    if (MaskEdit* editor = OpenEditor()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
-    delegate_->forgetEditor();
+    delegate_->ForgetEditor();
 }
 
-void KeyGrid::cancelEditing()
+void KeyGrid::CancelEditing()
 {
-    if (MaskEdit* editor = openEditor())
+    if (MaskEdit* editor = OpenEditor())
         closeEditor(editor, QAbstractItemDelegate::NoHint);
-    delegate_->forgetEditor();
+    delegate_->ForgetEditor();
 }
 
-void KeyGrid::toggleMark(int tableRow, int column)
+void KeyGrid::ToggleMark(int tableRow, int column)
 {
     if (column != kColumnMark)
         return;
@@ -268,13 +268,13 @@ void KeyGrid::toggleMark(int tableRow, int column)
     mark->setText(mark->text() == kMark ? QString() : kMark);
 }
 
-void KeyGrid::renumber()
+void KeyGrid::Renumber()
 {
     for (int r = 0; r < kKeyRows; ++r)
         item(r, kColumnNumber)->setText(QString::number(r + 1));
 }
 
-int KeyGrid::rowAtY(int y) const
+int KeyGrid::RowAtY(int y) const
 {
     const int r = rowAt(y);
     if (r >= 0)
@@ -286,7 +286,7 @@ void KeyGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex at = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && at.isValid() && at.column() == kColumnNumber) {
-        finishEditing();
+        FinishEditing();
         dragFrom_ = at.row() + 1;
         dragTo_ = 0;
         pressPos_ = event->position().toPoint();
@@ -310,7 +310,7 @@ void KeyGrid::mouseMoveEvent(QMouseEvent* event)
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (pos.y() > viewport()->height() - edge)
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    dragTo_ = rowAtY(pos.y());
+    dragTo_ = RowAtY(pos.y());
     viewport()->update();
     event->accept();
 }
@@ -326,7 +326,7 @@ void KeyGrid::mouseReleaseEvent(QMouseEvent* event)
     dragFrom_ = dragTo_ = 0;
     viewport()->update();
     if (to != 0)
-        moveRow(from, to);
+        MoveRow(from, to);
     event->accept();
 }
 

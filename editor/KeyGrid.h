@@ -25,8 +25,8 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
-    MaskEdit* openEditor() const { return editor_; }
-    void forgetEditor() { editor_ = nullptr; }
+    MaskEdit* OpenEditor() const { return editor_; }
+    void ForgetEditor() { editor_ = nullptr; }
 
 private:
     mutable QPointer<MaskEdit> editor_;
@@ -50,29 +50,29 @@ public:
     explicit KeyGrid(QWidget* parent = nullptr);
 
     // Header texts, row numbers and column widths, as a node change sets them up.
-    void prepare();
+    void Prepare();
 
     // Rows 1-48.
-    QString keyCodeAt(int row) const;
-    QString userNameAt(int row) const;
-    bool markedAt(int row) const;
+    QString KeyCodeAt(int row) const;
+    QString UserNameAt(int row) const;
+    bool MarkedAt(int row) const;
     // Perimeter marks of the key on this row, as loaded or carried here by a row move;
     // the mark column overrides the shown perimeter's.
-    perimeter::KeyPerimeters membershipAt(int row) const;
-    void setKey(int row, const QString& code, const QString& name);
-    void setMarked(int row, bool marked);
-    void setMembership(int row, perimeter::KeyPerimeters perimeters);
+    perimeter::KeyPerimeters MembershipAt(int row) const;
+    void SetKey(int row, const QString& code, const QString& name);
+    void SetMarked(int row, bool marked);
+    void SetMembership(int row, perimeter::KeyPerimeters perimeters);
 
     // Moves row `from` to position `to` (both 1-48); the rows between close up and
     // column 0 shows 1 ... 48 again.
-    void moveRow(int from, int to);
+    void MoveRow(int from, int to);
 
     // The in-place editor being typed into, or none.
-    MaskEdit* openEditor() const;
+    MaskEdit* OpenEditor() const;
     // Writes an open in-place editor into its cell and closes it.
-    void finishEditing();
+    void FinishEditing();
     // Closes an open in-place editor without writing it (the cells are being refilled).
-    void cancelEditing();
+    void CancelEditing();
 
 Q_SIGNALS:
     void rowMoved(int from, int to);
@@ -84,10 +84,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QTableWidgetItem* cell(int row, int column) const;
-    void toggleMark(int tableRow, int column);
-    void renumber();
-    int rowAtY(int y) const;
+    QTableWidgetItem* Cell(int row, int column) const;
+    void ToggleMark(int tableRow, int column);
+    void Renumber();
+    int RowAtY(int y) const;
 
     KeyGridDelegate* delegate_;
     int dragFrom_ = 0;   // grid row pressed in column 0, 0 = none

@@ -81,7 +81,7 @@ MaskEdit::~MaskEdit()
         setStyle(nullptr);
 }
 
-QString MaskEdit::maskedText() const
+QString MaskEdit::MaskedText() const
 {
     QString shown;
     if (echoMode() == QLineEdit::Normal) {
@@ -97,9 +97,9 @@ QString MaskEdit::maskedText() const
     return shown.left(spec_.length);
 }
 
-void MaskEdit::setMaskedText(const QString& text)
+void MaskEdit::SetMaskedText(const QString& text)
 {
-    forgetSteppedOver();
+    ForgetSteppedOver();
     setText(text);
 }
 
@@ -114,7 +114,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
     }
     const int before = cursorPosition();
     QLineEdit::keyPressEvent(event);
-    forgetSteppedOver();
+    ForgetSteppedOver();
     if (!oneCharacter)
         return;
     const int after = cursorPosition();
@@ -127,23 +127,23 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
 
 void MaskEdit::mousePressEvent(QMouseEvent* event)
 {
-    forgetSteppedOver();
+    ForgetSteppedOver();
     QLineEdit::mousePressEvent(event);
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event)
 {
-    forgetSteppedOver();
+    ForgetSteppedOver();
     QLineEdit::focusOutEvent(event);
 }
 
-void MaskEdit::forgetSteppedOver()
+void MaskEdit::ForgetSteppedOver()
 {
     steppedOver_.clear();
     steppedTo_ = -1;
 }
 
-void MaskEdit::setPasswordCharacter(QChar c)
+void MaskEdit::SetPasswordCharacter(QChar c)
 {
     passwordStyle_ = std::make_unique<PasswordCharacterStyle>(c);
     setStyle(passwordStyle_.get());

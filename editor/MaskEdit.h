@@ -33,12 +33,12 @@ public:
 
     const MaskSpec& mask() const { return spec_; }
     // The text as the encoders take it: every position, blanks as the blank character.
-    QString maskedText() const;
+    QString MaskedText() const;
     // Sets the text from the left; positions past its end stay blank. Emits no
     // textEdited (only an operator's typing does).
-    void setMaskedText(const QString& text);
+    void SetMaskedText(const QString& text);
     // Shows every character as `c` (the PIN is shown as '#').
-    void setPasswordCharacter(QChar c);
+    void SetPasswordCharacter(QChar c);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -46,7 +46,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void forgetSteppedOver();
+    void ForgetSteppedOver();
 
     MaskSpec spec_;
     std::unique_ptr<QProxyStyle> passwordStyle_;

@@ -27,7 +27,7 @@ PlainNumberText RewriteAsPlainNumber(const QString& text, int caret, int maximum
 
 QValidator::State MultiplierEdit::validate(QString& input, int& pos) const
 {
-    const PlainNumberText rewritten = RewriteAsPlainNumber(input, pos, maximum());
+    const PlainNumberText rewritten = RewriteAsPlainNumber(input, pos, Maximum());
     if (rewritten.text != input) {
         input = rewritten.text;
         pos = rewritten.caret;

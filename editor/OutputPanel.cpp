@@ -38,13 +38,13 @@ QString EnabledCaption(int record)
 OutputPanel::OutputPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kKind, parent)
 {
-    buildControls();
-    bindFields();
+    BuildControls();
+    BindFields();
 }
 
-void OutputPanel::buildControls()
+void OutputPanel::BuildControls()
 {
-    Label6 = new QLabel(nodeCaption(0), this);
+    Label6 = new QLabel(CaptionOf(0), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     QFont titleFont = Label6->font();
     titleFont.setBold(true);
@@ -87,7 +87,7 @@ void OutputPanel::buildControls()
     RadioButtonReleLevel->setChecked(true);
     EditRelePulseTime = new SpinnerEdit(output::kPulseMin, output::kPulseMax, switching);
     EditRelePulseTime->setObjectName(QStringLiteral("EditRelePulseTime"));
-    EditRelePulseTime->setMaxLength(3);
+    EditRelePulseTime->SetMaxLength(3);
     EditRelePulseTime->setFixedWidth(70);
     pulseUnit_ = new QLabel(tr("Сек."), switching);
     auto* switchingRows = new QVBoxLayout(switching);
@@ -128,15 +128,15 @@ void OutputPanel::RadioButtonReleLevelClick()
     pulseUnit_->setEnabled(pulse);
 }
 
-void OutputPanel::bindFields()
+void OutputPanel::BindFields()
 {
     auto& b = bindings_;
-    b.check(CheckBoxReleEn, "{}.enabled");
-    b.name(ComboBoxReleName, "{}.name");
-    const RecordFields pulse = b.fieldsNamed("{}.pulse_length", {FieldKind::Number});
-    b.custom(
+    b.Check(CheckBoxReleEn, "{}.enabled");
+    b.Name(ComboBoxReleName, "{}.name");
+    const RecordFields pulse = b.FieldsNamed("{}.pulse_length", {FieldKind::Number});
+    b.Custom(
         [this, pulse](ConfigurationImage& image, int k) {
-            const int length = RadioButtonReleLevel->isChecked() ? output::kLevelSwitching : EditRelePulseTime->committedPosition();
+            const int length = RadioButtonReleLevel->isChecked() ? output::kLevelSwitching : EditRelePulseTime->CommittedPosition();
             pulse[k].set(image, static_cast<long>(length));
         },
         [this, pulse](ConfigurationImage& image, int k) {
@@ -145,24 +145,24 @@ void OutputPanel::bindFields()
             const QSignalBlocker blockPulse(RadioButtonRelePulse);
             // A stored 251-255 shows as the longest pulse and is stored so on commit.
             (length == output::kLevelSwitching ? RadioButtonReleLevel : RadioButtonRelePulse)->setChecked(true);
-            EditRelePulseTime->setPosition(length == output::kLevelSwitching ? output::kPulseMin : length);
+            EditRelePulseTime->SetPosition(length == output::kLevelSwitching ? output::kPulseMin : length);
             RadioButtonReleLevelClick();
         });
-    b.check(CheckBoxSMSControlEn, "{}.sms_control");
-    b.check(CheckBoxDTMFControlEn, "{}.dtmf_control");
-    b.check(CheckBoxReleInversion, "{}.inverted");
+    b.Check(CheckBoxSMSControlEn, "{}.sms_control");
+    b.Check(CheckBoxDTMFControlEn, "{}.dtmf_control");
+    b.Check(CheckBoxReleInversion, "{}.inverted");
 }
 
-void OutputPanel::commit(int record)
+void OutputPanel::Commit(int record)
 {
-    bindings_.commit(image(), record);
+    bindings_.Commit(Image(), record);
 }
 
-void OutputPanel::fill(int record)
+void OutputPanel::Fill(int record)
 {
-    Label6->setText(nodeCaption(record));
+    Label6->setText(CaptionOf(record));
     CheckBoxReleEn->setText(EnabledCaption(record));
-    bindings_.fill(image(), record);
+    bindings_.Fill(Image(), record);
 }
 
 } // namespace tarnex::editor

@@ -21,16 +21,16 @@ public:
 
     explicit OutputPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void commit(int record) override;
-    void fill(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
 
-    QComboBox* nameList() const { return ComboBoxReleName; }
-    SpinnerEdit* pulseTime() const { return EditRelePulseTime; }
+    QComboBox* NameList() const { return ComboBoxReleName; }
+    SpinnerEdit* PulseTime() const { return EditRelePulseTime; }
 
 private:
-    void buildControls();
-    void bindFields();
+    void BuildControls();
+    void BindFields();
     // Click of either switching-type button: the pulse length is editable only for pulses.
     void RadioButtonReleLevelClick();
 

@@ -2,41 +2,41 @@
 
 namespace tarnex::editor {
 
-void PanelEditor::addFamily(PanelFamily* family)
+void PanelEditor::AddFamily(PanelFamily* family)
 {
     families_.push_back(family);
 }
 
-PanelFamily* PanelEditor::family(PanelKind kind) const
+PanelFamily* PanelEditor::Family(PanelKind kind) const
 {
     for (auto* f : families_)
-        if (f->kind() == kind)
+        if (f->Kind() == kind)
             return f;
     return nullptr;
 }
 
-PanelFamily* PanelEditor::familyFor(int panelNumber) const
+PanelFamily* PanelEditor::FamilyFor(int panelNumber) const
 {
     const TreeNode* node = NodeAt(panelNumber);
-    return node ? family(node->panel) : nullptr;
+    return node ? Family(node->panel) : nullptr;
 }
 
 void PanelEditor::PreparePanel(int panelNumber)
 {
-    if (auto* f = familyFor(panelNumber))
-        f->prepare(NodeAt(panelNumber)->record);
+    if (auto* f = FamilyFor(panelNumber))
+        f->Prepare(NodeAt(panelNumber)->record);
 }
 
 void PanelEditor::CommitPanel(int panelNumber)
 {
-    if (auto* f = familyFor(panelNumber))
-        f->commit(NodeAt(panelNumber)->record);
+    if (auto* f = FamilyFor(panelNumber))
+        f->Commit(NodeAt(panelNumber)->record);
 }
 
 void PanelEditor::FillPanel(int panelNumber)
 {
-    if (auto* f = familyFor(panelNumber))
-        f->fill(NodeAt(panelNumber)->record);
+    if (auto* f = FamilyFor(panelNumber))
+        f->Fill(NodeAt(panelNumber)->record);
 }
 
 } // namespace tarnex::editor

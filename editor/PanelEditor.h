@@ -11,18 +11,18 @@ namespace tarnex::editor {
 class PanelEditor {
 public:
     // Families are owned by their Qt parent; the editor only dispatches.
-    void addFamily(PanelFamily* family);
+    void AddFamily(PanelFamily* family);
 
     // The family of a kind, null when none was added.
-    PanelFamily* family(PanelKind kind) const;
+    PanelFamily* Family(PanelKind kind) const;
     // The panel of a family class (each names its kind as kKind), null when the family
     // added for that kind is not of that class.
-    template <class Panel>
-    Panel* panel() const
+    template <class PanelClass>
+    PanelClass* Panel() const
     {
-        return qobject_cast<Panel*>(family(Panel::kKind));
+        return qobject_cast<PanelClass*>(Family(PanelClass::kKind));
     }
-    PanelFamily* familyFor(int panelNumber) const;
+    PanelFamily* FamilyFor(int panelNumber) const;
     void PreparePanel(int panelNumber);
     void CommitPanel(int panelNumber);
     void FillPanel(int panelNumber);

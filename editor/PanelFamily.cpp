@@ -8,7 +8,7 @@ PanelFamily::PanelFamily(ConfigurationImage& image, PanelKind kind, QWidget* par
     setObjectName(QString::fromLatin1(PanelObjectName(kind)));
 }
 
-void PanelFamily::prepare(int) {}
+void PanelFamily::Prepare(int) {}
 
 QString NodeCaption(PanelKind kind, int record)
 {

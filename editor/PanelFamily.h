@@ -21,19 +21,19 @@ public:
     // The panel is named as the table names the family's panel ("Panel5").
     PanelFamily(ConfigurationImage& image, PanelKind kind, QWidget* parent = nullptr);
 
-    PanelKind kind() const { return kind_; }
+    PanelKind Kind() const { return kind_; }
 
     // Family set-up run by a node change before the fill (the GSM panel clears its
     // preset buttons, the perimeter panel prepares its key grid). record: 0-based.
-    virtual void prepare(int record);
-    virtual void commit(int record) = 0;
-    virtual void fill(int record) = 0;
+    virtual void Prepare(int record);
+    virtual void Commit(int record) = 0;
+    virtual void Fill(int record) = 0;
 
 protected:
-    ConfigurationImage& image() { return image_; }
-    const ConfigurationImage& image() const { return image_; }
+    ConfigurationImage& Image() { return image_; }
+    const ConfigurationImage& Image() const { return image_; }
     // The caption of this family's node that shows `record`: the panels' headings.
-    QString nodeCaption(int record) const { return NodeCaption(kind_, record); }
+    QString CaptionOf(int record) const { return NodeCaption(kind_, record); }
 
 private:
     ConfigurationImage& image_;

@@ -63,13 +63,13 @@ perimeter::InputLink LinkOfBox(Qt::CheckState state)
 PerimeterPanel::PerimeterPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kKind, parent)
 {
-    buildControls();
-    bindFields();
+    BuildControls();
+    BindFields();
 }
 
-void PerimeterPanel::buildControls()
+void PerimeterPanel::BuildControls()
 {
-    Label21 = new QLabel(nodeCaption(0), this);
+    Label21 = new QLabel(CaptionOf(0), this);
     Label21->setObjectName(QStringLiteral("Label21"));
     QFont titleFont = Label21->font();
     titleFont.setBold(true);
@@ -167,8 +167,8 @@ void PerimeterPanel::buildControls()
     ImportKeysButton = new QPushButton(tr("Импорт ключей…"), this);
     ImportKeysButton->setObjectName(QStringLiteral("ImportKeysButton"));
     ImportKeysButton->setToolTip(tr("Заменить таблицу ключей списком из файла CSV"));
-    connect(ExportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::exportKeysRequested);
-    connect(ImportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::importKeysRequested);
+    connect(ExportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::ExportKeysRequested);
+    connect(ImportKeysButton, &QPushButton::clicked, this, &PerimeterPanel::ImportKeysRequested);
     auto* keyButtons = new QHBoxLayout;
     keyButtons->addWidget(ExportKeysButton);
     keyButtons->addWidget(ImportKeysButton);
@@ -188,12 +188,12 @@ void PerimeterPanel::buildControls()
     page->addLayout(reactionsRow);
 }
 
-void PerimeterPanel::bindFields()
+void PerimeterPanel::BindFields()
 {
     using namespace perimeter;
     auto& b = bindings_;
-    b.name(ComboBoxPerimetrName, "perimeter.{}.name");
-    b.custom(
+    b.Name(ComboBoxPerimetrName, "perimeter.{}.name");
+    b.Custom(
         [this](ConfigurationImage& img, int k) {
             for (int n = 0; n < kLinkedInputCount; ++n)
                 WriteLinkedInput(img, k, n, LinkOfBox(CheckBoxLinkInputs[static_cast<std::size_t>(n)]->checkState()));
@@ -205,71 +205,71 @@ void PerimeterPanel::bindFields()
                 box->setCheckState(BoxState(ReadLinkedInput(img, k, n)));
             }
         });
-    b.spinner(EditDelayARM, "perimeter.{}.entry_delay");
+    b.Spinner(EditDelayARM, "perimeter.{}.entry_delay");
     // Perimeter 1's mode has its own output (ARM): the box is hidden there but still
     // carries the bit through fill and commit.
-    b.check(CheckBoxRedirectToOut, "perimeter.{}.mode_on_output");
+    b.Check(CheckBoxRedirectToOut, "perimeter.{}.mode_on_output");
     for (int i = 0; i < kOutputCount; ++i) {
-        b.list(ComboBoxArmToRele[static_cast<std::size_t>(i)], "perimeter.{}.arm." + OutputName(i));
-        b.list(ComboBoxDisarmToRele[static_cast<std::size_t>(i)], "perimeter.{}.disarm." + OutputName(i));
+        b.List(ComboBoxArmToRele[static_cast<std::size_t>(i)], "perimeter.{}.arm." + OutputName(i));
+        b.List(ComboBoxDisarmToRele[static_cast<std::size_t>(i)], "perimeter.{}.disarm." + OutputName(i));
     }
-    b.list(ComboBoxADHint, "perimeter.{}.message_names");
+    b.List(ComboBoxADHint, "perimeter.{}.message_names");
 }
 
-void PerimeterPanel::prepare(int)
+void PerimeterPanel::Prepare(int)
 {
-    StringGrid1->prepare();
+    StringGrid1->Prepare();
 }
 
-void PerimeterPanel::commit(int record)
+void PerimeterPanel::Commit(int record)
 {
-    StringGrid1->finishEditing();
-    bindings_.commit(image(), record);
-    commitKeys(image(), record);
+    StringGrid1->FinishEditing();
+    bindings_.Commit(Image(), record);
+    CommitKeys(Image(), record);
 }
 
-void PerimeterPanel::fill(int record)
+void PerimeterPanel::Fill(int record)
 {
     shown_ = record;
     const QString number = QString::number(record + 1);
-    Label21->setText(nodeCaption(record));
+    Label21->setText(CaptionOf(record));
     Label22->setVisible(record == 0);
     CheckBoxRedirectToOut->setVisible(record != 0);
     CheckBoxRedirectToOut->setText(tr("Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе ") + number);
-    bindings_.fill(image(), record);
-    StringGrid1->cancelEditing();
-    fillKeys(image(), record);
+    bindings_.Fill(Image(), record);
+    StringGrid1->CancelEditing();
+    FillKeys(Image(), record);
 }
 
-std::vector<std::string> PerimeterPanel::keyCodes() const
+std::vector<std::string> PerimeterPanel::KeyCodes() const
 {
     std::vector<std::string> codes;
     codes.reserve(KeyGrid::kKeyRows);
     for (int row = 1; row <= KeyGrid::kKeyRows; ++row)
-        codes.push_back(StringGrid1->keyCodeAt(row).toStdString());
+        codes.push_back(StringGrid1->KeyCodeAt(row).toStdString());
     return codes;
 }
 
-std::string PerimeterPanel::keyListCsv(char separator) const
+std::string PerimeterPanel::KeyListCsv(char separator) const
 {
-    StringGrid1->finishEditing();
-    ConfigurationImage shown = image();
-    commitKeys(shown, shown_);
+    StringGrid1->FinishEditing();
+    ConfigurationImage shown = Image();
+    CommitKeys(shown, shown_);
     return WriteKeyListCsv(shown, separator);
 }
 
-std::vector<KeyListProblem> PerimeterPanel::importKeyList(std::string_view csv)
+std::vector<KeyListProblem> PerimeterPanel::ImportKeyList(std::string_view csv)
 {
-    StringGrid1->finishEditing();
-    ConfigurationImage shown = image();
-    commitKeys(shown, shown_);
+    StringGrid1->FinishEditing();
+    ConfigurationImage shown = Image();
+    CommitKeys(shown, shown_);
     std::vector<KeyListProblem> problems = ReadKeyListCsv(csv, shown);
     if (problems.empty())
-        fillKeys(shown, shown_);
+        FillKeys(shown, shown_);
     return problems;
 }
 
-void PerimeterPanel::commitKeys(ConfigurationImage& img, int perimeter) const
+void PerimeterPanel::CommitKeys(ConfigurationImage& img, int perimeter) const
 {
     using namespace perimeter;
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
@@ -277,21 +277,21 @@ void PerimeterPanel::commitKeys(ConfigurationImage& img, int perimeter) const
         // The marks of the other perimeters come with the row (a moved key keeps its
         // admissions); the shown perimeter's mark is the X. Bits 4-7 of the byte are
         // not the grid's and stay with the record position.
-        WriteKeyPerimeters(img, key, StringGrid1->membershipAt(row).with(perimeter, StringGrid1->markedAt(row)));
-        EncodeKeyCode(img, key, ToCp1251(StringGrid1->keyCodeAt(row)));
-        WriteName(img, key::User(key), StringGrid1->userNameAt(row));
+        WriteKeyPerimeters(img, key, StringGrid1->MembershipAt(row).with(perimeter, StringGrid1->MarkedAt(row)));
+        EncodeKeyCode(img, key, ToCp1251(StringGrid1->KeyCodeAt(row)));
+        WriteName(img, key::User(key), StringGrid1->UserNameAt(row));
     }
 }
 
-void PerimeterPanel::fillKeys(const ConfigurationImage& img, int perimeter)
+void PerimeterPanel::FillKeys(const ConfigurationImage& img, int perimeter)
 {
     using namespace perimeter;
     for (int key = 0; key < TouchKeyRecord::kCount; ++key) {
         const int row = key + 1;
         const KeyPerimeters marks = ReadKeyPerimeters(img, key);
-        StringGrid1->setMembership(row, marks);
-        StringGrid1->setMarked(row, marks.contains(perimeter));
-        StringGrid1->setKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, key::User(key)));
+        StringGrid1->SetMembership(row, marks);
+        StringGrid1->SetMarked(row, marks.contains(perimeter));
+        StringGrid1->SetKey(row, FromCp1251(DecodeKeyCode(img, key)), ReadName(img, key::User(key)));
     }
 }
 

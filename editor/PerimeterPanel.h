@@ -30,35 +30,35 @@ public:
 
     explicit PerimeterPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void prepare(int record) override;
-    void commit(int record) override;
-    void fill(int record) override;
+    void Prepare(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
     // For the live monitor: a key read at the controller's reader goes into the table
     // (rows 1-48) where image/TouchKeyPlacement.h says.
-    KeyGrid* keyGrid() const { return StringGrid1; }
-    QString keyCodeAt(int row) const { return StringGrid1->keyCodeAt(row); }
-    void setKey(int row, const QString& code, const QString& name) { StringGrid1->setKey(row, code, name); }
+    KeyGrid* Grid() const { return StringGrid1; }
+    QString KeyCodeAt(int row) const { return StringGrid1->KeyCodeAt(row); }
+    void SetKey(int row, const QString& code, const QString& name) { StringGrid1->SetKey(row, code, name); }
     // The code column, row 1 first, as the grid shows it.
-    std::vector<std::string> keyCodes() const;
+    std::vector<std::string> KeyCodes() const;
 
     // The key table as the grid shows it, as a CSV list separated by `separator`.
-    std::string keyListCsv(char separator = ',') const;
+    std::string KeyListCsv(char separator = ',') const;
     // Refills the grid from a CSV list; the image takes it with the next commit, like any
     // typed change. When the list has bad lines the grid stays as it was.
-    std::vector<KeyListProblem> importKeyList(std::string_view csv);
+    std::vector<KeyListProblem> ImportKeyList(std::string_view csv);
 
 Q_SIGNALS:
     // The operator pressed "Экспорт ключей…" or "Импорт ключей…": the window asks for
     // the file.
-    void exportKeysRequested();
-    void importKeysRequested();
+    void ExportKeysRequested();
+    void ImportKeysRequested();
 
 private:
-    void buildControls();
-    void bindFields();
-    void commitKeys(ConfigurationImage& image, int perimeter) const;
-    void fillKeys(const ConfigurationImage& image, int perimeter);
+    void BuildControls();
+    void BindFields();
+    void CommitKeys(ConfigurationImage& image, int perimeter) const;
+    void FillKeys(const ConfigurationImage& image, int perimeter);
 
     QLabel* Label21;
     QComboBox* ComboBoxPerimetrName;

@@ -27,13 +27,13 @@ QCheckBox* NewCheckBox(const char* name, const QString& caption, QWidget* parent
 PowerPanel::PowerPanel(ConfigurationImage& image, QWidget* parent)
     : PanelFamily(image, kKind, parent)
 {
-    buildControls();
-    bindFields();
+    BuildControls();
+    BindFields();
 }
 
-void PowerPanel::buildControls()
+void PowerPanel::BuildControls()
 {
-    auto* title = new QLabel(nodeCaption(0), this);
+    auto* title = new QLabel(CaptionOf(0), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
@@ -60,7 +60,7 @@ void PowerPanel::buildControls()
     auto* battery = new QGroupBox(tr(" Аккумулятор "), this);
     EditAccDischargeVal = new SpinnerEdit(power::kBatteryDischargeLevelMin, power::kBatteryDischargeLevelMax, battery);
     EditAccDischargeVal->setObjectName(QStringLiteral("EditAccDischargeVal"));
-    EditAccDischargeVal->setMaxLength(2);
+    EditAccDischargeVal->SetMaxLength(2);
     EditAccDischargeVal->setFixedWidth(60);
     CheckBoxBatteryDischargeEventEn =
         NewCheckBox("CheckBoxBatteryDischargeEventEn", tr("Формировать сообщение при разряде"), battery);
@@ -89,29 +89,29 @@ void PowerPanel::buildControls()
     page->addStretch(1);
 }
 
-void PowerPanel::bindFields()
+void PowerPanel::BindFields()
 {
     using namespace power;
     auto& b = bindings_;
-    b.check(CheckBoxExtPowerFault, "power.external.fault_message");
-    b.check(CheckBoxExtPowerRec, "power.external.recovery_message");
-    b.list(ComboBoxPowerSignAverTime, "power.external.averaging_time");
-    b.list(ComboBoxRecoveryTime, "power.external.message_interval");
-    b.check(CheckBoxBatteryDischargeEventEn, "power.battery.discharge_message");
-    b.spinner(EditAccDischargeVal, "power.battery.discharge_level");
-    b.check(CheckBoxIn8QualLev, "power.indication.in8_signal_level");
-    b.check(CheckBoxAllLedsDis, "power.indication.all_off");
-    b.check(CheckBoxActSvStBlinkEn, "power.indication.activity_flashes");
+    b.Check(CheckBoxExtPowerFault, "power.external.fault_message");
+    b.Check(CheckBoxExtPowerRec, "power.external.recovery_message");
+    b.List(ComboBoxPowerSignAverTime, "power.external.averaging_time");
+    b.List(ComboBoxRecoveryTime, "power.external.message_interval");
+    b.Check(CheckBoxBatteryDischargeEventEn, "power.battery.discharge_message");
+    b.Spinner(EditAccDischargeVal, "power.battery.discharge_level");
+    b.Check(CheckBoxIn8QualLev, "power.indication.in8_signal_level");
+    b.Check(CheckBoxAllLedsDis, "power.indication.all_off");
+    b.Check(CheckBoxActSvStBlinkEn, "power.indication.activity_flashes");
 }
 
-void PowerPanel::commit(int record)
+void PowerPanel::Commit(int record)
 {
-    bindings_.commit(image(), record);
+    bindings_.Commit(Image(), record);
 }
 
-void PowerPanel::fill(int record)
+void PowerPanel::Fill(int record)
 {
-    bindings_.fill(image(), record);
+    bindings_.Fill(Image(), record);
 }
 
 } // namespace tarnex::editor

@@ -19,16 +19,16 @@ public:
 
     explicit PowerPanel(ConfigurationImage& image, QWidget* parent = nullptr);
 
-    void commit(int record) override;
-    void fill(int record) override;
+    void Commit(int record) override;
+    void Fill(int record) override;
 
-    QComboBox* signalAveragingTime() const { return ComboBoxPowerSignAverTime; }
-    QComboBox* messageInterval() const { return ComboBoxRecoveryTime; }
-    SpinnerEdit* dischargeLevel() const { return EditAccDischargeVal; }
+    QComboBox* SignalAveragingTime() const { return ComboBoxPowerSignAverTime; }
+    QComboBox* MessageInterval() const { return ComboBoxRecoveryTime; }
+    SpinnerEdit* DischargeLevel() const { return EditAccDischargeVal; }
 
 private:
-    void buildControls();
-    void bindFields();
+    void BuildControls();
+    void BindFields();
 
     QComboBox* ComboBoxPowerSignAverTime;
     QCheckBox* CheckBoxExtPowerFault;

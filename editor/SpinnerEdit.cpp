@@ -30,32 +30,32 @@ SpinnerEdit::SpinnerEdit(int minimum, int maximum, QWidget* parent)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &SpinnerEdit::onTextEdited);
-    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinnerEdit::showPosition);
-    showPosition();
+    connect(lineEdit(), &QLineEdit::textEdited, this, &SpinnerEdit::OnTextEdited);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinnerEdit::ShowPosition);
+    ShowPosition();
 }
 
-void SpinnerEdit::setPosition(int value)
+void SpinnerEdit::SetPosition(int value)
 {
     position_ = std::clamp(value, min_, max_);
-    showPosition();
+    ShowPosition();
 }
 
-int SpinnerEdit::committedPosition()
+int SpinnerEdit::CommittedPosition()
 {
-    showPosition();
+    ShowPosition();
     return position_;
 }
 
-void SpinnerEdit::setMaxLength(int length)
+void SpinnerEdit::SetMaxLength(int length)
 {
     lineEdit()->setMaxLength(length);
 }
 
 void SpinnerEdit::stepBy(int steps)
 {
-    setPosition(position_ + steps);
-    Q_EMIT positionEdited(position_);
+    SetPosition(position_ + steps);
+    Q_EMIT PositionEdited(position_);
 }
 
 QAbstractSpinBox::StepEnabled SpinnerEdit::stepEnabled() const
@@ -74,14 +74,14 @@ QValidator::State SpinnerEdit::validate(QString&, int&) const
     return QValidator::Acceptable;
 }
 
-void SpinnerEdit::onTextEdited(const QString& text)
+void SpinnerEdit::OnTextEdited(const QString& text)
 {
     const long long typed = LeadingInteger(text);
     position_ = static_cast<int>(std::clamp<long long>(typed, min_, max_));
-    Q_EMIT positionEdited(position_);
+    Q_EMIT PositionEdited(position_);
 }
 
-void SpinnerEdit::showPosition()
+void SpinnerEdit::ShowPosition()
 {
     const QString shown = QString::number(position_);
     if (lineEdit()->text() != shown)

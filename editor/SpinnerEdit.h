@@ -18,29 +18,29 @@ class SpinnerEdit : public QAbstractSpinBox {
 public:
     SpinnerEdit(int minimum, int maximum, QWidget* parent = nullptr);
 
-    int position() const { return position_; }
+    int Position() const { return position_; }
     // For a commit: shows the position in the edit (ending any typing) and returns it,
     // so that what is stored is what the edit shows.
-    int committedPosition();
+    int CommittedPosition();
     // Programmatic: emits nothing.
-    void setPosition(int value);
-    int minimum() const { return min_; }
-    int maximum() const { return max_; }
-    void setMaxLength(int length);
+    void SetPosition(int value);
+    int Minimum() const { return min_; }
+    int Maximum() const { return max_; }
+    void SetMaxLength(int length);
 
     void stepBy(int steps) override;
 
 Q_SIGNALS:
     // Only an operator's typing or stepping.
-    void positionEdited(int position);
+    void PositionEdited(int position);
 
 protected:
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;
 
 private:
-    void onTextEdited(const QString& text);
-    void showPosition();
+    void OnTextEdited(const QString& text);
+    void ShowPosition();
 
     int min_;
     int max_;

@@ -50,13 +50,13 @@ public:
     {
     }
 
-    int run(const SiteReport& report)
+    int Run(const SiteReport& report)
     {
-        header(report);
+        Header(report);
         for (const auto& section : report.sections)
-            sectionOf(section);
-        signatures(report.signatures);
-        footer();
+            SectionOf(section);
+        Signatures(report.signatures);
+        Footer();
         return page_;
     }
 
@@ -71,7 +71,7 @@ private:
             .height();
     }
 
-    void text(const QRectF& rect, const QFont& font, const QString& t, int flags = Qt::TextWordWrap)
+    void Text(const QRectF& rect, const QFont& font, const QString& t, int flags = Qt::TextWordWrap)
     {
         if (!painter_)
             return;
@@ -80,7 +80,7 @@ private:
         painter_->drawText(rect, flags, t);
     }
 
-    void line(double x1, double y1, double x2, double y2, double widthPoints, Qt::GlobalColor colour = Qt::black)
+    void Line(double x1, double y1, double x2, double y2, double widthPoints, Qt::GlobalColor colour = Qt::black)
     {
         if (!painter_)
             return;
@@ -89,83 +89,83 @@ private:
     }
 
     // Starts a new page unless `height` still fits on this one.
-    void room(double height)
+    void Room(double height)
     {
         if (y_ + height <= bottom_ || y_ == 0)
             return;
-        footer();
+        Footer();
         if (painter_)
             device_.newPage();
         ++page_;
         y_ = 0;
     }
 
-    void footer()
+    void Footer()
     {
         const QString number = pageCount_ > 0 ? Q(Say(kPageOf, {std::to_string(page_), std::to_string(pageCount_)}))
                                               : Q(Say(kPage, {std::to_string(page_)}));
         const double h = Height(Font(7));
-        text(QRectF(0, device_.height() - h, width_, h), Font(7), number, Qt::AlignRight);
+        Text(QRectF(0, device_.height() - h, width_, h), Font(7), number, Qt::AlignRight);
         if (!fileName_.isEmpty())
-            text(QRectF(0, device_.height() - h, width_ * 0.7, h), Font(7), fileName_, Qt::AlignLeft);
+            Text(QRectF(0, device_.height() - h, width_ * 0.7, h), Font(7), fileName_, Qt::AlignLeft);
     }
 
-    void header(const SiteReport& report)
+    void Header(const SiteReport& report)
     {
         const QFont title = Font(15, true);
         const double h = TextHeight(title, width_, Q(report.title));
-        text(QRectF(0, y_, width_, h), title, Q(report.title));
+        Text(QRectF(0, y_, width_, h), title, Q(report.title));
         y_ += h + gap_;
         for (const auto& row : report.header) {
             if (row.caption == ReportFileCaption())
                 fileName_ = Q(row.value);
-            rowOf(row, Font(9, true));
+            RowOf(row, Font(9, true));
         }
         y_ += gap_ * 2;
     }
 
-    void sectionOf(const ReportSection& section)
+    void SectionOf(const ReportSection& section)
     {
         const QFont band = Font(10.5, true);
         const double h = Height(band) + 2 * pad_;
-        const double first = section.rows.empty() ? 0 : rowHeight(section.rows.front(), Font(9));
-        room(h + first);
+        const double first = section.rows.empty() ? 0 : RowHeight(section.rows.front(), Font(9));
+        Room(h + first);
         if (painter_)
             painter_->fillRect(QRectF(0, y_, width_, h), QColor(225, 230, 238));
-        text(QRectF(pad_ * 2, y_ + pad_, width_ - pad_ * 4, h), band, Q(section.title), Qt::AlignLeft);
+        Text(QRectF(pad_ * 2, y_ + pad_, width_ - pad_ * 4, h), band, Q(section.title), Qt::AlignLeft);
         y_ += h;
         for (const auto& row : section.rows)
-            rowOf(row, Font(9));
+            RowOf(row, Font(9));
         y_ += gap_;
     }
 
-    double captionWidth() const { return width_ * 0.42; }
-    double valueWidth() const { return width_ - captionWidth() - 3 * pad_; }
+    double CaptionWidth() const { return width_ * 0.42; }
+    double ValueWidth() const { return width_ - CaptionWidth() - 3 * pad_; }
 
-    double rowHeight(const ReportRow& row, const QFont& valueFont) const
+    double RowHeight(const ReportRow& row, const QFont& valueFont) const
     {
         const QFont captionFont = Font(9);
-        return std::max(TextHeight(captionFont, captionWidth() - 2 * pad_, Q(row.caption)),
-                        TextHeight(valueFont, valueWidth() - pad_, Q(row.value))) +
+        return std::max(TextHeight(captionFont, CaptionWidth() - 2 * pad_, Q(row.caption)),
+                        TextHeight(valueFont, ValueWidth() - pad_, Q(row.value))) +
                2 * pad_;
     }
 
-    void rowOf(const ReportRow& row, const QFont& valueFont)
+    void RowOf(const ReportRow& row, const QFont& valueFont)
     {
-        const double h = rowHeight(row, valueFont);
-        room(h);
-        text(QRectF(pad_ * 2, y_ + pad_, captionWidth() - 2 * pad_, h), Font(9), Q(row.caption));
-        text(QRectF(captionWidth() + pad_, y_ + pad_, valueWidth(), h), valueFont, Q(row.value));
+        const double h = RowHeight(row, valueFont);
+        Room(h);
+        Text(QRectF(pad_ * 2, y_ + pad_, CaptionWidth() - 2 * pad_, h), Font(9), Q(row.caption));
+        Text(QRectF(CaptionWidth() + pad_, y_ + pad_, ValueWidth(), h), valueFont, Q(row.value));
         y_ += h;
-        line(0, y_, width_, y_, 0.3, Qt::lightGray);
+        Line(0, y_, width_, y_, 0.3, Qt::lightGray);
     }
 
-    void signatures(const std::vector<std::string>& who)
+    void Signatures(const std::vector<std::string>& who)
     {
         const QFont font = Font(9.5);
         const QFont small = Font(6.5);
         const double each = Height(font) * 2.5 + Height(small) + gap_;
-        room(each * static_cast<double>(who.size()) + gap_ * 3);
+        Room(each * static_cast<double>(who.size()) + gap_ * 3);
         y_ += gap_ * 3;
         // The captions' column takes the widest caption (a quarter of the page at least,
         // wrapping beyond nearly half), so that no caption runs into its line.
@@ -178,12 +178,12 @@ private:
             const double base = y_ + Height(font) * 2;
             const QString caption = Q(signer) + QStringLiteral(":");
             const double h = TextHeight(font, captionWidth - gap_ * 2, caption);
-            text(QRectF(0, base - h, captionWidth - gap_ * 2, h), font, caption, Qt::AlignLeft | Qt::TextWordWrap);
+            Text(QRectF(0, base - h, captionWidth - gap_ * 2, h), font, caption, Qt::AlignLeft | Qt::TextWordWrap);
             const QString under[] = {Q(Say(kSignature)), Q(Say(kFullName)), Q(Say(kSignedOn))};
             for (int i = 0; i < 3; ++i) {
                 const double x = captionWidth + slot * i;
-                line(x + pad_ * 2, base, x + slot - pad_ * 2, base, 0.5);
-                text(QRectF(x, base + pad_, slot, Height(small)), small, under[i], Qt::AlignHCenter);
+                Line(x + pad_ * 2, base, x + slot - pad_ * 2, base, 0.5);
+                Text(QRectF(x, base + pad_, slot, Height(small)), small, under[i], Qt::AlignHCenter);
             }
             y_ += each;
         }
@@ -205,10 +205,10 @@ private:
 
 int PaintSiteReport(const SiteReport& report, QPagedPaintDevice& device)
 {
-    const int pages = Pages(device, nullptr, 0).run(report);
+    const int pages = Pages(device, nullptr, 0).Run(report);
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
-    Pages(device, &painter, pages).run(report);
+    Pages(device, &painter, pages).Run(report);
     return pages;
 }
 

@@ -84,7 +84,7 @@ BackupsDialog::BackupsDialog(const BackupStore& store, QWidget* parent) : QDialo
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Choose(kOpen); });
     connect(compare_, &QPushButton::clicked, this, [this] {
         if (const QString path = SelectedPath(); !path.isEmpty())
-            Q_EMIT compareRequested(path);
+            Q_EMIT CompareRequested(path);
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

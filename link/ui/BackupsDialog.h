@@ -31,7 +31,7 @@ public:
 
 Q_SIGNALS:
     // "Сравнить с программой" on the backup at `path`.
-    void compareRequested(const QString& path);
+    void CompareRequested(const QString& path);
 
 private:
     QString SelectedPath() const;

@@ -185,7 +185,7 @@ void TFormReadWriteAtion::setVisible(bool visible)
 {
     if (!visible && isVisible() && !closingByThread_ && !abandoned_) {
         abandoned_ = true;
-        Q_EMIT abandoned();
+        Q_EMIT Abandoned();
     }
     QDialog::setVisible(visible);
 }

@@ -50,7 +50,7 @@ public:
     void setVisible(bool visible) override;
 
 Q_SIGNALS:
-    void abandoned();
+    void Abandoned();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

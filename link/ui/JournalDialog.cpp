@@ -63,7 +63,7 @@ JournalDialog::JournalDialog(std::filesystem::path file, QWidget* parent) : QDia
     export_->setToolTip(tr("Сохранить записи выбранного контроллера в файл CSV для таблиц"));
     buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(export_, &QPushButton::clicked, this, &JournalDialog::exportRequested);
+    connect(export_, &QPushButton::clicked, this, &JournalDialog::ExportRequested);
     connect(filter_, &QComboBox::currentIndexChanged, this, [this] { Restart(); });
     // The next page is read when the list is scrolled to its end.
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {

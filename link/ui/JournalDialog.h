@@ -43,7 +43,7 @@ public:
 
 Q_SIGNALS:
     // "Экспорт CSV…": the window asks for a file and writes the shown controller's entries.
-    void exportRequested();
+    void ExportRequested();
 
 private:
     void Restart();

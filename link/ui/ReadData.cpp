@@ -51,7 +51,7 @@ public:
     void ShowVersion(const std::string& text) override
     {
         // Emitted on the window's thread, in its place among the other reports.
-        window_.Post([job = &job_, text = QString::fromStdString(text)] { Q_EMIT job->versionShown(text); });
+        window_.Post([job = &job_, text = QString::fromStdString(text)] { Q_EMIT job->VersionShown(text); });
     }
 
 private:

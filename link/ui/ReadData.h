@@ -59,7 +59,7 @@ Q_SIGNALS:
     // Status bar field 2: a single blank while the transfer identifies the controller,
     // then its version text. Emitted on the window's thread, in order with the dialog's
     // reports.
-    void versionShown(const QString& text);
+    void VersionShown(const QString& text);
 
 private:
     void HandOverAndWait(std::function<void()> call);

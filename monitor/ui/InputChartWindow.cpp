@@ -77,7 +77,7 @@ InputChartWindow::InputChartWindow(const InputSeriesStore& store, DisplayOf disp
     note_->setTextFormat(Qt::PlainText);
     note_->setText(tr("Показания входа записываются, пока его панель открыта и контроллер отвечает."));
 
-    buildChart();
+    BuildChart();
     auto* view = new QChartView(chart_, this);
     view->setObjectName(QStringLiteral("ChartView"));
 
@@ -97,14 +97,14 @@ InputChartWindow::InputChartWindow(const InputSeriesStore& store, DisplayOf disp
     connect(inputs_, &QComboBox::activated, this, [this](int input) {
         UpdateTitle();
         Refresh();
-        Q_EMIT inputChosen(input);
+        Q_EMIT InputChosen(input);
     });
     connect(span_, &QComboBox::activated, this, &InputChartWindow::Refresh);
-    connect(save_, &QPushButton::clicked, this, [this] { Q_EMIT saveCsvRequested(Input()); });
+    connect(save_, &QPushButton::clicked, this, [this] { Q_EMIT SaveCsvRequested(Input()); });
     UpdateTitle();
 }
 
-void InputChartWindow::buildChart()
+void InputChartWindow::BuildChart()
 {
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);

@@ -59,10 +59,10 @@ public:
 
 Q_SIGNALS:
     // "Сохранить CSV…": the whole series of `input` is to be saved.
-    void saveCsvRequested(int input);
+    void SaveCsvRequested(int input);
     // The operator chose `input` in the window's list: only the input on screen is read,
     // so its panel is to be shown.
-    void inputChosen(int input);
+    void InputChosen(int input);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,7 +71,7 @@ protected:
 private:
     // The value axis's title: what the numbers are, in the panel's terms.
     static QString ValueTitle(const input::InputDisplay& display);
-    void buildChart();
+    void BuildChart();
     QLineSeries* RunSeries(std::size_t index);
     void UpdateTitle();
 

@@ -137,7 +137,7 @@ RegisterService::~RegisterService()
     }
 }
 
-QString RegisterService::shown() const
+QString RegisterService::Shown() const
 {
     return shown_;
 }
@@ -198,7 +198,7 @@ bool RegisterService::Await(QWidget* parent, Waiting& waiting)
 void RegisterService::TakeAccess(const RegisterAccess& access)
 {
     access_ = access;
-    Q_EMIT accessKnown();
+    Q_EMIT AccessKnown();
 }
 
 reg::Location WithWaitLimits(reg::Location location)

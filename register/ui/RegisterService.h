@@ -45,8 +45,8 @@ public:
     RegisterService& operator=(const RegisterService&) = delete;
 
     // How messages name the register (its file, or its connection as given).
-    QString shown() const;
-    const RegisterAccess& access() const { return access_; }
+    QString Shown() const;
+    const RegisterAccess& Access() const { return access_; }
 
     // Runs `work` on the register's thread, then `done` on the window's with its result,
     // unless `context` is gone by then.
@@ -89,7 +89,7 @@ public:
 
 Q_SIGNALS:
     // The register was opened: access() tells what this operator may do.
-    void accessKnown();
+    void AccessKnown();
 
 private:
     class Worker;

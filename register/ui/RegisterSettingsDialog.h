@@ -21,14 +21,14 @@ public:
     RegisterSettingsDialog(const WindowRegister& inUse, QWidget* parent = nullptr);
 
     // The choice to keep, once accepted: empty for the default file.
-    QString chosenText() const { return chosen_; }
+    QString ChosenText() const { return chosen_; }
 
-    QRadioButton* defaultButton() const { return default_; }
-    QRadioButton* otherButton() const { return other_; }
-    QLineEdit* textEdit() const { return text_; }
-    QLabel* problem() const { return problem_; }
-    QLabel* overrideNote() const { return override_; }
-    QPushButton* okButton() const { return ok_; }
+    QRadioButton* DefaultButton() const { return default_; }
+    QRadioButton* OtherButton() const { return other_; }
+    QLineEdit* TextEdit() const { return text_; }
+    QLabel* Problem() const { return problem_; }
+    QLabel* OverrideNote() const { return override_; }
+    QPushButton* OkButton() const { return ok_; }
 
     // What OK does: the text is checked and the dialog ends only when it names a register.
     void Submit();

@@ -38,7 +38,7 @@ SaveVersionDialog::SaveVersionDialog(const QString& siteName, int parentVersion,
     comment_->setFocus();
 }
 
-QString SaveVersionDialog::comment() const
+QString SaveVersionDialog::Comment() const
 {
     return comment_->text().trimmed();
 }

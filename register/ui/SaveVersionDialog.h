@@ -14,9 +14,9 @@ class SaveVersionDialog : public QDialog {
 public:
     SaveVersionDialog(const QString& siteName, int parentVersion, QWidget* parent = nullptr);
 
-    QString comment() const;
-    QLineEdit* commentEdit() const { return comment_; }
-    QPushButton* saveButton() const { return save_; }
+    QString Comment() const;
+    QLineEdit* CommentEdit() const { return comment_; }
+    QPushButton* SaveButton() const { return save_; }
 
 private:
     QLineEdit* comment_;

@@ -153,7 +153,7 @@ void SiteDetailsDialog::Build(const Choices& choices, bool adding)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     page->addWidget(buttons);
 
-    const RegisterAccess& access = service_.access();
+    const RegisterAccess& access = service_.Access();
     if (access.known && !access.writable) {
         ok_->setEnabled(false);
         ok_->setToolTip(access.reason);
@@ -162,7 +162,7 @@ void SiteDetailsDialog::Build(const Choices& choices, bool adding)
     setMinimumWidth(520);
 }
 
-bool SiteDetailsDialog::fromEditor() const
+bool SiteDetailsDialog::FromEditor() const
 {
     return adding_ && fromEditor_->isChecked();
 }

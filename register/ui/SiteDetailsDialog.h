@@ -37,26 +37,26 @@ public:
                       QWidget* parent = nullptr);
 
     // The site as the register kept it, once accepted.
-    const reg::Site& site() const { return site_; }
+    const reg::Site& Site() const { return site_; }
     // A new site whose first version is the configuration in the editor.
-    bool fromEditor() const;
+    bool FromEditor() const;
 
-    QLineEdit* nameEdit() const { return name_; }
-    QLineEdit* addressEdit() const { return address_; }
-    QLineEdit* customerEdit() const { return customer_; }
-    QLineEdit* contactEdit() const { return contact_; }
-    QLineEdit* groupEdit() const { return group_; }
-    QLineEdit* tagsEdit() const { return tags_; }
-    QLineEdit* imeiEdit() const { return imei_; }
-    QPlainTextEdit* notesEdit() const { return notes_; }
-    QCheckBox* templateBox() const { return isTemplate_; }
-    QRadioButton* fromEditorButton() const { return fromEditor_; }
-    QRadioButton* fromTemplateButton() const { return fromTemplate_; }
-    QRadioButton* fromDefaultsButton() const { return fromDefaults_; }
-    QComboBox* templateList() const { return templates_; }
-    QLineEdit* commentEdit() const { return comment_; }
-    QLabel* problem() const { return problem_; }
-    QPushButton* okButton() const { return ok_; }
+    QLineEdit* NameEdit() const { return name_; }
+    QLineEdit* AddressEdit() const { return address_; }
+    QLineEdit* CustomerEdit() const { return customer_; }
+    QLineEdit* ContactEdit() const { return contact_; }
+    QLineEdit* GroupEdit() const { return group_; }
+    QLineEdit* TagsEdit() const { return tags_; }
+    QLineEdit* ImeiEdit() const { return imei_; }
+    QPlainTextEdit* NotesEdit() const { return notes_; }
+    QCheckBox* TemplateBox() const { return isTemplate_; }
+    QRadioButton* FromEditorButton() const { return fromEditor_; }
+    QRadioButton* FromTemplateButton() const { return fromTemplate_; }
+    QRadioButton* FromDefaultsButton() const { return fromDefaults_; }
+    QComboBox* TemplateList() const { return templates_; }
+    QLineEdit* CommentEdit() const { return comment_; }
+    QLabel* Problem() const { return problem_; }
+    QPushButton* OkButton() const { return ok_; }
 
     // What OK does: checks, then asks the register; the dialog ends only when it kept them.
     void Submit();

@@ -80,16 +80,16 @@ SiteListDialog::SiteListDialog(RegisterService& service, QWidget* parent)
         button->setAutoDefault(false);
     connect(open_, &QPushButton::clicked, this, &SiteListDialog::OpenChosen);
     connect(history_, &QPushButton::clicked, this, [this] {
-        if (const long long site = selectedSite())
-            Q_EMIT historyRequested(site);
+        if (const long long site = SelectedSite())
+            Q_EMIT HistoryRequested(site);
     });
-    connect(add_, &QPushButton::clicked, this, [this] { Q_EMIT addRequested(); });
+    connect(add_, &QPushButton::clicked, this, [this] { Q_EMIT AddRequested(); });
     connect(edit_, &QPushButton::clicked, this, [this] {
-        if (const long long site = selectedSite())
-            Q_EMIT editRequested(site);
+        if (const long long site = SelectedSite())
+            Q_EMIT EditRequested(site);
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(&service_, &RegisterService::accessKnown, this, &SiteListDialog::UpdateButtons);
+    connect(&service_, &RegisterService::AccessKnown, this, &SiteListDialog::UpdateButtons);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
@@ -109,7 +109,7 @@ SiteListDialog::SiteListDialog(RegisterService& service, QWidget* parent)
 void SiteListDialog::Reload(long long select)
 {
     if (select == 0)
-        select = loaded_ ? selectedSite() : wanted_;
+        select = loaded_ ? SelectedSite() : wanted_;
     loading_ = true;
     summary_->setText(tr("Загрузка списка объектов…"));
     UpdateButtons();
@@ -126,7 +126,7 @@ void SiteListDialog::Reload(long long select)
             trouble_.clear();
             model_->SetSites(std::move(*sites));
             ShowFound();
-            selectSite(select);
+            SelectSite(select);
             if (!search_->text().trimmed().isEmpty())
                 Search(search_->text());
         });
@@ -138,10 +138,10 @@ void SiteListDialog::Search(const QString& text)
         return;
     if (text.trimmed().isEmpty()) {
         waitingSearch_.reset();
-        const long long selected = selectedSite();
+        const long long selected = SelectedSite();
         if (model_->Show(nullptr)) {
             ShowFound();
-            selectSite(selected);
+            SelectSite(selected);
         }
         return;
     }
@@ -172,12 +172,12 @@ void SiteListDialog::SearchDone(const QString& text, reg::Outcome<std::vector<lo
         ShowTrouble(QString::fromStdString(found.error.message));
         return;
     }
-    const long long selected = selectedSite();
+    const long long selected = SelectedSite();
     const bool recovered = !trouble_.isEmpty();
     trouble_.clear();
     if (model_->Show(&*found) || recovered) {
         ShowFound();
-        selectSite(selected);
+        SelectSite(selected);
     }
 }
 
@@ -186,19 +186,19 @@ void SiteListDialog::ShowFound()
     view_->expandAll();
     if (!trouble_.isEmpty())
         return;
-    summary_->setText(model_->shownCount() == model_->siteCount()
-                          ? tr("Объектов: %1").arg(model_->siteCount())
-                          : tr("Найдено объектов: %1 из %2").arg(model_->shownCount()).arg(model_->siteCount()));
+    summary_->setText(model_->ShownCount() == model_->SiteCount()
+                          ? tr("Объектов: %1").arg(model_->SiteCount())
+                          : tr("Найдено объектов: %1 из %2").arg(model_->ShownCount()).arg(model_->SiteCount()));
     UpdateButtons();
 }
 
-long long SiteListDialog::selectedSite() const
+long long SiteListDialog::SelectedSite() const
 {
     const reg::SiteRow* site = model_->SiteAt(view_->currentIndex());
     return site != nullptr ? site->id : 0;
 }
 
-void SiteListDialog::selectSite(long long id)
+void SiteListDialog::SelectSite(long long id)
 {
     if (!loaded_) {
         wanted_ = id;
@@ -222,17 +222,17 @@ void SiteListDialog::selectSite(long long id)
     UpdateButtons();
 }
 
-bool SiteListDialog::settled() const
+bool SiteListDialog::Settled() const
 {
     return !loading_ && !searching_ && !waitingSearch_;
 }
 
 void SiteListDialog::UpdateButtons()
 {
-    const bool site = selectedSite() != 0;
+    const bool site = SelectedSite() != 0;
     open_->setEnabled(site);
     history_->setEnabled(site);
-    const RegisterAccess& access = service_.access();
+    const RegisterAccess& access = service_.Access();
     const bool mayWrite = loaded_ && (!access.known || access.writable);
     add_->setEnabled(mayWrite);
     edit_->setEnabled(mayWrite && site);
@@ -258,7 +258,7 @@ void SiteListDialog::ShowTrouble(const QString& text)
 
 void SiteListDialog::OpenChosen()
 {
-    chosen_ = selectedSite();
+    chosen_ = SelectedSite();
     if (chosen_ != 0)
         accept();
 }

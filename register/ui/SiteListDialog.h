@@ -26,29 +26,29 @@ public:
     // the chosen one) the site selected.
     void Reload(long long select = 0);
     // The site "Открыть" chose; 0 before.
-    long long chosenSite() const { return chosen_; }
+    long long ChosenSite() const { return chosen_; }
     // The selected site's number; 0 for none (or a group).
-    long long selectedSite() const;
+    long long SelectedSite() const;
     // Selects the site (once the list is loaded; the first site shown for 0 or one not shown).
-    void selectSite(long long id);
+    void SelectSite(long long id);
     // Whether the list shows the register's sites (loaded, no search under way).
-    bool settled() const;
+    bool Settled() const;
 
-    SiteListModel& model() const { return *model_; }
-    QLineEdit* searchEdit() const { return search_; }
-    QTreeView* view() const { return view_; }
+    SiteListModel& Model() const { return *model_; }
+    QLineEdit* SearchEdit() const { return search_; }
+    QTreeView* View() const { return view_; }
     // The register's trouble, or that it only reads.
-    QLabel* notice() const { return notice_; }
-    QLabel* summary() const { return summary_; }
-    QPushButton* openButton() const { return open_; }
-    QPushButton* addButton() const { return add_; }
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* historyButton() const { return history_; }
+    QLabel* Notice() const { return notice_; }
+    QLabel* Summary() const { return summary_; }
+    QPushButton* OpenButton() const { return open_; }
+    QPushButton* AddButton() const { return add_; }
+    QPushButton* EditButton() const { return edit_; }
+    QPushButton* HistoryButton() const { return history_; }
 
 Q_SIGNALS:
-    void addRequested();
-    void editRequested(long long site);
-    void historyRequested(long long site);
+    void AddRequested();
+    void EditRequested(long long site);
+    void HistoryRequested(long long site);
 
 private:
     void Search(const QString& text);

@@ -28,9 +28,9 @@ public:
     // False when that is what it shows already (the view is left alone).
     bool Show(const std::vector<long long>* ids);
 
-    int siteCount() const { return static_cast<int>(sites_.size()); }
-    int shownCount() const { return shown_; }
-    const std::vector<reg::SiteRow>& sites() const { return sites_; }
+    int SiteCount() const { return static_cast<int>(sites_.size()); }
+    int ShownCount() const { return shown_; }
+    const std::vector<reg::SiteRow>& Sites() const { return sites_; }
     // The site on this row, or null for a group's row.
     const reg::SiteRow* SiteAt(const QModelIndex& index) const;
     // The row of the site with this number when it is shown; invalid otherwise.

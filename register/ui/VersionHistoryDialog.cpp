@@ -95,7 +95,7 @@ VersionHistoryDialog::VersionHistoryDialog(RegisterService& service, long long s
     close->setObjectName(QStringLiteral("CloseButton"));
     connect(restore_, &QPushButton::clicked, this, &VersionHistoryDialog::RestoreChosen);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(&service_, &RegisterService::accessKnown, this, &VersionHistoryDialog::UpdateButtons);
+    connect(&service_, &RegisterService::AccessKnown, this, &VersionHistoryDialog::UpdateButtons);
 
     auto* lower = new QWidget(this);
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -148,12 +148,12 @@ void VersionHistoryDialog::Load()
                 versions_->setItem(row, kColumnParents, Cell(parents));
             }
             if (!history_.empty())
-                chooseVersions(history_.back().number);
+                ChooseVersions(history_.back().number);
             UpdateButtons();
         });
 }
 
-void VersionHistoryDialog::chooseVersions(int first, int second)
+void VersionHistoryDialog::ChooseVersions(int first, int second)
 {
     const QSignalBlocker quiet(versions_);
     versions_->clearSelection();
@@ -267,7 +267,7 @@ void VersionHistoryDialog::UpdateButtons()
 {
     const std::vector<int> chosen = ChosenVersions();
     const int newest = history_.empty() ? 0 : history_.back().number;
-    const RegisterAccess& access = service_.access();
+    const RegisterAccess& access = service_.Access();
     const bool readOnly = access.known && !access.writable;
     restore_->setEnabled(!readOnly && chosen.size() == 1 && chosen[0] != newest);
     restore_->setToolTip(readOnly ? access.reason
@@ -322,7 +322,7 @@ void VersionHistoryDialog::RestoreChosen()
                                 .arg((*saved)->version)
                                 .arg((*saved)->theirs)
                           : tr("Версия %1 восстановлена как версия %2.").arg(number).arg((*saved)->version));
-        Q_EMIT restored(site_, (*saved)->version, merged);
+        Q_EMIT Restored(site_, (*saved)->version, merged);
         break;
     }
     case reg::CommitResult::Unchanged:

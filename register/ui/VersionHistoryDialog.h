@@ -29,23 +29,23 @@ public:
                          QWidget* parent = nullptr);
 
     // Chooses the versions to compare (`second` 0: `first` against the one it came from).
-    void chooseVersions(int first, int second = 0);
+    void ChooseVersions(int first, int second = 0);
     // What "Восстановить" does with the one chosen version.
     void RestoreChosen();
     // Whether everything asked of the register has come.
-    bool settled() const { return pending_ == 0; }
+    bool Settled() const { return pending_ == 0; }
 
-    QTableWidget* versions() const { return versions_; }
-    QTableWidget* differences() const { return differences_; }
-    QLabel* comparison() const { return comparison_; }
-    QLabel* notice() const { return notice_; }
-    QPushButton* restoreButton() const { return restore_; }
-    const std::vector<reg::VersionInfo>& history() const { return history_; }
+    QTableWidget* Versions() const { return versions_; }
+    QTableWidget* Differences() const { return differences_; }
+    QLabel* Comparison() const { return comparison_; }
+    QLabel* Notice() const { return notice_; }
+    QPushButton* RestoreButton() const { return restore_; }
+    const std::vector<reg::VersionInfo>& History() const { return history_; }
 
 Q_SIGNALS:
     // The site's newest version is now `version` (restored; merged with what was saved
     // meanwhile when `merged`).
-    void restored(long long site, int version, bool merged);
+    void Restored(long long site, int version, bool merged);
 
 private:
     void Load();

@@ -38,7 +38,7 @@ public:
     TFormCOMPortConfig(LineOwner& line, PortLister listPorts, ErrorBox errorBox, QWidget* parent = nullptr);
     // True when the dialog leaves the port under the name OK gave it: accepted, or
     // cancelled after a failed OK when no port was open to go back to.
-    bool portRenamed() const { return renamed_; }
+    bool PortRenamed() const { return renamed_; }
 
     QComboBox* ComComboBox1 = nullptr; // editable: a device path may be typed
     QLabel* DeviceDetails = nullptr;   // the selected device: its node and driver

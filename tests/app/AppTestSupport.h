@@ -23,35 +23,35 @@ public:
     QStringList calls;
     std::function<void(const QString&)> onCall; // sees each call as it happens
 
-    QString openFileName(QWidget*, const app::FileDialogRequest& r) override
+    QString OpenFileName(QWidget*, const app::FileDialogRequest& r) override
     {
         record(QStringLiteral("open|%1|%2|%3").arg(r.title, r.filter, r.defaultSuffix));
         return next(fileAnswers, QString());
     }
-    QString saveFileName(QWidget*, const app::FileDialogRequest& r) override
+    QString SaveFileName(QWidget*, const app::FileDialogRequest& r) override
     {
         record(QStringLiteral("save|%1|%2|%3|%4").arg(r.title, r.filter, r.defaultSuffix, r.presetName));
         return next(fileAnswers, QString());
     }
-    bool askYesNo(QWidget*, const QString& caption, const QString& text) override
+    bool AskYesNo(QWidget*, const QString& caption, const QString& text) override
     {
         record(QStringLiteral("ask|%1|%2").arg(caption, text));
         return next(yesNoAnswers, false);
     }
-    app::SaveChangesAnswer askSaveChanges(QWidget*, const QString& caption, const QString& text) override
+    app::SaveChangesAnswer AskSaveChanges(QWidget*, const QString& caption, const QString& text) override
     {
         record(QStringLiteral("askSave|%1|%2").arg(caption, text));
         return next(saveAnswers, app::SaveChangesAnswer::Cancel);
     }
-    void warning(QWidget*, const QString& caption, const QString& text) override
+    void Warning(QWidget*, const QString& caption, const QString& text) override
     {
         record(QStringLiteral("warning|%1|%2").arg(caption, text));
     }
-    void error(QWidget*, const QString& caption, const QString& text) override
+    void Error(QWidget*, const QString& caption, const QString& text) override
     {
         record(QStringLiteral("error|%1|%2").arg(caption, text));
     }
-    int exec(QDialog& dialog) override
+    int Exec(QDialog& dialog) override
     {
         record(QStringLiteral("exec|%1").arg(dialog.windowTitle()));
         return onExec ? onExec(dialog) : QDialog::Rejected;

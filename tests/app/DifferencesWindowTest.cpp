@@ -79,8 +79,8 @@ struct Window {
 
     int RowOf(const char* name) const
     {
-        for (int row = 0; row < Table()->rowCount(); ++row)
-            if (Table()->fieldAt(row)->name == name)
+        for (int row = 0; row < Table()->RowCount(); ++row)
+            if (Table()->FieldAt(row)->name == name)
                 return row;
         return -1;
     }
@@ -102,32 +102,32 @@ TEST(DifferencesWindow, ControllerReadIntoACopyAndTwoTickedRowsTaken)
     editor::DifferencesDialog* table = w.Table();
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
-    ASSERT_EQ(table->rowCount(), 3);
+    ASSERT_EQ(table->RowCount(), 3);
     for (const char* name : kChangedFields)
         EXPECT_GE(w.RowOf(name), 0) << name;
     const int phone = w.RowOf("connection.3.phone");
-    EXPECT_EQ(table->table()->item(phone, editor::DifferencesDialog::kColumnNode)->text(), QStringLiteral("Соединение 3"));
-    EXPECT_EQ(table->table()->item(phone, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("+79161234567"));
-    EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
+    EXPECT_EQ(table->Table()->item(phone, editor::DifferencesDialog::kColumnNode)->text(), QStringLiteral("Соединение 3"));
+    EXPECT_EQ(table->Table()->item(phone, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("+79161234567"));
+    EXPECT_EQ(table->Table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Значение в контроллере"));
-    EXPECT_EQ(table->sourceLabel()->text().toStdString(), "Контроллер на " + w.sim->device());
+    EXPECT_EQ(table->SourceLabel()->text().toStdString(), "Контроллер на " + w.sim->device());
 
-    EXPECT_FALSE(table->takeButton()->isEnabled());
-    table->setTicked(phone, true);
-    table->setTicked(w.RowOf("input.5.recovery_time"), true);
-    EXPECT_TRUE(table->takeButton()->isEnabled());
-    EXPECT_EQ(table->takeButton()->text(), QStringLiteral("Взять из контроллера"));
-    table->takeButton()->click();
+    EXPECT_FALSE(table->TakeButton()->isEnabled());
+    table->SetTicked(phone, true);
+    table->SetTicked(w.RowOf("input.5.recovery_time"), true);
+    EXPECT_TRUE(table->TakeButton()->isEnabled());
+    EXPECT_EQ(table->TakeButton()->text(), QStringLiteral("Взять из контроллера"));
+    table->TakeButton()->click();
 
     ConfigurationImage expected = w.working;
     for (const char* name : {"connection.3.phone", "input.5.recovery_time"})
         WriteRawBits(expected, *FindField(name), RawBits(w.controller, *FindField(name)));
     EXPECT_TRUE(w.form->Image == expected) << test::Differences(expected, w.form->Image);
-    ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(table->fieldAt(0)->name, "perimeter.2.entry_delay");
+    ASSERT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->FieldAt(0)->name, "perimeter.2.entry_delay");
 
     // A double click shows the field's node, which then shows the controller's value.
-    Q_EMIT table->table()->cellDoubleClicked(0, editor::DifferencesDialog::kColumnCaption);
+    Q_EMIT table->Table()->cellDoubleClicked(0, editor::DifferencesDialog::kColumnCaption);
     EXPECT_EQ(w.form->TreeView1->currentItem()->text(0).toStdString(), "Периметр 2");
 }
 
@@ -142,10 +142,10 @@ TEST(DifferencesWindow, UndoOfATakeShowsTheNodeOfTheFirstFieldTaken)
     w.actions.withController->trigger();
     editor::DifferencesDialog* table = w.Table();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 3);
-    table->setTicked(w.RowOf("input.5.recovery_time"), true);
-    table->setTicked(w.RowOf("perimeter.2.entry_delay"), true);
-    table->takeButton()->click();
+    ASSERT_EQ(table->RowCount(), 3);
+    table->SetTicked(w.RowOf("input.5.recovery_time"), true);
+    table->SetTicked(w.RowOf("perimeter.2.entry_delay"), true);
+    table->TakeButton()->click();
     const ConfigurationImage taken = w.form->Image;
     table->close();
 
@@ -174,19 +174,19 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     w.actions.withFile->trigger();
     editor::DifferencesDialog* table = w.Table();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->fieldAt(0)->name, "perimeter.4.entry_delay");
-    EXPECT_EQ(table->fieldAt(1)->name, "key.5.user");
-    EXPECT_EQ(table->table()->item(1, editor::DifferencesDialog::kColumnCaption)->text(),
+    ASSERT_EQ(table->RowCount(), 2);
+    EXPECT_EQ(table->FieldAt(0)->name, "perimeter.4.entry_delay");
+    EXPECT_EQ(table->FieldAt(1)->name, "key.5.user");
+    EXPECT_EQ(table->Table()->item(1, editor::DifferencesDialog::kColumnCaption)->text(),
               QStringLiteral("Ключ 5: Имя пользователя"));
-    EXPECT_EQ(table->table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
+    EXPECT_EQ(table->Table()->horizontalHeaderItem(editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Значение в файле"));
     // The window names the file it compares with.
-    EXPECT_EQ(table->sourceLabel()->text().toStdString(), "Файл: " + path.string());
-    EXPECT_EQ(table->sourceLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(table->SourceLabel()->text().toStdString(), "Файл: " + path.string());
+    EXPECT_EQ(table->SourceLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(w.form->Image == w.working);
     // The key table has no node of its own: it is shown on "Периметр 1".
-    Q_EMIT table->table()->cellDoubleClicked(1, editor::DifferencesDialog::kColumnNode);
+    Q_EMIT table->Table()->cellDoubleClicked(1, editor::DifferencesDialog::kColumnNode);
     EXPECT_EQ(w.form->TreeView1->currentItem()->text(0), QStringLiteral("Периметр 1"));
     table->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -199,10 +199,10 @@ TEST(DifferencesWindow, FileComparedWithoutTouchingTheControllerOrTheImage)
     w.actions.withFile->trigger();
     table = w.Table();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(table->table()->item(0, editor::DifferencesDialog::kColumnImage)->text(),
+    ASSERT_EQ(table->RowCount(), 1);
+    EXPECT_EQ(table->Table()->item(0, editor::DifferencesDialog::kColumnImage)->text(),
               QStringLiteral("Баланс: (знак конца FF)"));
-    EXPECT_EQ(table->table()->item(0, editor::DifferencesDialog::kColumnOther)->text(),
+    EXPECT_EQ(table->Table()->item(0, editor::DifferencesDialog::kColumnOther)->text(),
               QStringLiteral("Баланс: (знак конца 00)"));
     table->close();
 
@@ -219,8 +219,8 @@ TEST(DifferencesWindow, CodeWithoutAnItemIsShownByItsCode)
     ConfigurationImage other = image;
     WriteBits(other, input::Type(0), 3); // inputs 1-2 have no temperature sensor
     editor::DifferencesDialog dialog(image, other, QStringLiteral("t"), QStringLiteral("o"), QStringLiteral("take"));
-    ASSERT_EQ(dialog.rowCount(), 1);
-    EXPECT_EQ(dialog.table()->item(0, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("(код 3)"));
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.Table()->item(0, editor::DifferencesDialog::kColumnOther)->text(), QStringLiteral("(код 3)"));
 }
 
 TEST(DifferencesWindow, AllRowsAreTickedAndUntickedAtOnce)
@@ -230,37 +230,37 @@ TEST(DifferencesWindow, AllRowsAreTickedAndUntickedAtOnce)
     w.actions.withFile->trigger();
     editor::DifferencesDialog* table = w.Table();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 3);
+    ASSERT_EQ(table->RowCount(), 3);
     const auto ticked = [table] {
         int count = 0;
-        for (int row = 0; row < table->rowCount(); ++row)
-            count += table->table()->item(row, editor::DifferencesDialog::kColumnNode)->checkState() == Qt::Checked;
+        for (int row = 0; row < table->RowCount(); ++row)
+            count += table->Table()->item(row, editor::DifferencesDialog::kColumnNode)->checkState() == Qt::Checked;
         return count;
     };
-    QPushButton* all = table->tickAllButton();
-    QPushButton* none = table->untickAllButton();
+    QPushButton* all = table->TickAllButton();
+    QPushButton* none = table->UntickAllButton();
     EXPECT_EQ(all->text(), QStringLiteral("Выбрать все"));
     EXPECT_EQ(none->text(), QStringLiteral("Снять все"));
     EXPECT_TRUE(all->isEnabled());
     EXPECT_FALSE(none->isEnabled());
 
-    table->setTicked(1, true);
+    table->SetTicked(1, true);
     EXPECT_TRUE(all->isEnabled());
     EXPECT_TRUE(none->isEnabled());
     all->click();
     EXPECT_EQ(ticked(), 3);
     EXPECT_FALSE(all->isEnabled());
-    EXPECT_TRUE(table->takeButton()->isEnabled());
+    EXPECT_TRUE(table->TakeButton()->isEnabled());
     none->click();
     EXPECT_EQ(ticked(), 0);
     EXPECT_FALSE(none->isEnabled());
-    EXPECT_FALSE(table->takeButton()->isEnabled());
+    EXPECT_FALSE(table->TakeButton()->isEnabled());
 
     // All taken: nothing differs, nothing left to tick.
     all->click();
-    table->takeButton()->click();
+    table->TakeButton()->click();
     EXPECT_TRUE(w.form->Image == w.controller) << test::Differences(w.controller, w.form->Image);
-    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(table->RowCount(), 0);
     EXPECT_FALSE(all->isEnabled());
     EXPECT_FALSE(none->isEnabled());
     table->close();

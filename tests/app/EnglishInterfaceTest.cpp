@@ -410,14 +410,14 @@ TEST_F(EnglishInterface, DifferencesTableHasNoRussianLeft)
     WriteBits(other, input::Type(0), 3); // a code the list of input 1 has no item for
     editor::DifferencesDialog dialog(image, other, QStringLiteral("Differences"), QStringLiteral("In the file"),
                                      QStringLiteral("Take"));
-    ASSERT_EQ(dialog.rowCount(), 11);
-    ASSERT_EQ(dialog.fieldAt(1), &word);
-    EXPECT_EQ(dialog.table()->item(1, editor::DifferencesDialog::kColumnImage)->text(),
+    ASSERT_EQ(dialog.RowCount(), 11);
+    ASSERT_EQ(dialog.FieldAt(1), &word);
+    EXPECT_EQ(dialog.Table()->item(1, editor::DifferencesDialog::kColumnImage)->text(),
               QStringLiteral("BAL (end mark FF)"));
     QStringList russian;
-    for (int row = 0; row < dialog.rowCount(); ++row)
-        for (int column = 0; column < dialog.table()->columnCount(); ++column)
-            if (const QString text = dialog.table()->item(row, column)->text(); HasCyrillic(text))
+    for (int row = 0; row < dialog.RowCount(); ++row)
+        for (int column = 0; column < dialog.Table()->columnCount(); ++column)
+            if (const QString text = dialog.Table()->item(row, column)->text(); HasCyrillic(text))
                 russian << text;
     EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
 }
@@ -448,24 +448,24 @@ TEST_F(EnglishInterface, RegisterDialogsHaveNoRussianLeft)
     }
     const auto form = window();
     SiteActions* actions = InstallSiteActions(*form, QString::fromStdString(file));
-    regui::RegisterService& service = actions->service();
+    regui::RegisterService& service = actions->Service();
     RussianLeftovers leftovers;
-    for (QAction* action : {actions->sitesAction(), actions->historyAction(), actions->settingsAction()})
+    for (QAction* action : {actions->SitesAction(), actions->HistoryAction(), actions->SettingsAction()})
         leftovers.action(action);
 
     regui::SiteListDialog list(service);
-    ASSERT_TRUE(ProcessUntil([&] { return list.settled(); }));
+    ASSERT_TRUE(ProcessUntil([&] { return list.Settled(); }));
     regui::VersionHistoryDialog history(service, site.id, QStringLiteral("Warehouse"));
-    ASSERT_TRUE(ProcessUntil([&] { return history.settled(); }));
-    history.chooseVersions(2);
-    ASSERT_TRUE(ProcessUntil([&] { return history.settled(); }));
+    ASSERT_TRUE(ProcessUntil([&] { return history.Settled(); }));
+    history.ChooseVersions(2);
+    ASSERT_TRUE(ProcessUntil([&] { return history.Settled(); }));
     regui::SiteDetailsDialog adding(service, image, {{{site.id, QStringLiteral("Warehouse")}}, {}});
     regui::SiteDetailsDialog editing(service, site, {});
     adding.Submit(); // no name: the refusal shows
     regui::SaveVersionDialog saving(QStringLiteral("Warehouse"), 2);
     regui::RegisterSettingsDialog choosing(regui::ChooseWindowRegister(QString::fromStdString(file)));
-    choosing.otherButton()->setChecked(true);
-    choosing.textEdit()->setText(QStringLiteral("host=db password=x"));
+    choosing.OtherButton()->setChecked(true);
+    choosing.TextEdit()->setText(QStringLiteral("host=db password=x"));
     choosing.Submit();
     ConfigurationImage mine = image;
     ConfigurationImage theirs = image;
@@ -473,17 +473,17 @@ TEST_F(EnglishInterface, RegisterDialogsHaveNoRussianLeft)
     theirs.MainEeprom[200] ^= 0x04;
     editor::DifferencesDialog conflict(mine, theirs, QStringLiteral("Clash"), QStringLiteral("Version 3"),
                                        QStringLiteral("Save"));
-    conflict.showConflicts(image, QStringLiteral("Was"), FieldDifferences(mine, theirs));
+    conflict.ShowConflicts(image, QStringLiteral("Was"), FieldDifferences(mine, theirs));
     for (QWidget* dialog : std::initializer_list<QWidget*>{&list, &history, &adding, &editing, &saving, &choosing,
                                                            &conflict})
         leftovers.walk(dialog);
-    for (QTableWidget* table : {history.versions(), history.differences(), conflict.table()})
+    for (QTableWidget* table : {history.Versions(), history.Differences(), conflict.Table()})
         for (int row = 0; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column)
                 if (const auto* item = table->item(row, column); item && HasCyrillic(item->text()))
                     leftovers.found << item->text();
     EXPECT_TRUE(leftovers.found.isEmpty()) << leftovers.found.join(u'\n').toStdString();
-    EXPECT_GT(history.differences()->rowCount(), 0);
+    EXPECT_GT(history.Differences()->rowCount(), 0);
 }
 
 TEST_F(EnglishInterface, InputChartHasNoRussianLeft)

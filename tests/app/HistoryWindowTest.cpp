@@ -192,9 +192,9 @@ TEST(HistoryWindowTest, ComparingABackupShowsTheFieldsThatDifferFromTheImage)
 
     auto* table = w.form->findChild<editor::DifferencesDialog*>();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_FALSE(table->table()->item(0, editor::DifferencesDialog::kColumnCaption)->text().isEmpty());
-    EXPECT_EQ(table->sourceLabel()->text().toStdString(),
+    ASSERT_EQ(table->RowCount(), 1);
+    EXPECT_FALSE(table->Table()->item(0, editor::DifferencesDialog::kColumnCaption)->text().isEmpty());
+    EXPECT_EQ(table->SourceLabel()->text().toStdString(),
               "Резервная копия: " + BackupStore().List().at(0).path.string());
     EXPECT_EQ(w.form->Image, before); // nothing taken yet
     EXPECT_TRUE(BackupStore().List(kImageFolder).empty());

@@ -52,7 +52,7 @@ struct Window {
 TEST(KeyListActions, ExportWritesTheGridAsShownAndImportRefillsIt)
 {
     Window w;
-    w.panel->setKey(2, QStringLiteral("00000000000000AB"), QStringLiteral("Оля")); // typed, not committed yet
+    w.panel->SetKey(2, QStringLiteral("00000000000000AB"), QStringLiteral("Оля")); // typed, not committed yet
     const std::string exported = w.folder.file("keys.csv").string();
     w.dialogs->fileAnswers.push_back(QString::fromStdString(exported));
     w.press("ExportKeysButton");
@@ -65,10 +65,10 @@ TEST(KeyListActions, ExportWritesTheGridAsShownAndImportRefillsIt)
     w.dialogs->fileAnswers.push_back(QString::fromStdString(list));
     w.press("ImportKeysButton");
 
-    EXPECT_EQ(w.panel->keyCodeAt(5), QStringLiteral("FEDCBA9876543210"));
-    EXPECT_EQ(w.panel->keyGrid()->userNameAt(5), QStringLiteral("Петр"));
-    EXPECT_TRUE(w.panel->keyGrid()->markedAt(5)); // perimeter 2 is on screen
-    EXPECT_EQ(w.panel->keyCodeAt(1).trimmed(), QString());
+    EXPECT_EQ(w.panel->KeyCodeAt(5), QStringLiteral("FEDCBA9876543210"));
+    EXPECT_EQ(w.panel->Grid()->UserNameAt(5), QStringLiteral("Петр"));
+    EXPECT_TRUE(w.panel->Grid()->MarkedAt(5)); // perimeter 2 is on screen
+    EXPECT_EQ(w.panel->KeyCodeAt(1).trimmed(), QString());
     EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), std::string(16, ' ')); // the image takes it with the commit
     w.form->SelectNode(NodeOf(PanelKind::Perimeter, 2));
     EXPECT_EQ(DecodeKeyCode(w.form->Image, 4), "FEDCBA9876543210");
@@ -103,8 +103,8 @@ TEST(KeyListActions, BadListIsListedByLineAndTheGridStays)
     EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 3: код ключа 0123456789ABCDEF есть и в строке 2")))
         << w.dialogs->calls[1].toStdString();
     EXPECT_TRUE(w.dialogs->calls[1].contains(QStringLiteral("Строка 4:")));
-    EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
-    EXPECT_TRUE(w.panel->keyGrid()->markedAt(1));
+    EXPECT_EQ(w.panel->KeyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
+    EXPECT_TRUE(w.panel->Grid()->MarkedAt(1));
 }
 
 // A FIFO once held the window in the import's open; a huge file was read whole. Both
@@ -126,7 +126,7 @@ TEST(KeyListActions, ListsThatAreNoRegularFileOrTooLargeAreRefusedWithTheCause)
         ASSERT_EQ(w.dialogs->calls.size(), 2) << path;
         EXPECT_TRUE(w.dialogs->calls[1].startsWith(QStringLiteral("warning|Импорт ключей|"))) << path;
         EXPECT_TRUE(w.dialogs->calls[1].contains(cause)) << w.dialogs->calls[1].toStdString();
-        EXPECT_EQ(w.panel->keyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
+        EXPECT_EQ(w.panel->KeyCodeAt(1), QStringLiteral("0123456789ABCDEF"));
     }
 
     w.dialogs->calls.clear();

@@ -114,9 +114,9 @@ TEST_F(LiveWindow, ClockPanelShowsBothClocks)
     sim.control("set clock 9 3 5 7 4");
     auto* clock = panel<editor::ClockPanel>();
     ASSERT_NE(clock, nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText() == QStringLiteral("05.03.09 07:04:00"); }));
-    EXPECT_FALSE(clock->computerClockText().contains(u' ' + QString(u' ')));
-    EXPECT_EQ(clock->computerClockText().size(), 17);
+    ASSERT_TRUE(ProcessUntil([&] { return clock->ControllerClockText() == QStringLiteral("05.03.09 07:04:00"); }));
+    EXPECT_FALSE(clock->ComputerClockText().contains(u' ' + QString(u' ')));
+    EXPECT_EQ(clock->ComputerClockText().size(), 17);
 }
 
 TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
@@ -127,7 +127,7 @@ TEST_F(LiveWindow, ClockButtonSetsTheControllersClock)
     ASSERT_TRUE(ProcessUntil([&] { return monitor->Running(); }));
     form->Requests.RequestClockSet(clocks::ParseClockText("31.12.23 23:58:00"));
     ASSERT_TRUE(ProcessUntil([&] { return sim.count("setclock") == 1; }));
-    ASSERT_TRUE(ProcessUntil([&] { return clock->controllerClockText().startsWith(u"31.12.23 23:5"); }));
+    ASSERT_TRUE(ProcessUntil([&] { return clock->ControllerClockText().startsWith(u"31.12.23 23:5"); }));
 }
 
 TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
@@ -140,8 +140,8 @@ TEST_F(LiveWindow, KeyAtTheReaderLandsInTheKeyTableAndIsWarnedAboutOncePerTouch)
     const QString duplicate =
         QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 0123456789ABCDEF, уже внесен в таблицу");
     sim.control("key 0123456789ABCDEF");
-    ASSERT_TRUE(ProcessUntil([&] { return perimeter->keyCodeAt(row) == QStringLiteral("0123456789ABCDEF"); }));
-    EXPECT_EQ(perimeter->keyGrid()->userNameAt(row), QStringLiteral("KEY%1").arg(row));
+    ASSERT_TRUE(ProcessUntil([&] { return perimeter->KeyCodeAt(row) == QStringLiteral("0123456789ABCDEF"); }));
+    EXPECT_EQ(perimeter->Grid()->UserNameAt(row), QStringLiteral("KEY%1").arg(row));
     const int reads = sim.count("key");
     ASSERT_TRUE(ProcessUntil([&] { return sim.count("key") >= reads + 2; }));
     EXPECT_TRUE(dialogs->calls.isEmpty()) << "the same touch: " << dialogs->calls.join(u'\n').toStdString();
@@ -166,17 +166,17 @@ TEST_F(LiveWindow, KeyIsNotEnteredOnceThePerimeterPanelWasLeft)
     MonitorView& view = *connection;
     const int perimeterNode = NodeOf(PanelKind::Perimeter, 0);
     form->SelectNode(perimeterNode);
-    const std::vector<std::string> codes = perimeter->keyCodes();
+    const std::vector<std::string> codes = perimeter->KeyCodes();
     form->SelectNode(NodeOf(PanelKind::Connection, 0));
     view.TouchKeyRead("0101010101010101", true);
     form->SelectNode(perimeterNode);
-    EXPECT_EQ(perimeter->keyCodes(), codes);
+    EXPECT_EQ(perimeter->KeyCodes(), codes);
 
     view.TouchKeyRead("0101010101010101", true);
     const TouchKeyPlacement placement = PlaceTouchKey(codes, "0101010101010101", true);
     ASSERT_EQ(placement.step, TouchKeyPlacement::Step::Enter);
-    EXPECT_EQ(perimeter->keyCodeAt(placement.row), QStringLiteral("0101010101010101"));
-    EXPECT_EQ(perimeter->keyGrid()->userNameAt(placement.row), QString::fromStdString(placement.name));
+    EXPECT_EQ(perimeter->KeyCodeAt(placement.row), QStringLiteral("0101010101010101"));
+    EXPECT_EQ(perimeter->Grid()->UserNameAt(placement.row), QString::fromStdString(placement.name));
 }
 
 // The warning comes while the operator types a file name into a file dialog (or works
@@ -189,7 +189,7 @@ TEST_F(LiveWindow, DuplicateKeyWarningNeverTakesTheFocusFromAnotherModalWindow)
     form->SelectNode(NodeOf(PanelKind::Perimeter, 0));
     auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
-    perimeter->setKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
+    perimeter->SetKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
     const QString duplicate =
         QStringLiteral("warning|Регистрация ключей Touch Memory|Ключ с кодом: 00000000000000AA, уже внесен в таблицу");
 
@@ -336,7 +336,7 @@ TEST_F(LiveWindow, StoppingFromInsideTheDuplicateMessageReturns)
     form->SelectNode(NodeOf(PanelKind::Perimeter, 0));
     auto* perimeter = panel<editor::PerimeterPanel>();
     ASSERT_NE(perimeter, nullptr);
-    perimeter->setKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
+    perimeter->SetKey(5, QStringLiteral("00000000000000AA"), QStringLiteral("X"));
     sim.control("key 00000000000000AA");
     bool stopped = false;
     dialogs->onCall = [&](const QString& call) {

@@ -47,9 +47,9 @@ public:
         : PanelFamily(image, kind, parent), log_(log)
     {
     }
-    void prepare(int r) override { log_ << QStringLiteral("prepare %1").arg(NodeOf(kind(), r)); }
-    void commit(int r) override { log_ << QStringLiteral("commit %1").arg(NodeOf(kind(), r)); }
-    void fill(int r) override { log_ << QStringLiteral("fill %1").arg(NodeOf(kind(), r)); }
+    void Prepare(int r) override { log_ << QStringLiteral("prepare %1").arg(NodeOf(Kind(), r)); }
+    void Commit(int r) override { log_ << QStringLiteral("commit %1").arg(NodeOf(Kind(), r)); }
+    void Fill(int r) override { log_ << QStringLiteral("fill %1").arg(NodeOf(Kind(), r)); }
 
 private:
     QStringList& log_;

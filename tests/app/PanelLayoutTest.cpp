@@ -87,7 +87,7 @@ TEST(PanelLayout, EveryPanelFitsItsAreaWithNothingCut)
     FillWithLongestTexts(window.Image);
     // "Установить" beside the PIN too, as while the SIM waits for its PIN.
     if (auto* general = window.Panel<editor::GeneralPanel>())
-        general->showNetworkState(2);
+        general->ShowNetworkState(2);
     window.show();
 
     for (int n = 0; n < TForm1::kNodeCount; ++n) {

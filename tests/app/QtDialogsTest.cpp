@@ -112,7 +112,7 @@ TEST(QtDialogsQuestion, ReturnAnswersNo)
             test::StrikeKey(box, Qt::Key_Return);
     });
     presser.start(10);
-    EXPECT_FALSE(dialogs.askYesNo(nullptr, QStringLiteral("Установка PIN-кода"), QStringLiteral("Отправить?")));
+    EXPECT_FALSE(dialogs.AskYesNo(nullptr, QStringLiteral("Установка PIN-кода"), QStringLiteral("Отправить?")));
 }
 
 } // namespace

@@ -61,8 +61,8 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockGoesToAPrivateFolderInTheHome)
 
     SingleInstance first;
     SingleInstance second;
-    EXPECT_EQ(first.acquire(path), SingleInstance::Result::Acquired);
-    EXPECT_EQ(second.acquire(path), SingleInstance::Result::HeldByAnother);
+    EXPECT_EQ(first.Acquire(path), SingleInstance::Result::Acquired);
+    EXPECT_EQ(second.Acquire(path), SingleInstance::Result::HeldByAnother);
 }
 
 TEST(SingleInstance, ALockFolderOthersCouldChangeIsRefused)
@@ -76,18 +76,18 @@ TEST(SingleInstance, ALockFolderOthersCouldChangeIsRefused)
     fs::permissions(dir.file("private"), fs::perms::owner_all);
 
     SingleInstance lock;
-    EXPECT_EQ(lock.acquire((shared / "tarnex.lock").string()), SingleInstance::Result::Failed);
+    EXPECT_EQ(lock.Acquire((shared / "tarnex.lock").string()), SingleInstance::Result::Failed);
     EXPECT_FALSE(fs::exists(shared / "tarnex.lock"));
-    EXPECT_EQ(lock.acquire((dir.file("link") / "tarnex.lock").string()), SingleInstance::Result::Failed);
+    EXPECT_EQ(lock.Acquire((dir.file("link") / "tarnex.lock").string()), SingleInstance::Result::Failed);
     if (::geteuid() == 0) {
         if (const passwd* nobody = ::getpwnam("nobody")) {
             ASSERT_EQ(::chown(dir.file("private").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            EXPECT_EQ(lock.acquire((dir.file("private") / "tarnex.lock").string()), SingleInstance::Result::Failed)
+            EXPECT_EQ(lock.Acquire((dir.file("private") / "tarnex.lock").string()), SingleInstance::Result::Failed)
                 << "another user's folder";
             ASSERT_EQ(::chown(dir.file("private").c_str(), 0, 0), 0);
         }
     }
-    EXPECT_EQ(lock.acquire((dir.file("private") / "tarnex.lock").string()), SingleInstance::Result::Acquired);
+    EXPECT_EQ(lock.Acquire((dir.file("private") / "tarnex.lock").string()), SingleInstance::Result::Acquired);
 }
 
 } // namespace

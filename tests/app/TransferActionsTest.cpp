@@ -61,11 +61,11 @@ public:
         : PanelFamily(image, PanelKind::General, parent), log_(log)
     {
     }
-    void commit(int) override { log_.push_back(ShownTransferDialog() ? "commit during the transfer" : "commit"); }
-    void fill(int) override
+    void Commit(int) override { log_.push_back(ShownTransferDialog() ? "commit during the transfer" : "commit"); }
+    void Fill(int) override
     {
         log_.push_back(ShownTransferDialog() ? "fill during the transfer" : "fill");
-        filled = image();
+        filled = Image();
     }
     ConfigurationImage filled;
 

@@ -25,10 +25,10 @@ protected:
     ClockPanelTest()
     {
         ApplyDefaults(image);
-        QObject::connect(&panel, &ClockPanel::clockSetRequested,
+        QObject::connect(&panel, &ClockPanel::ClockSetRequested,
                          [this](const clocks::ClockValues& values) { requested.push_back(values); });
-        QObject::connect(&panel, &ClockPanel::controllerClockEditing, [this](bool on) { editing = on; });
-        panel.setWarningSink([this](const QString& caption, const QString& text) {
+        QObject::connect(&panel, &ClockPanel::ControllerClockEditing, [this](bool on) { editing = on; });
+        panel.SetWarningSink([this](const QString& caption, const QString& text) {
             warnings.push_back(caption + u'|' + text);
         });
         panel.resize(713, 500);
@@ -55,9 +55,9 @@ protected:
     }
     void pressSetButton()
     {
-        SendMouseAtCentre(panel.setClockButton(), QEvent::MouseButtonPress);
+        SendMouseAtCentre(panel.SetClockButton(), QEvent::MouseButtonPress);
         pressedRequest = !requested.empty();
-        SendMouseAtCentre(panel.setClockButton(), QEvent::MouseButtonRelease);
+        SendMouseAtCentre(panel.SetClockButton(), QEvent::MouseButtonRelease);
     }
 
     ConfigurationImage image;
@@ -80,9 +80,9 @@ TEST_F(ClockPanelTest, ListsAndNames)
     EXPECT_EQ(box("CheckBoxInfoIn8")->text(), "Вх.8");
     EXPECT_EQ(box("CheckBoxInfoOut2")->text(), "Реле 2");
     EXPECT_EQ(box("CheckBoxInfoOut7")->text(), "Вых.5");
-    EXPECT_EQ(panel.controllerClockText(), ClockPanel::kEmptyControllerClock);
-    EXPECT_EQ(panel.computerClockText(), ClockPanel::kEmptyComputerClock);
-    EXPECT_TRUE(panel.computerClock()->isReadOnly());
+    EXPECT_EQ(panel.ControllerClockText(), ClockPanel::kEmptyControllerClock);
+    EXPECT_EQ(panel.ComputerClockText(), ClockPanel::kEmptyComputerClock);
+    EXPECT_TRUE(panel.ComputerClock()->isReadOnly());
 }
 
 TEST_F(ClockPanelTest, TypedTimesAreCappedAndStoredWithTheDayPattern)
@@ -105,33 +105,33 @@ TEST_F(ClockPanelTest, TypedTimesAreCappedAndStoredWithTheDayPattern)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        panel.fill(0);
+        panel.Fill(0);
         TypeIntoBlankMask(time(2), QString::fromLatin1(c.typed));
         days(2)->setCurrentIndex(c.pattern);
-        panel.commit(0);
+        panel.Commit(0);
         EXPECT_EQ(flash(4), c.minuteByte);
         EXPECT_EQ(flash(5), c.hourByte);
-        panel.fill(0);
-        EXPECT_EQ(time(2)->maskedText(), QString::fromLatin1(c.shownAfter));
+        panel.Fill(0);
+        EXPECT_EQ(time(2)->MaskedText(), QString::fromLatin1(c.shownAfter));
         EXPECT_EQ(days(2)->currentIndex(), c.hourByte >> 5);
     }
-    EXPECT_EQ(time(1)->maskedText(), "00:00") << "the other points are untouched";
+    EXPECT_EQ(time(1)->MaskedText(), "00:00") << "the other points are untouched";
 }
 
 TEST_F(ClockPanelTest, EmptyTimeKeepsItsFlagsAndShowsNoNotification)
 {
     flash(8) = 0xC0 | 30; // point 4: both messages at 12:30 every day
     flash(9) = 1 << 5 | 12;
-    panel.fill(0);
+    panel.Fill(0);
     EXPECT_EQ(days(4)->currentText(), "Каждый день.");
-    EXPECT_EQ(time(4)->maskedText(), "12:30");
-    time(4)->setMaskedText(QString());
-    panel.commit(0);
+    EXPECT_EQ(time(4)->MaskedText(), "12:30");
+    time(4)->SetMaskedText(QString());
+    panel.Commit(0);
     EXPECT_EQ(flash(8), 0xC0);
     EXPECT_EQ(flash(9), 0x00);
-    panel.fill(0);
+    panel.Fill(0);
     EXPECT_EQ(days(4)->currentText(), "Нет оповещения.");
-    EXPECT_EQ(time(4)->maskedText(), "00:00") << "a cleared entry holds hour 0, minute 0";
+    EXPECT_EQ(time(4)->MaskedText(), "00:00") << "a cleared entry holds hour 0, minute 0";
     EXPECT_TRUE(box("CheckBoxTest4")->isChecked());
     EXPECT_TRUE(box("CheckBoxInfo4")->isChecked());
 }
@@ -145,10 +145,10 @@ TEST_F(ClockPanelTest, OutOfRangeStoredTimeIsClearedWhenShown)
     for (const Case c : {Case{0x80 | 15, 1 << 5 | 24, 0x80}, Case{0x40 | 60, 7 << 5 | 5, 0x40}, Case{0xFF, 0xFF, 0xC0}}) {
         flash(2) = c.minuteByte;
         flash(3) = c.hourByte;
-        panel.fill(0);
+        panel.Fill(0);
         EXPECT_EQ(flash(2), c.minuteAfter);
         EXPECT_EQ(flash(3), 0x00);
-        EXPECT_EQ(time(1)->maskedText(), "--:--");
+        EXPECT_EQ(time(1)->MaskedText(), "--:--");
         EXPECT_EQ(days(1)->currentText(), "Нет оповещения.");
         EXPECT_EQ(box("CheckBoxTest1")->isChecked(), (c.minuteByte & 0x40) != 0);
         EXPECT_EQ(box("CheckBoxInfo1")->isChecked(), (c.minuteByte & 0x80) != 0);
@@ -159,23 +159,23 @@ TEST_F(ClockPanelTest, MessageFlagsAndContentBoxesOwnTheirBits)
 {
     main(157) = 0x00;
     main(158) = 0xFF;
-    panel.fill(0);
+    panel.Fill(0);
     box("CheckBoxInfo3")->setChecked(true);
     box("CheckBoxTest3")->setChecked(false);
     box("CheckBoxInfoIn1")->setChecked(true);
     box("CheckBoxInfoIn8")->setChecked(true);
     box("CheckBoxInfoOut7")->setChecked(false); // "Вых.5"
-    panel.commit(0);
+    panel.Commit(0);
     EXPECT_EQ(flash(6), 0x80);
     EXPECT_EQ(main(157), 0x81);
     EXPECT_EQ(main(158), 0xBF) << "bit 6 cleared, bit 7 kept";
 
     main(158) = 0x01;
-    panel.fill(0);
+    panel.Fill(0);
     EXPECT_TRUE(box("CheckBoxInfoOut1")->isChecked());
     EXPECT_FALSE(box("CheckBoxInfoOut2")->isChecked());
     main(158) = 0x80;
-    panel.commit(0);
+    panel.Commit(0);
     EXPECT_EQ(main(158), 0x81);
 }
 
@@ -199,8 +199,8 @@ TEST_F(ClockPanelTest, FillThenCommitChangesOnlyOutOfRangeTimes)
                 hourByte = 0;
             }
         }
-        panel.fill(0);
-        panel.commit(0);
+        panel.Fill(0);
+        panel.Commit(0);
         ASSERT_TRUE(image == expected) << "round " << round << "\n" << Differences(expected, image);
     }
 }
@@ -225,9 +225,9 @@ TEST_F(ClockPanelTest, SetButtonChecksTheTypedClockOnThePress)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         warnings.clear();
-        panel.setControllerClockText(QString::fromLatin1(c.text));
+        panel.SetControllerClockText(QString::fromLatin1(c.text));
         const std::string shown =
-            clocks::FormatClockText(clocks::ParseClockText(panel.controllerClockText().toStdString()), 0);
+            clocks::FormatClockText(clocks::ParseClockText(panel.ControllerClockText().toStdString()), 0);
         pressSetButton();
         EXPECT_EQ(pressedRequest, c.message == nullptr) << "acts on the press itself";
         if (c.message == nullptr) {
@@ -243,13 +243,13 @@ TEST_F(ClockPanelTest, SetButtonChecksTheTypedClockOnThePress)
 
 TEST_F(ClockPanelTest, TypedControllerClockHasFixedSeconds)
 {
-    TypeIntoBlankMask(panel.controllerClock(), "050309070459");
-    EXPECT_EQ(panel.controllerClockText(), "05.03.09 07:04:00");
+    TypeIntoBlankMask(panel.ControllerClock(), "050309070459");
+    EXPECT_EQ(panel.ControllerClockText(), "05.03.09 07:04:00");
     pressSetButton();
     EXPECT_EQ(clockText(), "05.03.09 07:04:00");
 
-    panel.setControllerClockText(QStringLiteral("05.03.09 07:04:37"));
-    EXPECT_EQ(panel.controllerClockText(), "05.03.09 07:04:00");
+    panel.SetControllerClockText(QStringLiteral("05.03.09 07:04:37"));
+    EXPECT_EQ(panel.ControllerClockText(), "05.03.09 07:04:00");
 }
 
 // The edit steps over its literals by itself after a field's last digit; a separator
@@ -269,28 +269,28 @@ TEST_F(ClockPanelTest, TypedSeparatorsStepOverTheEditsOwn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        TypeIntoBlankMask(panel.controllerClock(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(panel.controllerClockText().toStdString(), c.shown);
+        TypeIntoBlankMask(panel.ControllerClock(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(panel.ControllerClockText().toStdString(), c.shown);
         pressSetButton();
         EXPECT_EQ(clockText(), c.shown);
     }
     // A separator typed where the edit has not stepped over one is no digit: it is
     // ignored or fills up its field, as the edit always did.
     TypeIntoBlankMask(time(1), QStringLiteral("07:30"));
-    EXPECT_EQ(time(1)->maskedText().toStdString(), "07:30");
+    EXPECT_EQ(time(1)->MaskedText().toStdString(), "07:30");
     // A blank typed into a field on purpose (the cursor put there by the operator) still
     // blanks that position.
-    panel.setControllerClockText(QStringLiteral("01.01.25 10:00"));
-    panel.controllerClock()->setCursorPosition(9);
-    test::TypeInto(panel.controllerClock(), QStringLiteral(" "));
-    EXPECT_EQ(panel.controllerClockText().toStdString(), "01.01.25  0:00:00");
+    panel.SetControllerClockText(QStringLiteral("01.01.25 10:00"));
+    panel.ControllerClock()->setCursorPosition(9);
+    test::TypeInto(panel.ControllerClock(), QStringLiteral(" "));
+    EXPECT_EQ(panel.ControllerClockText().toStdString(), "01.01.25  0:00:00");
 }
 
 TEST_F(ClockPanelTest, SyncButtonSendsTheComputerClockWithoutChecks)
 {
-    panel.setComputerClockText(QStringLiteral("99.99.99 99:99:42"));
-    EXPECT_EQ(panel.computerClockText(), "99.99.99 99:99:42");
-    panel.syncClockButton()->click();
+    panel.SetComputerClockText(QStringLiteral("99.99.99 99:99:42"));
+    EXPECT_EQ(panel.ComputerClockText(), "99.99.99 99:99:42");
+    panel.SyncClockButton()->click();
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(clockText(), "99.99.99 99:99:00");
 }
@@ -300,7 +300,7 @@ TEST_F(ClockPanelTest, ControllerClockFocusTellsTheMonitor)
     panel.show();
     panel.activateWindow();
     QApplication::setActiveWindow(&panel);
-    panel.controllerClock()->setFocus();
+    panel.ControllerClock()->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(editing);
     time(1)->setFocus();

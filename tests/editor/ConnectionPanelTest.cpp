@@ -71,10 +71,10 @@ TEST_F(ConnectionPanelTest, ListsAreFilledAtConstructionWithTheirItemsInOrder)
 TEST_F(ConnectionPanelTest, FillShowsTheConnectionNumberInTheHeading)
 {
     ApplyDefaults(image);
-    panel.fill(5);
+    panel.Fill(5);
     EXPECT_EQ(control<QLabel>("Label74")->text(), "Соединение 6");
     EXPECT_EQ(list("ComboBoxGroupNum")->currentText(), "6");
-    EXPECT_EQ(panel.phoneEdit()->maskedText(), "+7" + QString(16, u' '));
+    EXPECT_EQ(panel.PhoneEdit()->MaskedText(), "+7" + QString(16, u' '));
 }
 
 // Call duration: list index <-> code in bits 0-5 of byte 15; bits 6-7 belong to the
@@ -97,18 +97,18 @@ TEST_F(ConnectionPanelTest, CallDurationCodeMapsToItsListItem)
     auto* onLine = list("ComboBoxOnLineTime");
     for (const Case& c : cases) {
         at(3, 15) = static_cast<Byte>(0x40 | c.code);
-        panel.fill(3);
+        panel.Fill(3);
         EXPECT_EQ(onLine->currentIndex(), c.index) << "code " << c.code;
-        panel.commit(3);
+        panel.Commit(3);
         EXPECT_EQ(at(3, 15), 0x40 | c.stored) << "code " << c.code;
     }
 
     at(3, 15) = 0x40;
-    panel.fill(3);
+    panel.Fill(3);
     const std::pair<int, unsigned> chosen[] = {{1, 61}, {61, 60}, {0, 0}, {2, 1}};
     for (auto [index, code] : chosen) {
         SelectAsOperator(onLine, index);
-        panel.commit(3);
+        panel.Commit(3);
         EXPECT_EQ(at(3, 15), 0x40 | code) << "item " << index;
     }
 }
@@ -138,9 +138,9 @@ TEST_F(ConnectionPanelTest, ListsWriteTheirIndexIntoTheirOwnBits)
             at(2, 9) &= 0xBF; // the connection type, always written 0
             at(2, 15) = static_cast<Byte>((at(2, 15) & 0xC0) | 5); // a valid duration
             const ConfigurationImage before = image;
-            panel.fill(2);
+            panel.Fill(2);
             SelectAsOperator(list(c.name), c.index);
-            panel.commit(2);
+            panel.Commit(2);
             const unsigned mask = ((1u << c.width) - 1u) << c.firstBit;
             const unsigned expected = (before.ModemEeprom[static_cast<std::size_t>(34 + c.byte)] & ~mask) |
                                       (static_cast<unsigned>(c.index) << c.firstBit);
@@ -152,7 +152,7 @@ TEST_F(ConnectionPanelTest, ListsWriteTheirIndexIntoTheirOwnBits)
             }
 
             // and back: the stored value selects the same item
-            panel.fill(2);
+            panel.Fill(2);
             EXPECT_EQ(list(c.name)->currentIndex(), c.index) << c.name;
         }
     }
@@ -184,7 +184,7 @@ TEST_F(ConnectionPanelTest, CheckBoxesOwnOneBitEach)
         // image -> control: only this box is checked for a record holding only this bit
         setRecord(6, 0);
         at(6, c.byte) = static_cast<Byte>(1u << c.bit);
-        panel.fill(6);
+        panel.Fill(6);
         for (QCheckBox* other : panel.findChildren<QCheckBox*>())
             EXPECT_EQ(other->isChecked(), other->objectName() == c.name) << c.name << " shows " << other->objectName().toStdString();
 
@@ -193,9 +193,9 @@ TEST_F(ConnectionPanelTest, CheckBoxesOwnOneBitEach)
         at(6, 9) = 0xBF;
         at(6, 15) = 0x3D;
         const ConfigurationImage before = image;
-        panel.fill(6);
+        panel.Fill(6);
         box(c.name)->click();
-        panel.commit(6);
+        panel.Commit(6);
         for (int b = 0; b < kRecordSize; ++b) {
             const Byte want = before.ModemEeprom[static_cast<std::size_t>(102 + b)] ^
                               (b == c.byte ? static_cast<Byte>(1u << c.bit) : Byte{0});
@@ -209,10 +209,10 @@ TEST_F(ConnectionPanelTest, ConnectionTypeBitIsAlwaysWrittenZero)
     for (Byte byte9 : {Byte{0x40}, Byte{0xFF}}) {
         setRecord(4, 0);
         at(4, 9) = byte9;
-        panel.fill(4);
+        panel.Fill(4);
         EXPECT_EQ(list("ComboBoxVoiceData")->currentIndex(), 0);
         SelectAsOperator(list("ComboBoxVoiceData"), 1);
-        panel.commit(4);
+        panel.Commit(4);
         EXPECT_EQ(at(4, 9), byte9 & 0xBF);
     }
 }
@@ -243,27 +243,27 @@ TEST_F(ConnectionPanelTest, PhoneNumberKeepsItsPlusAndClosesUpGaps)
         {"123456789012345678", {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78}, "123456789012345678"},
     };
     for (const Case& c : cases) {
-        panel.fill(1);
-        panel.phoneEdit()->setText(c.text);
-        panel.commit(1);
+        panel.Fill(1);
+        panel.PhoneEdit()->setText(c.text);
+        panel.Commit(1);
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(at(1, i), c.bytes[static_cast<std::size_t>(i)]) << c.text.toStdString() << " byte " << i;
-        panel.fill(1);
-        EXPECT_EQ(panel.phoneEdit()->maskedText(), c.shown.leftJustified(18, u' ')) << c.text.toStdString();
+        panel.Fill(1);
+        EXPECT_EQ(panel.PhoneEdit()->MaskedText(), c.shown.leftJustified(18, u' ')) << c.text.toStdString();
     }
 }
 
 TEST_F(ConnectionPanelTest, PhoneNumberTypedWithBlanksIsStoredWithoutThem)
 {
-    panel.fill(0);
-    MaskEdit* phone = panel.phoneEdit();
+    panel.Fill(0);
+    MaskEdit* phone = panel.PhoneEdit();
     phone->setFocus();
     phone->selectAll();
     test::PressKey(phone, Qt::Key_Delete);
     phone->home(false);
     test::TypeInto(phone, "+7 91");
-    EXPECT_EQ(phone->maskedText(), "+7 91" + QString(13, u' '));
-    panel.commit(0);
+    EXPECT_EQ(phone->MaskedText(), "+7 91" + QString(13, u' '));
+    panel.Commit(0);
     EXPECT_EQ(at(0, 0), 0xA7);
     EXPECT_EQ(at(0, 1), 0x91);
     EXPECT_EQ(at(0, 2), 0xFF);
@@ -273,11 +273,11 @@ TEST_F(ConnectionPanelTest, LastConnectionStaysInsideItsRecord)
 {
     image.ModemEeprom.fill(0x5A);
     const ConfigurationImage before = image;
-    panel.fill(7);
-    panel.phoneEdit()->setText("+79998887766");
+    panel.Fill(7);
+    panel.PhoneEdit()->setText("+79998887766");
     SelectAsOperator(list("ComboBoxGroupNum"), 2);
     box("CheckBoxMaskSInput8")->click();
-    panel.commit(7);
+    panel.Commit(7);
     for (std::size_t i = 0; i < image.ModemEeprom.size(); ++i) {
         if (i < 119 || i > 135) {
             EXPECT_EQ(image.ModemEeprom[i], before.ModemEeprom[i]) << "byte " << i;
@@ -292,15 +292,15 @@ TEST_F(ConnectionPanelTest, DispatchedByPanelNumbersTwoToNine)
 {
     ApplyDefaults(image);
     PanelEditor editor;
-    editor.addFamily(&panel);
+    editor.AddFamily(&panel);
     editor.FillPanel(9);
-    EXPECT_EQ(panel.heading()->text(), "Соединение 8");
-    EXPECT_EQ(panel.groupList()->currentIndex(), 7);
-    SelectAsOperator(panel.groupList(), 0);
+    EXPECT_EQ(panel.Heading()->text(), "Соединение 8");
+    EXPECT_EQ(panel.GroupList()->currentIndex(), 7);
+    SelectAsOperator(panel.GroupList(), 0);
     editor.CommitPanel(9);
     EXPECT_EQ(at(7, 12) & 0x70, 0x00);
-    EXPECT_EQ(editor.familyFor(1), nullptr);
-    EXPECT_EQ(editor.familyFor(10), nullptr);
+    EXPECT_EQ(editor.FamilyFor(1), nullptr);
+    EXPECT_EQ(editor.FamilyFor(10), nullptr);
 }
 
 // Fill then commit, nothing touched, over every record of a random image: the only
@@ -330,8 +330,8 @@ TEST_F(ConnectionPanelTest, FillThenCommitChangesOnlyPrescribedBits)
         }
 
         for (int k = 0; k < ConnectionRecord::kCount; ++k) {
-            panel.fill(k);
-            panel.commit(k);
+            panel.Fill(k);
+            panel.Commit(k);
         }
         for (std::size_t i = 0; i < image.ModemEeprom.size(); ++i)
             ASSERT_EQ(image.ModemEeprom[i], expected.ModemEeprom[i]) << "round " << round << " byte " << i;

@@ -20,20 +20,20 @@ TEST(FieldBindings, WrongNamesFailWhenBoundNotWhenFilled)
     QComboBox list;
     SpinnerEdit spinner(0, 60);
     FieldBindings perimeters{4};
-    EXPECT_THROW(perimeters.check(&box, "perimeter.{}.no_such_flag"), std::logic_error);
+    EXPECT_THROW(perimeters.Check(&box, "perimeter.{}.no_such_flag"), std::logic_error);
     // Only four perimeters: the fifth record's name does not exist.
-    EXPECT_THROW(FieldBindings{5}.spinner(&spinner, "perimeter.{}.entry_delay"), std::logic_error);
-    EXPECT_THROW(perimeters.check(&box, "perimeter.{}.entry_delay"), std::logic_error);
-    EXPECT_THROW(perimeters.spinner(&spinner, "perimeter.{}.name"), std::logic_error);
-    EXPECT_THROW(perimeters.list(&list, "perimeter.{}.entry_delay"), std::logic_error);
+    EXPECT_THROW(FieldBindings{5}.Spinner(&spinner, "perimeter.{}.entry_delay"), std::logic_error);
+    EXPECT_THROW(perimeters.Check(&box, "perimeter.{}.entry_delay"), std::logic_error);
+    EXPECT_THROW(perimeters.Spinner(&spinner, "perimeter.{}.name"), std::logic_error);
+    EXPECT_THROW(perimeters.List(&list, "perimeter.{}.entry_delay"), std::logic_error);
 
     FieldBindings outputs{7, OutputName};
-    EXPECT_NO_THROW(outputs.check(&box, "{}.inverted"));
+    EXPECT_NO_THROW(outputs.Check(&box, "{}.inverted"));
     ConfigurationImage image;
     box.setChecked(true);
-    outputs.commit(image, 0);
+    outputs.Commit(image, 0);
     EXPECT_EQ(std::get<bool>(FindField("relay.1.inverted")->get(image)), true);
-    outputs.commit(image, 6);
+    outputs.Commit(image, 6);
     EXPECT_EQ(std::get<bool>(FindField("output.5.inverted")->get(image)), true);
 }
 
@@ -43,17 +43,17 @@ TEST(FieldBindings, ListItemsStandForTheirCodesWhateverTheirOrder)
 {
     QComboBox list;
     FieldBindings connections{8};
-    connections.list(&list, "connection.{}.call.duration");
+    connections.List(&list, "connection.{}.call.duration");
     ASSERT_EQ(list.count(), 62);
     const CatalogueField& field = *FindField("connection.3.call.duration");
     ConfigurationImage image;
     ApplyDefaults(image);
     for (const auto& [index, code] : {std::pair{0, 0L}, std::pair{1, 61L}, std::pair{2, 1L}, std::pair{61, 60L}}) {
         list.setCurrentIndex(index);
-        connections.commit(image, 2);
+        connections.Commit(image, 2);
         EXPECT_EQ(std::get<long>(field.get(image)), code) << index;
         list.setCurrentIndex(-1);
-        connections.fill(image, 2);
+        connections.Fill(image, 2);
         EXPECT_EQ(list.currentIndex(), index) << code;
     }
 }
@@ -62,16 +62,16 @@ TEST(FieldBindings, ListWithoutSelectionStoresAllBitsAndCodeWithoutItemShowsNone
 {
     QComboBox list;
     FieldBindings b;
-    b.list(&list, "input.1.active_level");
+    b.List(&list, "input.1.active_level");
     const CatalogueField& field = *FindField("input.1.active_level");
     ConfigurationImage image;
     ApplyDefaults(image);
     const ConfigurationImage before = image;
 
     field.set(image, 6L); // no item in this list
-    b.fill(image, 0);
+    b.Fill(image, 0);
     EXPECT_EQ(list.currentIndex(), -1);
-    b.commit(image, 0);
+    b.Commit(image, 0);
     EXPECT_EQ(std::get<long>(field.get(image)), AllBitsCode(field));
     EXPECT_EQ(AllBitsCode(field), 7);
     // Only the field's bits changed.

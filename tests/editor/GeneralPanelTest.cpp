@@ -29,8 +29,8 @@ struct Panel {
     Panel()
     {
         ApplyDefaults(image);
-        panel.prepare(0);
-        panel.fill(0);
+        panel.Prepare(0);
+        panel.Fill(0);
     }
     std::vector<Byte> bytes(int first, int count) const
     {
@@ -64,10 +64,10 @@ TEST(GeneralPanel, SmsAccessCodeClosesUpBlanksAndPadsWithZeroThenFF)
         SCOPED_TRACE(c.typed);
         Panel p;
         RetypeFromStart(p.panel.MaskEditPassword, QString::fromUtf8(c.typed));
-        p.panel.commit(0);
+        p.panel.Commit(0);
         EXPECT_EQ(p.bytes(113, 8), c.stored);
-        p.panel.fill(0);
-        EXPECT_EQ(p.panel.MaskEditPassword->maskedText().trimmed(), QString::fromUtf8(c.shown));
+        p.panel.Fill(0);
+        EXPECT_EQ(p.panel.MaskEditPassword->MaskedText().trimmed(), QString::fromUtf8(c.shown));
     }
 }
 
@@ -77,21 +77,21 @@ TEST(GeneralPanel, DigitFieldsPackTypedDigitsAndThePinIsHidden)
     RetypeFromStart(p.panel.MaskEditPIN, QStringLiteral("1234"));
     RetypeFromStart(p.panel.MaskEditSMSCA, QStringLiteral("+79161234567"));
     RetypeFromStart(p.panel.MaskEditDTMFPass, QStringLiteral("12 4"));
-    p.panel.commit(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(121, 4), (std::vector<Byte>{0x12, 0x34, 0xFF, 0xFF}));
     EXPECT_EQ(p.bytes(125, 9), (std::vector<Byte>{0xA7, 0x91, 0x61, 0x23, 0x45, 0x67, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(p.bytes(111, 2), (std::vector<Byte>{0x12, 0x4F}));
     EXPECT_EQ(p.panel.MaskEditPIN->displayText(), QStringLiteral("####"));
 
-    p.panel.fill(0);
+    p.panel.Fill(0);
     EXPECT_EQ(p.panel.MaskEditPIN->text(), QStringLiteral("1234"));
-    EXPECT_EQ(p.panel.MaskEditSMSCA->maskedText().trimmed(), QStringLiteral("+79161234567"));
-    EXPECT_EQ(p.panel.MaskEditDTMFPass->maskedText(), QStringLiteral("124 "));
+    EXPECT_EQ(p.panel.MaskEditSMSCA->MaskedText().trimmed(), QStringLiteral("+79161234567"));
+    EXPECT_EQ(p.panel.MaskEditDTMFPass->MaskedText(), QStringLiteral("124 "));
 
     // An empty PIN shows nothing and stores FF FF FF FF; letters cannot be typed.
     RetypeFromStart(p.panel.MaskEditPIN, QStringLiteral("ab"));
     EXPECT_EQ(p.panel.MaskEditPIN->displayText(), QString());
-    p.panel.commit(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(121, 4), (std::vector<Byte>{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
@@ -99,7 +99,7 @@ TEST(GeneralPanel, FlagByteKeepsTheBitsOfNoControl)
 {
     Panel p;
     p.image.MainEeprom[110] = 0xA0 | 0x01 | (2 << 3); // bits 5-7 = 101, ACK, priority 2
-    p.panel.fill(0);
+    p.panel.Fill(0);
     EXPECT_TRUE(p.panel.CheckBoxACK->isChecked());
     EXPECT_FALSE(p.panel.CheckBoxControlOnlyList->isChecked());
     EXPECT_FALSE(p.panel.CheckBoxDTMFControlOnlyList->isChecked());
@@ -109,7 +109,7 @@ TEST(GeneralPanel, FlagByteKeepsTheBitsOfNoControl)
     p.panel.CheckBoxACK->click();
     p.panel.CheckBoxDTMFControlOnlyList->click();
     p.panel.ComboBoxDialPriority->setCurrentIndex(3);
-    p.panel.commit(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.image.MainEeprom[110], 0xA0 | 0x04 | (3 << 3));
 }
 
@@ -137,15 +137,15 @@ TEST(GeneralPanel, BalanceFieldsFollowTheirRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Panel p;
-        p.panel.MaskEditBalansReqCMD->setMaskedText(QStringLiteral("*"));
+        p.panel.MaskEditBalansReqCMD->SetMaskedText(QStringLiteral("*"));
         p.panel.MaskEditBalansReqCMD->setCursorPosition(1);
         TypeInto(p.panel.MaskEditBalansReqCMD, QString::fromLatin1(c.request));
         RetypeFromStart(p.panel.EditBalansMinVal, QString::fromLatin1(c.threshold));
-        p.panel.commit(0);
+        p.panel.Commit(0);
         EXPECT_EQ(p.bytes(152, 3), c.requestBytes);
         EXPECT_EQ(ReadWord(p.image, general::kBalanceThreshold), c.thresholdValue);
         EXPECT_EQ(p.panel.EditBalansMinVal->text(), QString::fromLatin1(c.thresholdShown));
-        p.panel.fill(0);
+        p.panel.Fill(0);
         EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(),
                   u'*' + QString::fromLatin1(reinterpret_cast<const char*>(c.requestBytes.data()), 3) + u'#');
         EXPECT_EQ(p.panel.EditBalansMinVal->text(), QString::number(c.thresholdValue));
@@ -158,14 +158,14 @@ TEST(GeneralPanel, KeyWordOfEightCharactersKeepsItsTerminator)
     p.image.MainEeprom[151] = 0xFF;
     RetypeFromStart(p.panel.MaskEditBalansIdWord, QStringLiteral("Баланс12x"));
     EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QStringLiteral("Баланс12"));
-    p.panel.commit(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(143, 8), Cp1251Bytes(QStringLiteral("Баланс12")));
     EXPECT_EQ(p.image.MainEeprom[151], 0x00);
-    p.panel.fill(0);
+    p.panel.Fill(0);
     EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QStringLiteral("Баланс12"));
 
     RetypeFromStart(p.panel.MaskEditBalansIdWord, QStringLiteral("ab"));
-    p.panel.commit(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(143, 9), (std::vector<Byte>{'a', 'b', 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -188,7 +188,7 @@ TEST(GeneralPanel, PresetsWriteTheEditsOnlyAndAreClearedByPrepare)
         EXPECT_EQ(p.panel.MaskEditBalansReqCMD->text(), QString::fromLatin1(c.request));
         EXPECT_EQ(p.panel.MaskEditBalansIdWord->text(), QString::fromUtf8(c.word));
         EXPECT_TRUE(p.image == before);
-        p.panel.prepare(0);
+        p.panel.Prepare(0);
         for (QRadioButton* b : buttons)
             EXPECT_FALSE(b->isChecked());
     }
@@ -201,12 +201,12 @@ TEST(GeneralPanel, PresetsWriteTheEditsOnlyAndAreClearedByPrepare)
 TEST(GeneralPanel, FillThenCommitChangesNoByte)
 {
     Panel p;
-    p.panel.commit(0); // the first commit writes the key word's terminator (byte 151)
+    p.panel.Commit(0); // the first commit writes the key word's terminator (byte 151)
     for (const Byte flags : {Byte{0x00}, Byte{0xFF}, Byte{0x5A}}) {
         p.image.MainEeprom[110] = flags;
         const ConfigurationImage before = p.image;
-        p.panel.fill(0);
-        p.panel.commit(0);
+        p.panel.Fill(0);
+        p.panel.Commit(0);
         EXPECT_TRUE(p.image == before) << int(flags);
     }
 }
@@ -215,7 +215,7 @@ TEST(GeneralPanel, PinButtonCommitsThenRaisesTheRequest)
 {
     Panel p;
     int raised = 0;
-    QObject::connect(&p.panel, &GeneralPanel::pinSetRequested, [&] {
+    QObject::connect(&p.panel, &GeneralPanel::PinSetRequested, [&] {
         ++raised;
         EXPECT_EQ(p.image.MainEeprom[121], 0x98); // committed before the request
     });
@@ -236,7 +236,7 @@ TEST(GeneralPanel, PinButtonShowsOnlyWhileTheSimWaitsForItsPin)
         {2, true}, {-1, false},
     };
     for (const auto& [state, shown] : cases) {
-        p.panel.showNetworkState(state);
+        p.panel.ShowNetworkState(state);
         EXPECT_EQ(p.panel.Button1->isVisibleTo(&p.panel), shown) << state.value_or(-99);
     }
 }
@@ -269,16 +269,16 @@ TEST(GeneralPanel, PinButtonAsksFirstWhenOneAttemptIsLeftAndRefusesAShortPin)
         std::string asked;
         std::string warned;
         int sent = 0;
-        p.panel.setAskSink([&](const QString& caption, const QString& text) {
+        p.panel.SetAskSink([&](const QString& caption, const QString& text) {
             asked = (caption + u'|' + text).toStdString();
             return c.answer;
         });
-        p.panel.setWarningSink([&](const QString& caption, const QString& text) {
+        p.panel.SetWarningSink([&](const QString& caption, const QString& text) {
             warned = (caption + u'|' + text).toStdString();
         });
-        QObject::connect(&p.panel, &GeneralPanel::pinSetRequested, [&] { ++sent; });
+        QObject::connect(&p.panel, &GeneralPanel::PinSetRequested, [&] { ++sent; });
         const Byte before = p.image.MainEeprom[121];
-        p.panel.showNetworkState(c.state);
+        p.panel.ShowNetworkState(c.state);
         RetypeFromStart(p.panel.MaskEditPIN, QString::fromLatin1(c.pin));
         p.panel.Button1->click();
         EXPECT_EQ(asked, c.asked);
@@ -298,19 +298,19 @@ TEST(GeneralPanel, UntouchedSmsAccessCodeKeepsCharactersTheEditCannotShow)
     Panel p;
     const std::string stored("PASS_1!\0", 8);
     std::copy(stored.begin(), stored.end(), p.image.MainEeprom.begin() + 113);
-    p.panel.fill(0);
-    EXPECT_EQ(p.panel.MaskEditPassword->maskedText(), QStringLiteral("PASS1   "));
-    p.panel.commit(0);
+    p.panel.Fill(0);
+    EXPECT_EQ(p.panel.MaskEditPassword->MaskedText(), QStringLiteral("PASS1   "));
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'P', 'A', 'S', 'S', '_', '1', '!', 0x00}));
 
     const std::string full = "A.B-C D?"; // no terminator; the blank is squeezed out
     std::copy(full.begin(), full.end(), p.image.MainEeprom.begin() + 113);
-    p.panel.fill(0);
-    p.panel.commit(0);
+    p.panel.Fill(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'A', '.', 'B', '-', 'C', 'D', '?', 0x00}));
 
-    p.panel.fill(0);
+    p.panel.Fill(0);
     RetypeFromStart(p.panel.MaskEditPassword, QStringLiteral("NEW2"));
-    p.panel.commit(0);
+    p.panel.Commit(0);
     EXPECT_EQ(p.bytes(113, 8), (std::vector<Byte>{'N', 'E', 'W', '2', 0x00, 0xFF, 0xFF, 0xFF}));
 }

@@ -111,7 +111,7 @@ TEST_F(InputPanelTest, FillRebuildsTheTypeListAndRetitlesThePanel)
 {
     auto* type = list(u"ComboBoxSensType"_qs);
     for (int k = 0; k < 8; ++k) {
-        panel.fill(k);
+        panel.Fill(k);
         EXPECT_EQ(type->count(), k < 2 ? 3 : 4) << "input " << k + 1;
         EXPECT_EQ(type->itemText(2), "Аналоговый");
         EXPECT_EQ(control<QLabel>(u"Label10"_qs)->text(), u"Вход %1"_qs.arg(k + 1));
@@ -147,7 +147,7 @@ TEST_F(InputPanelTest, ControlsWriteOnlyTheirOwnBits)
             at(k, 8) = 0xFF;
             at(k, 10) = 100;
             at(k, 11) = 0;
-            panel.fill(k);
+            panel.Fill(k);
             const ConfigurationImage before = image;
             const QString name = QString::fromLatin1(c.control);
             if (auto* combo = panel.findChild<QComboBox*>(name)) {
@@ -157,7 +157,7 @@ TEST_F(InputPanelTest, ControlsWriteOnlyTheirOwnBits)
                 if (check->isChecked() != (c.value != 0))
                     check->click();
             }
-            panel.commit(k);
+            panel.Commit(k);
             ConfigurationImage expected = before;
             WriteBits(expected, c.field(k), static_cast<unsigned>(c.value));
             EXPECT_EQ(image, expected) << c.control << " = " << c.value << " over 0x" << std::hex << int{fillValue};
@@ -170,12 +170,12 @@ TEST_F(InputPanelTest, ReactionListsPackTwoBitsPerOutputInOrder)
     const int k = 2;
     for (int b = 3; b <= 6; ++b)
         at(k, b) = 0xC0; // bits 6-7 of bytes 4 and 6 belong to nobody here
-    panel.fill(k);
+    panel.Fill(k);
     for (int out = 0; out < 7; ++out) {
         SelectAsOperator(list(u"ComboBoxActRele%1"_qs.arg(out + 1)), (out % 2) + 1);
         SelectAsOperator(list(u"ComboBoxPassRele%1"_qs.arg(out + 1)), 2 - (out % 2));
     }
-    panel.commit(k);
+    panel.Commit(k);
     // Active: 1,2,1,2 | 1,2,1 -> byte 3 = 10 01 10 01, byte 4 = 11 01 10 01 (bits 6-7 kept)
     EXPECT_EQ(at(k, 3), 0b10011001);
     EXPECT_EQ(at(k, 4), 0b11011001);
@@ -185,9 +185,9 @@ TEST_F(InputPanelTest, ReactionListsPackTwoBitsPerOutputInOrder)
 
     // A code 3 has no item: no selection, and the commit writes 3 back.
     at(k, 3) = 0xFF;
-    panel.fill(k);
+    panel.Fill(k);
     EXPECT_EQ(list(u"ComboBoxActRele1"_qs)->currentIndex(), -1);
-    panel.commit(k);
+    panel.Commit(k);
     EXPECT_EQ(at(k, 3), 0xFF);
 }
 
@@ -195,7 +195,7 @@ TEST_F(InputPanelTest, AlarmDelayIsStoredHalvedAndRecoveryTimeAsTyped)
 {
     const int k = 3;
     at(k, 2) = 0xC0;
-    panel.fill(k);
+    panel.Fill(k);
     auto* delay = spinner(u"EditAlarmDelay"_qs);
     struct Case {
         const char* typed;
@@ -205,22 +205,22 @@ TEST_F(InputPanelTest, AlarmDelayIsStoredHalvedAndRecoveryTimeAsTyped)
     const Case cases[] = {{"7", 3, 6}, {"126", 63, 126}, {"500", 63, 126}, {"0", 0, 0}, {"-3", 0, 0}, {"9x", 4, 8}};
     for (const Case& c : cases) {
         typeInto(delay, QString::fromLatin1(c.typed));
-        panel.commit(k);
+        panel.Commit(k);
         EXPECT_EQ(at(k, 2), 0xC0 | c.stored) << c.typed;
-        panel.fill(k);
-        EXPECT_EQ(delay->position(), c.shownAfterFill) << c.typed;
+        panel.Fill(k);
+        EXPECT_EQ(delay->Position(), c.shownAfterFill) << c.typed;
         EXPECT_EQ(shownText(delay), QString::number(c.shownAfterFill)) << c.typed;
     }
     // The spinner steps by 2 seconds.
     delay->stepBy(1);
-    EXPECT_EQ(delay->position(), 10);
+    EXPECT_EQ(delay->Position(), 10);
 
     auto* recovery = spinner(u"EditRecoveryTime"_qs);
     at(k, 1) = 0x40; // digital
-    panel.fill(k);
+    panel.Fill(k);
     for (auto [typed, stored] : {std::pair{"63", 63}, {"64", 63}, {"17", 17}, {"", 0}}) {
         typeInto(recovery, QString::fromLatin1(typed));
-        panel.commit(k);
+        panel.Commit(k);
         EXPECT_EQ(at(k, 1), 0x40 | stored) << typed;
     }
 }
@@ -228,15 +228,15 @@ TEST_F(InputPanelTest, AlarmDelayIsStoredHalvedAndRecoveryTimeAsTyped)
 TEST_F(InputPanelTest, TypeBitsWithoutAnItemShowNoSelectionAndAreWrittenBack)
 {
     at(0, 1) = 0xC5; // input 1 has no temperature type
-    panel.fill(0);
+    panel.Fill(0);
     EXPECT_EQ(list(u"ComboBoxSensType"_qs)->currentIndex(), -1);
-    panel.commit(0);
+    panel.Commit(0);
     EXPECT_EQ(at(0, 1), 0xC5);
 
     at(4, 1) = 0xC5; // input 5 has
-    panel.fill(4);
+    panel.Fill(4);
     EXPECT_EQ(list(u"ComboBoxSensType"_qs)->currentText(), "Датчик температуры");
-    panel.commit(4);
+    panel.Commit(4);
     EXPECT_EQ(at(4, 1), 0xC5);
 }
 
@@ -246,7 +246,7 @@ TEST_F(InputPanelTest, TemperatureTypeSetsTheStateTextsAndTheNextFillResetsTheMu
     at(k, 1) = 0x80; // analogue
     WriteWord(image, input::Multiplier(k), 250);
     WriteFlag(image, input::MidPoint(k), true);
-    panel.fill(k);
+    panel.Fill(k);
     auto* multiplier = spinner(u"EditCorMult"_qs);
     EXPECT_TRUE(multiplier->isEnabled());
     EXPECT_TRUE(control<QLabel>(u"Label48"_qs)->isEnabled());
@@ -258,25 +258,25 @@ TEST_F(InputPanelTest, TemperatureTypeSetsTheStateTextsAndTheNextFillResetsTheMu
     EXPECT_FALSE(multiplier->isEnabled());
     EXPECT_FALSE(control<QLabel>(u"Label48"_qs)->isEnabled());
     EXPECT_FALSE(box(u"CheckBoxSigned"_qs)->isEnabled());
-    EXPECT_EQ(multiplier->position(), 250); // kept until the next fill
+    EXPECT_EQ(multiplier->Position(), 250); // kept until the next fill
 
-    panel.commit(k);
+    panel.Commit(k);
     EXPECT_EQ(at(k, 1) >> 6, 3);
     EXPECT_EQ(ReadWord(image, input::Multiplier(k)), 250u);
     EXPECT_EQ(ReadTextField(image, input::ActiveText(k)), "C");
     EXPECT_EQ(ReadTextField(image, input::PassiveText(k)), "C");
 
-    panel.fill(k);
-    EXPECT_EQ(multiplier->position(), 5);
+    panel.Fill(k);
+    EXPECT_EQ(multiplier->Position(), 5);
     EXPECT_FALSE(box(u"CheckBoxSigned"_qs)->isChecked());
-    panel.commit(k);
+    panel.Commit(k);
     EXPECT_EQ(ReadWord(image, input::Multiplier(k)), 5u);
     EXPECT_FALSE(ReadFlag(image, input::MidPoint(k)));
 
     // Back to analogue: the controls come back with their current values.
     SelectAsOperator(list(u"ComboBoxSensType"_qs), 2);
     EXPECT_TRUE(multiplier->isEnabled());
-    EXPECT_EQ(multiplier->position(), 5);
+    EXPECT_EQ(multiplier->Position(), 5);
     EXPECT_EQ(list(u"ComboBoxSensActSt"_qs)->currentText(), "C");
 }
 
@@ -286,8 +286,8 @@ TEST_F(InputPanelTest, NonAnalogueInputsGetTheDefaultMultiplierOnFill)
         at(k, 1) = 0x40; // digital
         WriteWord(image, input::Multiplier(k), 777);
         WriteFlag(image, input::MidPoint(k), true);
-        panel.fill(k);
-        panel.commit(k);
+        panel.Fill(k);
+        panel.Commit(k);
         EXPECT_EQ(ReadWord(image, input::Multiplier(k)), k < 2 ? 15u : 5u) << k;
         EXPECT_FALSE(ReadFlag(image, input::MidPoint(k))) << k;
     }
@@ -297,7 +297,7 @@ TEST_F(InputPanelTest, MultiplierEditRewritesOutOfRangeTyping)
 {
     const int k = 2;
     at(k, 1) = 0x80;
-    panel.fill(k);
+    panel.Fill(k);
     auto* multiplier = spinner(u"EditCorMult"_qs);
     struct Case {
         bool pasted;
@@ -316,24 +316,24 @@ TEST_F(InputPanelTest, MultiplierEditRewritesOutOfRangeTyping)
             pasteInto(multiplier, QString::fromLatin1(c.text));
         else
             typeInto(multiplier, QString::fromLatin1(c.text));
-        EXPECT_EQ(multiplier->position(), c.position) << c.text << " pasted " << c.pasted;
-        panel.commit(k);
+        EXPECT_EQ(multiplier->Position(), c.position) << c.text << " pasted " << c.pasted;
+        panel.Commit(k);
         EXPECT_EQ(ReadWord(image, input::Multiplier(k)), static_cast<unsigned>(c.position)) << c.text;
         EXPECT_EQ(shownText(multiplier), QString::fromLatin1(c.shown)) << c.text << " pasted " << c.pasted;
     }
     // A stored word out of range is shown within 1-1000.
     WriteWord(image, input::Multiplier(k), 0);
-    panel.fill(k);
-    EXPECT_EQ(multiplier->position(), 1);
+    panel.Fill(k);
+    EXPECT_EQ(multiplier->Position(), 1);
     WriteWord(image, input::Multiplier(k), 0xFFFF);
-    panel.fill(k);
-    EXPECT_EQ(multiplier->position(), 1000);
+    panel.Fill(k);
+    EXPECT_EQ(multiplier->Position(), 1000);
 }
 
 TEST_F(InputPanelTest, BarriersPushEachOtherAndFillKeepsLowerNotAboveUpper)
 {
     const int k = 1;
-    panel.fill(k);
+    panel.Fill(k);
     auto* hi = panel.TrackBarHiBarrier();
     auto* lo = panel.TrackBarLoBarrier();
     EXPECT_EQ(hi->value(), 0xAA);
@@ -343,7 +343,7 @@ TEST_F(InputPanelTest, BarriersPushEachOtherAndFillKeepsLowerNotAboveUpper)
     EXPECT_EQ(lo->value(), 40);
     lo->setValue(200); // above the upper barrier: pushes it up
     EXPECT_EQ(hi->value(), 200);
-    panel.commit(k);
+    panel.Commit(k);
     EXPECT_EQ(at(k, 7), 200);
     EXPECT_EQ(at(k, 8), 200);
 
@@ -358,7 +358,7 @@ TEST_F(InputPanelTest, BarriersPushEachOtherAndFillKeepsLowerNotAboveUpper)
             lo->setValue(start);
             at(k, 7) = c.lo;
             at(k, 8) = c.hi;
-            panel.fill(k);
+            panel.Fill(k);
             EXPECT_EQ(lo->value(), c.shownLo) << int{c.lo} << "/" << int{c.hi} << " from " << start;
             EXPECT_EQ(hi->value(), c.shownHi) << int{c.lo} << "/" << int{c.hi} << " from " << start;
         }
@@ -368,7 +368,7 @@ TEST_F(InputPanelTest, BarriersPushEachOtherAndFillKeepsLowerNotAboveUpper)
 TEST_F(InputPanelTest, NamesAreTextFieldsInWindows1251)
 {
     const int k = 7;
-    panel.fill(k);
+    panel.Fill(k);
     EXPECT_EQ(list(u"ComboBoxSensName"_qs)->currentText(), "SENSOR8");
     EXPECT_EQ(list(u"ComboBoxSensActSt"_qs)->currentText(), "ON");
     EXPECT_EQ(list(u"ComboBoxSensPassSt"_qs)->currentText(), "OFF");
@@ -378,7 +378,7 @@ TEST_F(InputPanelTest, NamesAreTextFieldsInWindows1251)
     auto* passive = list(u"ComboBoxSensPassSt"_qs);
     passive->setCurrentIndex(6); // picked from the presets
     Q_EMIT passive->activated(6);
-    panel.commit(k);
+    panel.Commit(k);
     EXPECT_EQ(FromCp1251(ReadTextField(image, input::Name(k))), "Дверь по");
     EXPECT_EQ(ReadTextField(image, input::ActiveText(k)), "OPEN");
     EXPECT_EQ(ReadTextField(image, input::PassiveText(k)), "CLEAR");
@@ -388,7 +388,7 @@ TEST_F(InputPanelTest, NamesAreTextFieldsInWindows1251)
     EXPECT_EQ(image.ExtEeprom[183], 0x00); // terminator after "OPEN": the rest untouched
     EXPECT_EQ(image.ExtEeprom[187], 'A');  // "CLEAR" + 0 ends at 189
 
-    panel.fill(k);
+    panel.Fill(k);
     EXPECT_EQ(list(u"ComboBoxSensName"_qs)->currentText(), "Дверь по");
     EXPECT_EQ(list(u"ComboBoxSensPassSt"_qs)->currentText(), "CLEAR");
 }
@@ -396,17 +396,17 @@ TEST_F(InputPanelTest, NamesAreTextFieldsInWindows1251)
 TEST_F(InputPanelTest, LastRecordStaysWithinItsBytes)
 {
     const int k = 7;
-    panel.fill(k);
+    panel.Fill(k);
     for (int b = 0; b < 12; ++b)
         at(k, b) = 0;
     image.MainEeprom[96] = 0x5A;
     image.MainEeprom[97] = 0xA5;
-    panel.fill(k);
+    panel.Fill(k);
     SelectAsOperator(list(u"ComboBoxSensType"_qs), 2);
     SelectAsOperator(list(u"ComboBoxActRele7"_qs), 2);
     SelectAsOperator(list(u"ComboBoxPassRele7"_qs), 2);
     typeInto(spinner(u"EditCorMult"_qs), u"1000"_qs);
-    panel.commit(k);
+    panel.Commit(k);
     EXPECT_EQ(image.MainEeprom[94], 0xE8); // 1000 little-endian at bytes 94-95
     EXPECT_EQ(image.MainEeprom[95], 0x03);
     EXPECT_EQ(image.MainEeprom[96], 0x5A);
@@ -424,7 +424,7 @@ TEST_F(InputPanelTest, LabelsFollowTheBarriersTheReadingAndTheScale)
     WriteWord(image, input::Multiplier(k), 1000);
     at(k, 7) = 0;
     at(k, 8) = 255;
-    panel.fill(k);
+    panel.Fill(k);
     panel.ProgressBarCurrentVal()->setValue(255);
     panel.UpdateInputLabels();
     EXPECT_EQ(panel.LabelHiBarrier()->text(), "1000");
@@ -459,7 +459,7 @@ TEST_F(InputPanelTest, HysteresisRuleKeepsTheColourBetweenTheBarriersAcrossInput
     at(k, 0) = 4 << 4; // rule 4, low with hysteresis
     at(k, 7) = 100;
     at(k, 8) = 150;
-    panel.fill(k);
+    panel.Fill(k);
     const QColor red(255, 0, 0);
     const auto readingIs = [this](int raw) {
         panel.ProgressBarCurrentVal()->setValue(raw);
@@ -483,7 +483,7 @@ TEST_F(InputPanelTest, HysteresisRuleKeepsTheColourBetweenTheBarriersAcrossInput
     at(5, 0) = 5 << 4;
     at(5, 7) = 50;
     at(5, 8) = 200;
-    panel.fill(5);
+    panel.Fill(5);
     EXPECT_EQ(panel.AlarmZoneColour(), red);
     EXPECT_EQ(readingIs(120), red);
     EXPECT_EQ(readingIs(50), panel.NormalColour());
@@ -534,8 +534,8 @@ TEST_F(InputPanelTest, FillThenCommitChangesOnlyWhatThePanelPrescribes)
         }
 
         for (int k = 0; k < 8; ++k) {
-            panel.fill(k);
-            panel.commit(k);
+            panel.Fill(k);
+            panel.Commit(k);
         }
         for (auto area : {AreaId::Main, AreaId::Modem, AreaId::TouchKey, AreaId::Ext, AreaId::FlashSave}) {
             const auto got = image.area(area);

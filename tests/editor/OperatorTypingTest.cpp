@@ -51,25 +51,25 @@ struct Panels {
         ApplyDefaults(image);
         WriteBits(image, output::PulseLength(kOutput), 30);
         image.MainEeprom[static_cast<std::size_t>(12 * kInput + 1)] = 0x80;
-        output.fill(kOutput);
-        power.fill(0);
-        input.fill(kInput);
-        perimeter.prepare(0);
-        perimeter.fill(0);
-        general.fill(0);
-        clock.fill(0);
-        connection.fill(0);
+        output.Fill(kOutput);
+        power.Fill(0);
+        input.Fill(kInput);
+        perimeter.Prepare(0);
+        perimeter.Fill(0);
+        general.Fill(0);
+        clock.Fill(0);
+        connection.Fill(0);
     }
 
     void commitAll()
     {
-        output.commit(kOutput);
-        power.commit(0);
-        input.commit(kInput);
-        perimeter.commit(0);
-        general.commit(0);
-        clock.commit(0);
-        connection.commit(0);
+        output.Commit(kOutput);
+        power.Commit(0);
+        input.Commit(kInput);
+        perimeter.Commit(0);
+        general.Commit(0);
+        clock.Commit(0);
+        connection.Commit(0);
     }
 
     // The edit of control `name` on whichever panel holds it (a spinner's own edit).
@@ -125,13 +125,13 @@ TEST(NameListTyping, TheTypedNameIsStoredAndShownUnchanged)
 
         ByteRange field{};
         if (panel == &p.perimeter) {
-            p.perimeter.commit(0);
+            p.perimeter.Commit(0);
             field = perimeter::Name(0);
         } else if (panel == &p.output) {
-            p.output.commit(kOutput);
+            p.output.Commit(kOutput);
             field = output::Name(kOutput);
         } else {
-            p.input.commit(kInput);
+            p.input.Commit(kInput);
             field = input::Name(kInput);
         }
         EXPECT_EQ(ReadTextField(p.image, field), ToCp1251(c.typed));
@@ -172,11 +172,11 @@ TEST(SpinnerTyping, TypedNumberIsStoredAndTheLimitComesOnlyOnCommitOrLeave)
         };
         const std::string name = c.spinner;
         const Target target = name == "EditRelePulseTime"
-            ? Target{&p.output, [&] { p.output.commit(kOutput); },
+            ? Target{&p.output, [&] { p.output.Commit(kOutput); },
                      [&] { return ReadBits(p.image, output::PulseLength(kOutput)); }}
             : name == "EditAccDischargeVal"
-            ? Target{&p.power, [&] { p.power.commit(0); }, [&] { return ReadBits(p.image, power::kBatteryDischargeLevel); }}
-            : Target{&p.input, [&] { p.input.commit(kInput); },
+            ? Target{&p.power, [&] { p.power.Commit(0); }, [&] { return ReadBits(p.image, power::kBatteryDischargeLevel); }}
+            : Target{&p.input, [&] { p.input.Commit(kInput); },
                      [&] { return ReadWord(p.image, input::Multiplier(kInput)); }};
         auto* spinner = test::FindControl<SpinnerEdit>(*target.panel, QString::fromLatin1(c.spinner));
         ASSERT_NE(spinner, nullptr);

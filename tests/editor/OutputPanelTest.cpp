@@ -51,14 +51,14 @@ TEST_F(OutputPanelTest, CaptionsFollowTheRecord)
 {
     const char* titles[] = {"Реле 1", "Реле 2", "Выход 1", "Выход 2", "Выход 3", "Выход 4", "Выход 5"};
     for (int k = 0; k < 7; ++k) {
-        panel.fill(k);
+        panel.Fill(k);
         EXPECT_EQ(control<QLabel>("Label6")->text(), QString::fromUtf8(titles[k]));
         EXPECT_EQ(box("CheckBoxReleEn")->text(), k < 2 ? QStringLiteral("Разрешено") : QStringLiteral("Разрешен"));
     }
     EXPECT_EQ(panel.objectName(), "Panel9");
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(NodeOf(panel.kind(), k), 26 + k);
-    EXPECT_EQ(NodeOf(panel.kind(), 7), -1);
+        EXPECT_EQ(NodeOf(panel.Kind(), k), 26 + k);
+    EXPECT_EQ(NodeOf(panel.Kind(), 7), -1);
 }
 
 TEST_F(OutputPanelTest, PulseByteFillsSwitchingTypeAndCommitsWithinRange)
@@ -76,12 +76,12 @@ TEST_F(OutputPanelTest, PulseByteFillsSwitchingTypeAndCommitsWithinRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.stored});
         main(98) = c.stored; // relay 2
-        panel.fill(1);
+        panel.Fill(1);
         EXPECT_EQ(pulse()->isChecked(), c.pulse);
         EXPECT_EQ(level()->isChecked(), !c.pulse);
-        EXPECT_EQ(pulseTime()->position(), c.shown);
+        EXPECT_EQ(pulseTime()->Position(), c.shown);
         EXPECT_EQ(pulseTime()->isEnabled(), c.pulse);
-        panel.commit(1);
+        panel.Commit(1);
         EXPECT_EQ(main(98), c.committed);
     }
 }
@@ -90,10 +90,10 @@ TEST_F(OutputPanelTest, LevelForOutput5StoresZeroAndKeepsUpperBitsOfByte109)
 {
     main(108) = 12;
     main(109) = 0xA5;
-    panel.fill(6);
+    panel.Fill(6);
     ASSERT_TRUE(pulse()->isChecked());
     level()->click();
-    panel.commit(6);
+    panel.Commit(6);
     EXPECT_EQ(main(108), 0);
     EXPECT_EQ(main(109), 0xA5);
 }
@@ -101,21 +101,21 @@ TEST_F(OutputPanelTest, LevelForOutput5StoresZeroAndKeepsUpperBitsOfByte109)
 TEST_F(OutputPanelTest, SwitchingTypeEnablesPulseLengthAndKeepsItsValue)
 {
     main(100) = 37;
-    panel.fill(2);
+    panel.Fill(2);
     level()->click();
     EXPECT_FALSE(pulseTime()->isEnabled());
-    EXPECT_EQ(pulseTime()->position(), 37);
+    EXPECT_EQ(pulseTime()->Position(), 37);
     pulse()->click();
     EXPECT_TRUE(pulseTime()->isEnabled());
-    panel.commit(2);
+    panel.Commit(2);
     EXPECT_EQ(main(100), 37);
 
     main(100) = 0;
-    panel.fill(2);
+    panel.Fill(2);
     pulse()->click();
     EXPECT_TRUE(pulseTime()->isEnabled());
     TypeOver(pulseTime()->findChild<QLineEdit*>(), "300");
-    panel.commit(2);
+    panel.Commit(2);
     EXPECT_EQ(main(100), 250) << "typed length held within 1-250";
 }
 
@@ -132,14 +132,14 @@ TEST_F(OutputPanelTest, FlagsOwnBitsZeroToThreeOfTheSecondByte)
     };
     for (const Case& c : cases) {
         main(103) = c.before;
-        panel.fill(3);
+        panel.Fill(3);
         box("CheckBoxReleEn")->setChecked(c.enabled);
         box("CheckBoxSMSControlEn")->setChecked(c.sms);
         box("CheckBoxDTMFControlEn")->setChecked(c.dtmf);
         box("CheckBoxReleInversion")->setChecked(c.inverted);
-        panel.commit(3);
+        panel.Commit(3);
         EXPECT_EQ(main(103), c.after);
-        panel.fill(3);
+        panel.Fill(3);
         EXPECT_EQ(box("CheckBoxReleEn")->isChecked(), c.enabled);
         EXPECT_EQ(box("CheckBoxSMSControlEn")->isChecked(), c.sms);
         EXPECT_EQ(box("CheckBoxDTMFControlEn")->isChecked(), c.dtmf);
@@ -151,26 +151,26 @@ TEST_F(OutputPanelTest, NameIsAnEightByteTextFieldPerOutput)
 {
     const std::string sensor("SENSOR1\0", 8);
     std::copy(sensor.begin(), sensor.end(), image.ExtEeprom.begin() + 240);
-    panel.fill(6);
+    panel.Fill(6);
     EXPECT_EQ(name()->currentText(), "SENSOR1");
     TypeOver(name()->lineEdit(), "LAMP");
-    panel.commit(6);
+    panel.Commit(6);
     EXPECT_EQ(extBytes(240, 8), std::string("LAMP\0R1\0", 8)) << "bytes after the terminator are kept";
     EXPECT_EQ(extBytes(232, 8), std::string("OUT4\0\0\0\0", 8)) << "the neighbour is untouched";
 
     TypeOver(name()->lineEdit(), "Насос123456");
     EXPECT_EQ(name()->currentText(), "Насос123") << "at most eight characters";
-    panel.commit(6);
+    panel.Commit(6);
     EXPECT_EQ(extBytes(240, 8), "\xCD\xE0\xF1\xEE\xF1" "123");
 
     name()->setCurrentIndex(2);
-    panel.commit(0);
+    panel.Commit(0);
     EXPECT_EQ(extBytes(192, 7), std::string("HEATER\0", 7));
     EXPECT_EQ(name()->count(), 6) << "typed names do not join the preset list";
 
     image.ExtEeprom[200] = 0xFF; // relay 2: 0xFF reads as "я"
     image.ExtEeprom[201] = 0x00;
-    panel.fill(1);
+    panel.Fill(1);
     EXPECT_EQ(name()->currentText(), "я");
 }
 
@@ -182,8 +182,8 @@ TEST_F(OutputPanelTest, FillThenCommitChangesOnlyAnOverlongPulse)
         for (int k = 0; k < 7; ++k) {
             SCOPED_TRACE(k);
             const ConfigurationImage before = image;
-            panel.fill(k);
-            panel.commit(k);
+            panel.Fill(k);
+            panel.Commit(k);
             ConfigurationImage expected = before;
             Byte& length = expected.MainEeprom[static_cast<std::size_t>(96 + 2 * k)];
             if (length > output::kPulseMax)

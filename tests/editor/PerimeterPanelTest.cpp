@@ -35,7 +35,7 @@ public:
         ApplyDefaults(image);
         panel.resize(713, 500);
         panel.show();
-        panel.prepare(0);
+        panel.Prepare(0);
     }
 
     template <typename W>
@@ -48,7 +48,7 @@ public:
     QCheckBox* linked(int n) { return box(QStringLiteral("CheckBoxLinkInputs%1").arg(n)); }
     SpinnerEdit* delay() { return control<SpinnerEdit>(QStringLiteral("EditDelayARM")); }
     QLineEdit* delayEdit() { return delay()->findChild<QLineEdit*>(); }
-    KeyGrid* grid() { return panel.keyGrid(); }
+    KeyGrid* grid() { return panel.Grid(); }
     Byte& main(int offset) { return image.MainEeprom[static_cast<std::size_t>(offset)]; }
     Byte& keys(int offset) { return image.TouchKeyEeprom[static_cast<std::size_t>(offset)]; }
 
@@ -72,7 +72,7 @@ public:
     {
         grid()->setCurrentCell(row - 1, column);
         grid()->editItem(grid()->item(row - 1, column));
-        MaskEdit* editor = grid()->openEditor();
+        MaskEdit* editor = grid()->OpenEditor();
         EXPECT_NE(editor, nullptr);
         if (editor) {
             editor->selectAll();
@@ -114,8 +114,8 @@ TEST_F(PerimeterPanelTest, ControlsCarryTheirNamesCaptionsAndItems)
         EXPECT_EQ(linked(n)->text(), QStringLiteral("Вх.%1").arg(n));
         EXPECT_TRUE(linked(n)->isTristate());
     }
-    EXPECT_EQ(delay()->minimum(), 0);
-    EXPECT_EQ(delay()->maximum(), 60);
+    EXPECT_EQ(delay()->Minimum(), 0);
+    EXPECT_EQ(delay()->Maximum(), 60);
 }
 
 TEST_F(PerimeterPanelTest, PrepareSetsHeadersNumbersAndWidths)
@@ -168,10 +168,10 @@ TEST_F(PerimeterPanelTest, EachControlWritesOnlyItsBits)
             ApplyDefaults(image);
             main(Base(k) + 10) = 0xC0; // bits 6-7 of the second reaction bytes belong to nobody
             main(Base(k) + 12) = 0xC0;
-            panel.fill(k);
+            panel.Fill(k);
             const ConfigurationImage before = image;
             c.act(*this);
-            panel.commit(k);
+            panel.Commit(k);
             ConfigurationImage expected = before;
             Byte& b = expected.MainEeprom[static_cast<std::size_t>(Base(k) + c.byte)];
             b = static_cast<Byte>((b & ~c.mask) | c.value);
@@ -189,14 +189,14 @@ TEST_F(PerimeterPanelTest, FillShowsRecordAndPrescribedCorrectionsOnCommit)
     main(r + 9) = 0x03;          // relay 1 reaction 3: no item
     main(r + 13) = 0b00'10'01'11; // inputs 1-4: codes 3, 1, 2, 0
     main(r + 14) = 0b10'00'00'00; // input 8: code 2 in the top bits of the word
-    panel.fill(3);
-    EXPECT_EQ(delay()->position(), 60);
+    panel.Fill(3);
+    EXPECT_EQ(delay()->Position(), 60);
     EXPECT_EQ(list("ComboBoxArmToRele1")->currentIndex(), -1);
     EXPECT_EQ(linked(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(linked(2)->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(linked(3)->checkState(), Qt::Checked);
     EXPECT_EQ(linked(8)->checkState(), Qt::Checked);
-    panel.commit(3);
+    panel.Commit(3);
     EXPECT_EQ(main(r + 8), 0x3C);          // 60, bits 6-7 as they were
     EXPECT_EQ(main(r + 9), 0x03);          // no selection writes all ones
     EXPECT_EQ(main(r + 13), 0b00'10'01'00); // code 3 becomes 0
@@ -210,15 +210,15 @@ TEST_F(PerimeterPanelTest, ModeDisplayDependsOnPerimeterAndHiddenBoxCarriesItsBi
     auto* armLabel = control<QLabel>("Label22");
     for (const Byte bit7 : {Byte{0x00}, Byte{0x80}}) {
         main(Base(0) + 8) = static_cast<Byte>(0x05 | bit7);
-        panel.fill(0);
+        panel.Fill(0);
         EXPECT_TRUE(mode->isHidden());
         EXPECT_FALSE(armLabel->isHidden());
         EXPECT_EQ(armLabel->text(), "Режим (ОХРАНА/НАБЛЮДЕНИЕ) отображается на выходе ARM");
         EXPECT_EQ(control<QLabel>("Label21")->text(), "Периметр 1");
-        panel.commit(0);
+        panel.Commit(0);
         EXPECT_EQ(main(Base(0) + 8), 0x05 | bit7);
     }
-    panel.fill(2);
+    panel.Fill(2);
     EXPECT_FALSE(mode->isHidden());
     EXPECT_TRUE(armLabel->isHidden());
     EXPECT_EQ(mode->text(), "Отображать режим (ОХРАНА/НАБЛЮДЕНИЕ) на выходе 3");
@@ -228,18 +228,18 @@ TEST_F(PerimeterPanelTest, ModeDisplayDependsOnPerimeterAndHiddenBoxCarriesItsBi
 TEST_F(PerimeterPanelTest, NameIsATextFieldInWindows1251)
 {
     QComboBox* name = list("ComboBoxPerimetrName");
-    panel.fill(1);
+    panel.Fill(1);
     EXPECT_EQ(name->currentText(), "P2");
     name->setEditText(QStringLiteral("Склад"));
-    panel.commit(1);
+    panel.Commit(1);
     const Byte expected[] = {0xD1, 0xEA, 0xEB, 0xE0, 0xE4, 0x00, 0xFF, 0xFF};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(main(Base(1) + i), expected[i]) << i;
     name->setEditText(QStringLiteral("Периметр")); // 8 letters: no terminator
-    panel.commit(1);
+    panel.Commit(1);
     EXPECT_EQ(main(Base(1) + 7), 0xF0);
     EXPECT_EQ(main(Base(1) + 8), 0x40);
-    panel.fill(1);
+    panel.Fill(1);
     EXPECT_EQ(name->currentText(), "Периметр");
 }
 
@@ -250,16 +250,16 @@ TEST_F(PerimeterPanelTest, KeyCellsShowCodesNamesAndTheShownPerimetersMark)
     setKeyBytes(2, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     WriteTextField(image, key::User(0), "Ivan");
     keys(TouchKeyRecord::Offset(0) + 16) = 0b0100; // perimeter 3 only
-    panel.fill(2);
-    EXPECT_EQ(grid()->keyCodeAt(1), "2F93A0C47E5B8D61");
-    EXPECT_EQ(grid()->keyCodeAt(2), "0000000000000001");
-    EXPECT_EQ(grid()->keyCodeAt(3), QString(16, u' '));
-    EXPECT_EQ(grid()->keyCodeAt(4), QString(16, u' '));
-    EXPECT_EQ(grid()->userNameAt(1), "Ivan");
-    EXPECT_TRUE(grid()->markedAt(1));
-    panel.fill(1);
-    EXPECT_FALSE(grid()->markedAt(1));
-    panel.commit(1);
+    panel.Fill(2);
+    EXPECT_EQ(grid()->KeyCodeAt(1), "2F93A0C47E5B8D61");
+    EXPECT_EQ(grid()->KeyCodeAt(2), "0000000000000001");
+    EXPECT_EQ(grid()->KeyCodeAt(3), QString(16, u' '));
+    EXPECT_EQ(grid()->KeyCodeAt(4), QString(16, u' '));
+    EXPECT_EQ(grid()->UserNameAt(1), "Ivan");
+    EXPECT_TRUE(grid()->MarkedAt(1));
+    panel.Fill(1);
+    EXPECT_FALSE(grid()->MarkedAt(1));
+    panel.Commit(1);
     EXPECT_EQ(keys(0), 0x2F);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1) + 7), 0x01);
     for (int i = 0; i < 8; ++i) // the 0xFF empty slot is stored as eight zeros
@@ -272,29 +272,29 @@ TEST_F(PerimeterPanelTest, DoubleClickTogglesOnlyTheMarkColumn)
     const int byte815 = TouchKeyRecord::Offset(47) + 16;
     ASSERT_EQ(byte815, 815);
     keys(byte815) = 0xAB; // 1010 1011: perimeters 1, 2 and 4, and foreign high bits
-    panel.fill(2);
+    panel.Fill(2);
     doubleClick(48, 1);
-    EXPECT_TRUE(grid()->markedAt(48));
-    panel.commit(2);
+    EXPECT_TRUE(grid()->MarkedAt(48));
+    panel.Commit(2);
     EXPECT_EQ(keys(byte815), 0xAF); // bit 2 set, the rest as they were
     doubleClick(48, 1);
-    EXPECT_FALSE(grid()->markedAt(48));
+    EXPECT_FALSE(grid()->MarkedAt(48));
     doubleClick(47, 2);
-    grid()->cancelEditing();
+    grid()->CancelEditing();
     doubleClick(47, 0);
-    EXPECT_FALSE(grid()->markedAt(47));
-    panel.commit(2);
+    EXPECT_FALSE(grid()->MarkedAt(47));
+    panel.Commit(2);
     EXPECT_EQ(keys(byte815), 0xAB);
 }
 
 TEST_F(PerimeterPanelTest, InPlaceEditorsApplyTheirMasks)
 {
-    panel.fill(0);
+    panel.Fill(0);
     typeInCell(5, 2, QStringLiteral("ab12"));
-    grid()->finishEditing();
-    EXPECT_EQ(grid()->keyCodeAt(5), QStringLiteral("AB12") + QString(12, u' '));
+    grid()->FinishEditing();
+    EXPECT_EQ(grid()->KeyCodeAt(5), QStringLiteral("AB12") + QString(12, u' '));
     typeInCell(5, 3, QStringLiteral("Оля"));
-    panel.commit(0); // an open editor is written before the commit
+    panel.Commit(0); // an open editor is written before the commit
     const int key = TouchKeyRecord::Offset(4);
     const Byte code[] = {0xAB, 0x12, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i)
@@ -307,18 +307,18 @@ TEST_F(PerimeterPanelTest, EditorOpenedAndLeftOrOvertakenByAFillWritesNothing)
 {
     // ':' is refused by the name mask; merely visiting the cell must not drop it.
     WriteTextField(image, key::User(0), "A:B");
-    panel.fill(0);
+    panel.Fill(0);
     grid()->setCurrentCell(0, 3);
     grid()->editItem(grid()->item(0, 3));
-    grid()->finishEditing();
-    EXPECT_EQ(grid()->userNameAt(1), "A:B");
+    grid()->FinishEditing();
+    EXPECT_EQ(grid()->UserNameAt(1), "A:B");
 
     typeInCell(2, 2, QStringLiteral("1234"));
     WriteTextField(image, key::User(1), "new");
-    panel.fill(0); // e.g. a file was opened: the stale editor is dropped
-    grid()->finishEditing();
-    EXPECT_EQ(grid()->keyCodeAt(2), QString(16, u' '));
-    EXPECT_EQ(grid()->userNameAt(2), "new");
+    panel.Fill(0); // e.g. a file was opened: the stale editor is dropped
+    grid()->FinishEditing();
+    EXPECT_EQ(grid()->KeyCodeAt(2), QString(16, u' '));
+    EXPECT_EQ(grid()->UserNameAt(2), "new");
 }
 
 TEST_F(PerimeterPanelTest, MovedRowCarriesCodeNameAndAllFourMarks)
@@ -330,7 +330,7 @@ TEST_F(PerimeterPanelTest, MovedRowCarriesCodeNameAndAllFourMarks)
     keys(TouchKeyRecord::Offset(0) + 16) = 0x90 | 0b0101; // perimeters 1 and 3
     keys(TouchKeyRecord::Offset(1) + 16) = 0x20 | 0b0010; // perimeter 2
     keys(TouchKeyRecord::Offset(2) + 16) = 0x40 | 0b1000; // perimeter 4
-    panel.fill(1); // perimeter 2 on screen
+    panel.Fill(1); // perimeter 2 on screen
     doubleClick(1, 1); // and key 1 admitted to it as well
 
     // Drag row 1 by its number cell onto row 3.
@@ -342,11 +342,11 @@ TEST_F(PerimeterPanelTest, MovedRowCarriesCodeNameAndAllFourMarks)
 
     for (int row = 1; row <= 48; ++row)
         ASSERT_EQ(grid()->item(row - 1, 0)->text(), QString::number(row));
-    EXPECT_EQ(grid()->userNameAt(1), "user2");
-    EXPECT_EQ(grid()->userNameAt(2), "user3");
-    EXPECT_EQ(grid()->userNameAt(3), "user1");
-    EXPECT_TRUE(grid()->markedAt(3));
-    panel.commit(1);
+    EXPECT_EQ(grid()->UserNameAt(1), "user2");
+    EXPECT_EQ(grid()->UserNameAt(2), "user3");
+    EXPECT_EQ(grid()->UserNameAt(3), "user1");
+    EXPECT_TRUE(grid()->MarkedAt(3));
+    panel.Commit(1);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(2)), 0x11);
     EXPECT_EQ(ReadTextField(image, key::User(2)), "user1");
     EXPECT_EQ(keys(TouchKeyRecord::Offset(0)), 0x22);
@@ -357,8 +357,8 @@ TEST_F(PerimeterPanelTest, MovedRowCarriesCodeNameAndAllFourMarks)
     EXPECT_EQ(keys(TouchKeyRecord::Offset(2) + 16), 0x40 | 0b0111);
 
     // And back up: row 3 to row 1 restores the order.
-    grid()->moveRow(3, 1);
-    panel.commit(1);
+    grid()->MoveRow(3, 1);
+    panel.Commit(1);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(0)), 0x11);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(0) + 16), 0x90 | 0b0111);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(2) + 16), 0x40 | 0b1000);
@@ -368,22 +368,22 @@ TEST_F(PerimeterPanelTest, MonitorEntersAKeyInTheFirstFreeRow)
 {
     setKeyBytes(0, {1, 2, 3, 4, 5, 6, 7, 8});
     setKeyBytes(2, {1, 2, 3, 4, 5, 6, 7, 9});
-    panel.fill(0);
+    panel.Fill(0);
     ASSERT_EQ(test::FirstFreeKeyRow(panel), 2);
-    panel.setKey(2, QStringLiteral("0123456789ABCDEF"), QStringLiteral("User"));
-    EXPECT_EQ(panel.keyCodeAt(2), "0123456789ABCDEF");
+    panel.SetKey(2, QStringLiteral("0123456789ABCDEF"), QStringLiteral("User"));
+    EXPECT_EQ(panel.KeyCodeAt(2), "0123456789ABCDEF");
     EXPECT_EQ(test::FirstFreeKeyRow(panel), 4);
     EXPECT_EQ(test::RowOfKey(panel, "0102030405060709"), 3);
     EXPECT_EQ(test::RowOfKey(panel, "0102030405060700"), 0);
-    panel.commit(0);
+    panel.Commit(0);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1)), 0x01);
     EXPECT_EQ(keys(TouchKeyRecord::Offset(1) + 7), 0xEF);
     EXPECT_EQ(ReadTextField(image, key::User(1)), "User");
 
     for (int row = 1; row <= 48; ++row)
-        grid()->setKey(row, QStringLiteral("1"), {});
+        grid()->SetKey(row, QStringLiteral("1"), {});
     EXPECT_EQ(test::FirstFreeKeyRow(panel), 0);
-    EXPECT_EQ(panel.keyCodeAt(7), QStringLiteral("1") + QString(15, u' '));
+    EXPECT_EQ(panel.KeyCodeAt(7), QStringLiteral("1") + QString(15, u' '));
 }
 
 // Fill then commit with nothing touched, on every record of a random image: only the
@@ -408,9 +408,9 @@ TEST_F(PerimeterPanelTest, FillThenCommitChangesOnlyPrescribedCorrections)
             if (DecodeKeyCode(expected, key) == std::string(16, ' '))
                 EncodeKeyCode(expected, key, "");
         for (int k = 0; k < kCount; ++k) {
-            panel.prepare(k);
-            panel.fill(k);
-            panel.commit(k);
+            panel.Prepare(k);
+            panel.Fill(k);
+            panel.Commit(k);
         }
         EXPECT_EQ(image, expected) << "round " << round;
         for (std::size_t i = 0; i < image.MainEeprom.size(); ++i)

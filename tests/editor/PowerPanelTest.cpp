@@ -32,8 +32,8 @@ protected:
     QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
     SpinnerEdit* discharge() { return control<SpinnerEdit>("EditAccDischargeVal"); }
-    void commit() { panel.commit(0); }
-    void fill() { panel.fill(0); }
+    void commit() { panel.Commit(0); }
+    void fill() { panel.Fill(0); }
     Byte& main(int offset) { return image.MainEeprom[static_cast<std::size_t>(offset)]; }
 
     ConfigurationImage image;
@@ -77,7 +77,7 @@ TEST_F(PowerPanelTest, FillShowsEveryFieldOfTheBytes)
     EXPECT_TRUE(box("CheckBoxExtPowerFault")->isChecked());
     EXPECT_EQ(list("ComboBoxRecoveryTime")->currentText(), "64 Мин.");
     EXPECT_FALSE(box("CheckBoxExtPowerRec")->isChecked());
-    EXPECT_EQ(discharge()->position(), 33);
+    EXPECT_EQ(discharge()->Position(), 33);
     EXPECT_TRUE(box("CheckBoxBatteryDischargeEventEn")->isChecked());
     EXPECT_FALSE(box("CheckBoxIn8QualLev")->isChecked());
     EXPECT_TRUE(box("CheckBoxAllLedsDis")->isChecked());
@@ -94,7 +94,7 @@ TEST_F(PowerPanelTest, StoredDischargeLevelOutsideRangeIsShownAndStoredWithinIt)
         SCOPED_TRACE(int{c.stored});
         main(135) = c.stored;
         fill();
-        EXPECT_EQ(discharge()->position(), c.shown);
+        EXPECT_EQ(discharge()->Position(), c.shown);
         EXPECT_EQ(discharge()->text(), QString::number(c.shown));
         commit();
         EXPECT_EQ(main(135), (c.stored & 0x80) | c.shown) << "bit 7 kept, level saturated";
@@ -114,7 +114,7 @@ TEST_F(PowerPanelTest, TypedDischargeLevelFollowsLeadingIntegerWithinRange)
         main(135) = 0x80 | 20;
         fill();
         TypeOver(edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(discharge()->position(), c.stored);
+        EXPECT_EQ(discharge()->Position(), c.stored);
         commit();
         EXPECT_EQ(main(135), 0x80 | c.stored);
     }
@@ -136,7 +136,7 @@ TEST_F(PowerPanelTest, LeftEditShowsTheLevelThatWillBeStored)
         TypeOver(edit, QString::fromLatin1(typed));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(discharge(), &out);
-        EXPECT_EQ(discharge()->position(), 1);
+        EXPECT_EQ(discharge()->Position(), 1);
         EXPECT_EQ(edit->text(), QStringLiteral("1"));
         commit();
         EXPECT_EQ(main(135), 0x81);

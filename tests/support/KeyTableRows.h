@@ -11,7 +11,7 @@ namespace tarnex::test {
 // The first row (1-48) whose code is `code`, 0 when none is.
 inline int RowOfKey(const editor::PerimeterPanel& panel, const std::string& code)
 {
-    const std::vector<std::string> codes = panel.keyCodes();
+    const std::vector<std::string> codes = panel.KeyCodes();
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (codes[i] == code)
             return static_cast<int>(i) + 1;

@@ -74,7 +74,7 @@ inline void RetypeFromStart(QLineEdit* edit, const QString& text)
 inline void TypeIntoBlankMask(editor::MaskEdit* edit, const QString& text)
 {
     edit->setFocus();
-    edit->setMaskedText(QString());
+    edit->SetMaskedText(QString());
     edit->setCursorPosition(0);
     TypeInto(edit, text);
 }

@@ -45,7 +45,7 @@ struct Harness {
     {
         TFormReadWriteAtion dialog(&window);
         TReadData job(mode, image, &dialog, &window);
-        QObject::connect(&job, &TReadData::versionShown, &dialog,
+        QObject::connect(&job, &TReadData::VersionShown, &dialog,
                          [this](const QString& text) { versions.push_back(text); });
         std::future<bool> done = line.Submit(job);
         dialog.exec();

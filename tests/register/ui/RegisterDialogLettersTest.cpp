@@ -66,7 +66,7 @@ class DialogLetters : public test::RegisterWindow {};
 TEST_P(DialogLetters, EachControlHasALetterOfItsOwnInEitherLanguage)
 {
     const reg::Site site = Site("Склад");
-    regui::RegisterService& service = actions_->service();
+    regui::RegisterService& service = actions_->Service();
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Russian");
         QTranslator catalogue;
@@ -79,12 +79,12 @@ TEST_P(DialogLetters, EachControlHasALetterOfItsOwnInEitherLanguage)
         regui::SiteDetailsDialog adding(service, form_->Image, {});
         regui::SiteDetailsDialog editing(service, site, {});
         regui::SaveVersionDialog saving(QStringLiteral("Склад"), 1);
-        regui::RegisterSettingsDialog choosing(actions_->inUse());
+        regui::RegisterSettingsDialog choosing(actions_->InUse());
         QStringList troubles;
         for (QWidget* dialog : std::initializer_list<QWidget*>{&list, &history, &adding, &editing, &saving, &choosing})
             troubles << LetterTroubles(*dialog);
         EXPECT_TRUE(troubles.isEmpty()) << troubles.join(u'\n').toStdString();
-        test::ProcessUntil([&] { return list.settled() && history.settled(); });
+        test::ProcessUntil([&] { return list.Settled() && history.Settled(); });
         if (english)
             QCoreApplication::removeTranslator(&catalogue);
     }

@@ -28,12 +28,12 @@ protected:
     {
         QStringList names;
         queue_->Then<regui::SiteListDialog>([&names](regui::SiteListDialog& list) {
-            EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-            for (const reg::SiteRow& row : list.model().sites())
+            EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+            for (const reg::SiteRow& row : list.Model().Sites())
                 names << QString::fromStdString(row.name);
             return static_cast<int>(QDialog::Rejected);
         });
-        actions_->sitesAction()->trigger();
+        actions_->SitesAction()->trigger();
         return names;
     }
 
@@ -56,59 +56,59 @@ TEST_P(RegisterSettings, AChoiceIsKeptBetweenRunsAndAPasswordNeverIs)
     const std::string team = OtherRegister("Бригада");
     // Started without --register: the kept choice (none yet) decides.
     StartWindow(std::nullopt);
-    EXPECT_EQ(actions_->inUse().source, RegisterSource::Default);
+    EXPECT_EQ(actions_->InUse().source, RegisterSource::Default);
     auto* setup = form_->findChild<QMenu*>(QStringLiteral("MenuSetup"));
     ASSERT_TRUE(setup);
-    EXPECT_TRUE(setup->actions().contains(actions_->settingsAction()));
+    EXPECT_TRUE(setup->actions().contains(actions_->SettingsAction()));
 
     queue_->Then<RegisterSettingsDialog>([&team](RegisterSettingsDialog& dialog) {
         dialog.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog.defaultButton()->isChecked());
-        EXPECT_TRUE(dialog.overrideNote()->isHidden());
+        EXPECT_TRUE(dialog.DefaultButton()->isChecked());
+        EXPECT_TRUE(dialog.OverrideNote()->isHidden());
         const QString note = dialog.findChild<QLabel*>(QStringLiteral("PasswordNote"))->text();
         for (const char* means : {"не хранит", ".pgpass", "pg_service.conf", "peer", "сертификат"})
             EXPECT_NE(note.indexOf(QString::fromUtf8(means)), -1) << means;
         // Refused, with the reason; the dialog stays and nothing is kept.
         for (const char* text : {"host=db dbname=tarnex password=secret", "postgresql://ivanov:secret@db/tarnex", " "}) {
-            dialog.otherButton()->setChecked(true);
-            dialog.textEdit()->setText(QString::fromUtf8(text));
-            dialog.okButton()->click();
+            dialog.OtherButton()->setChecked(true);
+            dialog.TextEdit()->setText(QString::fromUtf8(text));
+            dialog.OkButton()->click();
             EXPECT_EQ(dialog.result(), 0) << text;
-            EXPECT_FALSE(dialog.problem()->isHidden()) << text;
+            EXPECT_FALSE(dialog.Problem()->isHidden()) << text;
         }
-        EXPECT_NE(dialog.problem()->text().indexOf(u"путь"), -1);
+        EXPECT_NE(dialog.Problem()->text().indexOf(u"путь"), -1);
         // The reason gets room of its own in the open dialog: it never lies over the
         // texts above it.
-        dialog.textEdit()->setText(QStringLiteral("host=db password=secret"));
+        dialog.TextEdit()->setText(QStringLiteral("host=db password=secret"));
         dialog.Submit();
         QCoreApplication::processEvents();
-        QLabel* problem = dialog.problem();
+        QLabel* problem = dialog.Problem();
         EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
         const QLabel* above = dialog.findChild<QLabel*>(QStringLiteral("PasswordNote"));
         EXPECT_LE(above->geometry().bottom(), problem->geometry().top());
         EXPECT_GE(above->height(), above->heightForWidth(above->width()));
         EXPECT_TRUE(regui::StoredRegisterText().isEmpty());
-        dialog.textEdit()->setText(QString::fromStdString(team));
-        dialog.okButton()->click();
+        dialog.TextEdit()->setText(QString::fromStdString(team));
+        dialog.OkButton()->click();
         return dialog.result();
     });
-    actions_->settingsAction()->trigger();
+    actions_->SettingsAction()->trigger();
     EXPECT_EQ(regui::StoredRegisterText().toStdString(), team);
     EXPECT_EQ(ListedSites().join(u',').toStdString(), "Бригада");
 
     // The next run uses it; its dialog shows it.
     StartWindow(std::nullopt);
-    EXPECT_EQ(actions_->inUse().source, RegisterSource::Settings);
+    EXPECT_EQ(actions_->InUse().source, RegisterSource::Settings);
     EXPECT_EQ(ListedSites().join(u',').toStdString(), "Бригада");
     queue_->Then<RegisterSettingsDialog>([&team](RegisterSettingsDialog& dialog) {
-        EXPECT_TRUE(dialog.otherButton()->isChecked());
-        EXPECT_EQ(dialog.textEdit()->text().toStdString(), team);
-        dialog.defaultButton()->setChecked(true);
-        dialog.okButton()->click();
+        EXPECT_TRUE(dialog.OtherButton()->isChecked());
+        EXPECT_EQ(dialog.TextEdit()->text().toStdString(), team);
+        dialog.DefaultButton()->setChecked(true);
+        dialog.OkButton()->click();
         return dialog.result();
     });
-    actions_->settingsAction()->trigger();
+    actions_->SettingsAction()->trigger();
     EXPECT_TRUE(regui::StoredRegisterText().isEmpty());
 }
 
@@ -120,16 +120,16 @@ TEST_P(RegisterSettings, TheCommandLineAndTheEnvironmentComeBeforeTheKeptChoice)
 
     // --register (as the fixture starts the window) wins; the dialog says so, and a new
     // choice is kept for later without changing the register of this run.
-    EXPECT_EQ(actions_->inUse().source, RegisterSource::CommandLine);
+    EXPECT_EQ(actions_->InUse().source, RegisterSource::CommandLine);
     EXPECT_EQ(ListedSites().join(u',').toStdString(), "Склад");
     queue_->Then<RegisterSettingsDialog>([](RegisterSettingsDialog& dialog) {
-        EXPECT_FALSE(dialog.overrideNote()->isHidden());
-        EXPECT_NE(dialog.overrideNote()->text().indexOf(u"--register"), -1);
-        dialog.defaultButton()->setChecked(true);
-        dialog.okButton()->click();
+        EXPECT_FALSE(dialog.OverrideNote()->isHidden());
+        EXPECT_NE(dialog.OverrideNote()->text().indexOf(u"--register"), -1);
+        dialog.DefaultButton()->setChecked(true);
+        dialog.OkButton()->click();
         return dialog.result();
     });
-    actions_->settingsAction()->trigger();
+    actions_->SettingsAction()->trigger();
     EXPECT_TRUE(dialogs_->calls.last().startsWith(u"warning|")) << dialogs_->calls.last().toStdString();
     EXPECT_EQ(ListedSites().join(u',').toStdString(), "Склад");
 
@@ -153,17 +153,17 @@ TEST_P(RegisterSettings, ASiteOfTheRegisterLeftIsNeitherSavedNorLookedUpInTheNew
     regui::StoreRegisterText(QString::fromStdString(fresh().text()));
     StartWindow(std::nullopt);
     OpenFromList("Склад");
-    EXPECT_TRUE(actions_->historyAction()->isEnabled());
+    EXPECT_TRUE(actions_->HistoryAction()->isEnabled());
     Edit("perimeter.1.entry_delay", "30");
 
     queue_->Then<RegisterSettingsDialog>([&team](RegisterSettingsDialog& dialog) {
-        dialog.otherButton()->setChecked(true);
-        dialog.textEdit()->setText(QString::fromStdString(team));
-        dialog.okButton()->click();
+        dialog.OtherButton()->setChecked(true);
+        dialog.TextEdit()->setText(QString::fromStdString(team));
+        dialog.OkButton()->click();
         return dialog.result();
     });
-    actions_->settingsAction()->trigger();
-    EXPECT_FALSE(actions_->historyAction()->isEnabled());
+    actions_->SettingsAction()->trigger();
+    EXPECT_FALSE(actions_->HistoryAction()->isEnabled());
     form_->FileSaveCurrent->trigger();
     const QString warning = dialogs_->calls.last();
     EXPECT_TRUE(warning.startsWith(u"warning|")) << warning.toStdString();

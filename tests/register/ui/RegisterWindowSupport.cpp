@@ -13,22 +13,22 @@ namespace tarnex::test {
 void RegisterWindow::OpenFromList(const std::string& name)
 {
     queue_->Then<regui::SiteListDialog>([name](regui::SiteListDialog& list) {
-        EXPECT_TRUE(ProcessUntil([&] { return list.settled(); }));
-        for (const reg::SiteRow& row : list.model().sites())
+        EXPECT_TRUE(ProcessUntil([&] { return list.Settled(); }));
+        for (const reg::SiteRow& row : list.Model().Sites())
             if (row.name == name)
-                list.selectSite(row.id);
-        EXPECT_TRUE(list.openButton()->isEnabled()) << name;
-        list.openButton()->click();
+                list.SelectSite(row.id);
+        EXPECT_TRUE(list.OpenButton()->isEnabled()) << name;
+        list.OpenButton()->click();
         return list.result();
     });
-    actions_->sitesAction()->trigger();
+    actions_->SitesAction()->trigger();
 }
 
 void RegisterWindow::SaveWithComment(const QString& comment)
 {
     queue_->Then<regui::SaveVersionDialog>([comment](regui::SaveVersionDialog& dialog) {
-        dialog.commentEdit()->setText(comment);
-        dialog.saveButton()->click();
+        dialog.CommentEdit()->setText(comment);
+        dialog.SaveButton()->click();
         return dialog.result();
     });
     form_->FileSaveCurrent->trigger();

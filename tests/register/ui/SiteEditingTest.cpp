@@ -142,9 +142,9 @@ TEST_P(SiteEditing, AFieldChangedTwoWaysIsShownWithItsThreeValuesAndNothingIsWri
     // Closed without a choice: nothing is written, the editor keeps the edits.
     queue_->Then<regui::SaveVersionDialog>([](regui::SaveVersionDialog&) { return static_cast<int>(QDialog::Accepted); });
     queue_->Then<DifferencesDialog>([](DifferencesDialog& table) {
-        EXPECT_TRUE(table.conflicts());
-        EXPECT_EQ(table.rowCount(), 2);
-        EXPECT_EQ(table.table()->columnCount(), 5);
+        EXPECT_TRUE(table.Conflicts());
+        EXPECT_EQ(table.RowCount(), 2);
+        EXPECT_EQ(table.Table()->columnCount(), 5);
         return static_cast<int>(QDialog::Rejected);
     });
     form_->FileSaveCurrent->trigger();
@@ -154,28 +154,28 @@ TEST_P(SiteEditing, AFieldChangedTwoWaysIsShownWithItsThreeValuesAndNothingIsWri
 
     // The operator takes the other delay and keeps the own phone.
     queue_->Then<regui::SaveVersionDialog>([](regui::SaveVersionDialog& d) {
-        d.commentEdit()->setText(QStringLiteral("три правки"));
+        d.CommentEdit()->setText(QStringLiteral("три правки"));
         return static_cast<int>(QDialog::Accepted);
     });
     queue_->Then<DifferencesDialog>([](DifferencesDialog& table) {
         std::map<std::string, QStringList> rows;
-        for (int row = 0; row < table.rowCount(); ++row) {
+        for (int row = 0; row < table.RowCount(); ++row) {
             QStringList values;
             for (int column : {DifferencesDialog::kColumnImage, DifferencesDialog::kColumnOther,
                                DifferencesDialog::kColumnBase})
-                values << table.table()->item(row, column)->text();
-            rows[table.fieldAt(row)->name] = values;
-            if (table.fieldAt(row)->name == "perimeter.1.entry_delay")
-                table.setTicked(row, true);
+                values << table.Table()->item(row, column)->text();
+            rows[table.FieldAt(row)->name] = values;
+            if (table.FieldAt(row)->name == "perimeter.1.entry_delay")
+                table.SetTicked(row, true);
         }
         EXPECT_EQ(rows["perimeter.1.entry_delay"].join(u'|').toStdString(), "30 с|44 с|20 с");
         EXPECT_EQ(rows["connection.1.phone"].join(u'|').toStdString(), "+79160000001|+79169999999|+7");
-        EXPECT_EQ(table.table()->horizontalHeaderItem(DifferencesDialog::kColumnOther)->text().indexOf(u"Версия 4"), 0);
-        EXPECT_NE(table.table()->horizontalHeaderItem(DifferencesDialog::kColumnBase)->text().indexOf(u"версии 2"), -1);
-        EXPECT_TRUE(table.takeButton()->isEnabled());
+        EXPECT_EQ(table.Table()->horizontalHeaderItem(DifferencesDialog::kColumnOther)->text().indexOf(u"Версия 4"), 0);
+        EXPECT_NE(table.Table()->horizontalHeaderItem(DifferencesDialog::kColumnBase)->text().indexOf(u"версии 2"), -1);
+        EXPECT_TRUE(table.TakeButton()->isEnabled());
         // The long explanation above the table wraps: the window fits the main window's width.
         EXPECT_LE(table.minimumSizeHint().width(), 925);
-        table.takeButton()->click();
+        table.TakeButton()->click();
         return table.result();
     });
     form_->FileSaveCurrent->trigger();

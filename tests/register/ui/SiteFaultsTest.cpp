@@ -70,7 +70,7 @@ void LimitPages(regui::RegisterService& service, int extraPages)
 TEST_P(SiteFaults, AFullDiskDuringASaveSaysSoKeepsTheEditsAndWritesNothingHalf)
 {
     OpenFromList("Склад");
-    LimitPages(actions_->service(), 0);
+    LimitPages(actions_->Service(), 0);
     // Saves go on in the pages the file has until one needs another.
     std::size_t saved = 1;
     ConfigurationImage edited;
@@ -90,7 +90,7 @@ TEST_P(SiteFaults, AFullDiskDuringASaveSaysSoKeepsTheEditsAndWritesNothingHalf)
     EXPECT_EQ(test::ExpectConsistent(*other_, site_.id), static_cast<int>(saved));
 
     // Room again: the same edits are saved.
-    LimitPages(actions_->service(), 100000);
+    LimitPages(actions_->Service(), 100000);
     SaveWithComment(QStringLiteral("теперь поместится"));
     EXPECT_EQ(Versions(), saved + 1);
     EXPECT_TRUE(other_->GetVersion(site_.id, 0)->image == edited);
@@ -147,19 +147,19 @@ TEST_P(ServerRegister, AReadOnlyRoleIsShownAsSuchAndSavingRestoringAndAddingAreN
     StartWindow(fresh().asRole(reader));
 
     queue_->Then<regui::SiteListDialog>([this, reader](regui::SiteListDialog& list) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        EXPECT_EQ(list.model().siteCount(), 1);
-        EXPECT_FALSE(list.notice()->isHidden());
-        EXPECT_NE(list.notice()->text().indexOf(u"только для чтения"), -1) << list.notice()->text().toStdString();
-        EXPECT_NE(list.notice()->text().indexOf(QString::fromStdString(reader)), -1);
-        EXPECT_FALSE(list.addButton()->isEnabled());
-        EXPECT_FALSE(list.editButton()->isEnabled());
-        EXPECT_NE(list.addButton()->toolTip().indexOf(u"tarnex_writer"), -1) << list.addButton()->toolTip().toStdString();
-        EXPECT_TRUE(list.openButton()->isEnabled());
-        list.openButton()->click();
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        EXPECT_EQ(list.Model().SiteCount(), 1);
+        EXPECT_FALSE(list.Notice()->isHidden());
+        EXPECT_NE(list.Notice()->text().indexOf(u"только для чтения"), -1) << list.Notice()->text().toStdString();
+        EXPECT_NE(list.Notice()->text().indexOf(QString::fromStdString(reader)), -1);
+        EXPECT_FALSE(list.AddButton()->isEnabled());
+        EXPECT_FALSE(list.EditButton()->isEnabled());
+        EXPECT_NE(list.AddButton()->toolTip().indexOf(u"tarnex_writer"), -1) << list.AddButton()->toolTip().toStdString();
+        EXPECT_TRUE(list.OpenButton()->isEnabled());
+        list.OpenButton()->click();
         return list.result();
     });
-    actions_->sitesAction()->trigger();
+    actions_->SitesAction()->trigger();
     EXPECT_EQ(form_->StatusText(0).toStdString(), "Банк");
     EXPECT_EQ(test::Get(form_->Image, "perimeter.1.entry_delay"), "20 s");
 
@@ -174,14 +174,14 @@ TEST_P(ServerRegister, AReadOnlyRoleIsShownAsSuchAndSavingRestoringAndAddingAreN
     EXPECT_EQ(other_->History(site.id)->size(), 2u);
 
     queue_->Then<regui::VersionHistoryDialog>([](regui::VersionHistoryDialog& history) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return history.settled(); }));
-        EXPECT_EQ(history.versions()->rowCount(), 2);
-        history.chooseVersions(1);
-        EXPECT_FALSE(history.restoreButton()->isEnabled());
-        EXPECT_NE(history.restoreButton()->toolTip().indexOf(u"tarnex_writer"), -1);
+        EXPECT_TRUE(test::ProcessUntil([&] { return history.Settled(); }));
+        EXPECT_EQ(history.Versions()->rowCount(), 2);
+        history.ChooseVersions(1);
+        EXPECT_FALSE(history.RestoreButton()->isEnabled());
+        EXPECT_NE(history.RestoreButton()->toolTip().indexOf(u"tarnex_writer"), -1);
         return static_cast<int>(QDialog::Rejected);
     });
-    actions_->historyAction()->trigger();
+    actions_->HistoryAction()->trigger();
 }
 
 // The server stops while the window works and starts again: the save in between says

@@ -52,9 +52,9 @@ TEST_P(SiteHistory, VersionsTheirDifferencesAndRestoreAsTheNewestWithTheHistoryK
 {
     OpenFromList("Склад");
     queue_->Then<VersionHistoryDialog>([this](VersionHistoryDialog& history) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return history.settled(); }));
+        EXPECT_TRUE(test::ProcessUntil([&] { return history.Settled(); }));
         EXPECT_EQ(history.windowTitle().toStdString(), "История объекта «Склад»");
-        QTableWidget& versions = *history.versions();
+        QTableWidget& versions = *history.Versions();
         EXPECT_EQ(versions.rowCount(), 3);
         if (versions.rowCount() != 3)
             return static_cast<int>(QDialog::Rejected);
@@ -66,35 +66,35 @@ TEST_P(SiteHistory, VersionsTheirDifferencesAndRestoreAsTheNewestWithTheHistoryK
         EXPECT_EQ(newest[VersionHistoryDialog::kColumnComment].toStdString(), "elsewhere");
         EXPECT_EQ(newest[VersionHistoryDialog::kColumnParents].toStdString(), "2");
         // The newest is chosen: its differences with the one it came from.
-        EXPECT_EQ(history.differences()->rowCount(), 1);
-        EXPECT_EQ(Row(*history.differences(), 0).join(u'|').toStdString(), "Вход 4|Название входа|SENSOR4|ОКНО");
-        EXPECT_FALSE(history.restoreButton()->isEnabled());
+        EXPECT_EQ(history.Differences()->rowCount(), 1);
+        EXPECT_EQ(Row(*history.Differences(), 0).join(u'|').toStdString(), "Вход 4|Название входа|SENSOR4|ОКНО");
+        EXPECT_FALSE(history.RestoreButton()->isEnabled());
 
         // Two versions: between them.
-        history.chooseVersions(1, 3);
-        EXPECT_TRUE(test::ProcessUntil([&] { return history.settled(); }));
-        EXPECT_EQ(history.differences()->rowCount(), 2);
-        const QStringList delay = Row(*history.differences(), 0);
+        history.ChooseVersions(1, 3);
+        EXPECT_TRUE(test::ProcessUntil([&] { return history.Settled(); }));
+        EXPECT_EQ(history.Differences()->rowCount(), 2);
+        const QStringList delay = Row(*history.Differences(), 0);
         EXPECT_EQ(delay[0].toStdString(), "Периметр 1");
         EXPECT_EQ(delay[1].indexOf(u"Задержка перехода в режим ОХРАНА"), 0) << delay[1].toStdString();
         EXPECT_EQ(delay.mid(2).join(u'|').toStdString(), "10 с|20 с");
-        EXPECT_EQ(history.differences()->horizontalHeaderItem(2)->text().toStdString(), "Версия 1");
-        EXPECT_NE(history.comparison()->text().indexOf(u"параметрах: 2"), -1) << history.comparison()->text().toStdString();
+        EXPECT_EQ(history.Differences()->horizontalHeaderItem(2)->text().toStdString(), "Версия 1");
+        EXPECT_NE(history.Comparison()->text().indexOf(u"параметрах: 2"), -1) << history.Comparison()->text().toStdString();
         // The first has nothing before it.
-        history.chooseVersions(1);
-        EXPECT_TRUE(test::ProcessUntil([&] { return history.settled(); }));
-        EXPECT_EQ(history.differences()->rowCount(), 0);
-        EXPECT_NE(history.comparison()->text().indexOf(u"первая"), -1);
+        history.ChooseVersions(1);
+        EXPECT_TRUE(test::ProcessUntil([&] { return history.Settled(); }));
+        EXPECT_EQ(history.Differences()->rowCount(), 0);
+        EXPECT_NE(history.Comparison()->text().indexOf(u"первая"), -1);
 
-        EXPECT_TRUE(history.restoreButton()->isEnabled());
-        history.restoreButton()->click();
-        EXPECT_TRUE(test::ProcessUntil([&] { return history.settled(); }));
-        EXPECT_EQ(history.versions()->rowCount(), 4);
-        EXPECT_NE(history.notice()->text().indexOf(u"восстановлена как версия 4"), -1)
-            << history.notice()->text().toStdString();
+        EXPECT_TRUE(history.RestoreButton()->isEnabled());
+        history.RestoreButton()->click();
+        EXPECT_TRUE(test::ProcessUntil([&] { return history.Settled(); }));
+        EXPECT_EQ(history.Versions()->rowCount(), 4);
+        EXPECT_NE(history.Notice()->text().indexOf(u"восстановлена как версия 4"), -1)
+            << history.Notice()->text().toStdString();
         return static_cast<int>(QDialog::Rejected);
     });
-    actions_->historyAction()->trigger();
+    actions_->HistoryAction()->trigger();
 
     const auto versions = *other_->History(site_.id);
     ASSERT_EQ(versions.size(), 4u);
@@ -116,12 +116,12 @@ TEST_P(SiteHistory, RestoringUnderTheOperatorsEditsKeepsThemAndSavingMerges)
     OpenFromList("Склад");
     Edit("connection.1.phone", "+79160000001");
     queue_->Then<VersionHistoryDialog>([](VersionHistoryDialog& history) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return history.settled(); }));
-        history.chooseVersions(1);
+        EXPECT_TRUE(test::ProcessUntil([&] { return history.Settled(); }));
+        history.ChooseVersions(1);
         history.RestoreChosen();
         return static_cast<int>(QDialog::Rejected);
     });
-    actions_->historyAction()->trigger();
+    actions_->HistoryAction()->trigger();
     EXPECT_EQ(Shown("connection.1.phone"), "+79160000001");
     EXPECT_EQ(Shown("perimeter.1.entry_delay"), "20 s");
     SaveWithComment({});
@@ -146,26 +146,26 @@ TEST_P(SiteDetails, ANewSiteStartsFromTheEditorATemplateOrTheDefaultsAndARefusal
 
     const auto add = [this](std::function<void(SiteDetailsDialog&)> fill) {
         queue_->Then<SiteListDialog>([this, fill](SiteListDialog& list) {
-            EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
+            EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
             queue_->Then<SiteDetailsDialog>([fill](SiteDetailsDialog& details) {
                 fill(details);
-                details.okButton()->click();
-                EXPECT_TRUE(details.problem()->isHidden()) << details.problem()->text().toStdString();
+                details.OkButton()->click();
+                EXPECT_TRUE(details.Problem()->isHidden()) << details.Problem()->text().toStdString();
                 return details.result();
             });
-            list.addButton()->click();
-            EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
+            list.AddButton()->click();
+            EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
             return static_cast<int>(QDialog::Rejected);
         });
-        actions_->sitesAction()->trigger();
+        actions_->SitesAction()->trigger();
     };
 
     add([](SiteDetailsDialog& d) {
-        d.nameEdit()->setText(QStringLiteral("  Магазин на Мира  "));
-        d.groupEdit()->setText(QStringLiteral("Москва/Север"));
-        d.tagsEdit()->setText(QStringLiteral("охрана, пожарная, охрана"));
-        d.imeiEdit()->setText(QStringLiteral("356938035643809"));
-        EXPECT_TRUE(d.fromEditorButton()->isChecked());
+        d.NameEdit()->setText(QStringLiteral("  Магазин на Мира  "));
+        d.GroupEdit()->setText(QStringLiteral("Москва/Север"));
+        d.TagsEdit()->setText(QStringLiteral("охрана, пожарная, охрана"));
+        d.ImeiEdit()->setText(QStringLiteral("356938035643809"));
+        EXPECT_TRUE(d.FromEditorButton()->isChecked());
     });
     const auto fromEditor = other_->FindSite("Магазин на Мира");
     ASSERT_TRUE(fromEditor.ok()) << fromEditor.error.message;
@@ -178,18 +178,18 @@ TEST_P(SiteDetails, ANewSiteStartsFromTheEditorATemplateOrTheDefaultsAndARefusal
     EXPECT_FALSE(form_->HasUnsavedChanges());
 
     add([](SiteDetailsDialog& d) {
-        d.nameEdit()->setText(QStringLiteral("Магазин на Ленина"));
-        ASSERT_TRUE(d.fromTemplateButton()->isEnabled());
-        d.fromTemplateButton()->setChecked(true);
-        EXPECT_EQ(d.templateList()->currentText().toStdString(), "Типовой магазин");
+        d.NameEdit()->setText(QStringLiteral("Магазин на Ленина"));
+        ASSERT_TRUE(d.FromTemplateButton()->isEnabled());
+        d.FromTemplateButton()->setChecked(true);
+        EXPECT_EQ(d.TemplateList()->currentText().toStdString(), "Типовой магазин");
     });
     const auto fromTemplate = other_->FindSite("Магазин на Ленина");
     ASSERT_TRUE(fromTemplate.ok());
     EXPECT_EQ(Get(other_->GetVersion(fromTemplate->id, 0)->image, "input.1.name"), "ВИТРИНА");
 
     add([](SiteDetailsDialog& d) {
-        d.nameEdit()->setText(QStringLiteral("Пустой"));
-        d.fromDefaultsButton()->setChecked(true);
+        d.NameEdit()->setText(QStringLiteral("Пустой"));
+        d.FromDefaultsButton()->setChecked(true);
     });
     // The defaults (whose SMS code is drawn at random each time), nothing of the editor's.
     const ConfigurationImage empty = other_->GetVersion(other_->FindSite("Пустой")->id, 0)->image;
@@ -208,16 +208,16 @@ TEST_P(SiteDetails, ANewSiteStartsFromTheEditorATemplateOrTheDefaultsAndARefusal
             {{"Новый", "356938035643809"}, {"Магазин на Мира", ""}},
         };
         for (const auto& refusal : refusals) {
-            d.nameEdit()->setText(QString::fromUtf8(refusal[0].first));
-            d.imeiEdit()->setText(QString::fromUtf8(refusal[0].second));
+            d.NameEdit()->setText(QString::fromUtf8(refusal[0].first));
+            d.ImeiEdit()->setText(QString::fromUtf8(refusal[0].second));
             d.Submit();
-            EXPECT_FALSE(d.problem()->isHidden()) << refusal[0].first;
-            EXPECT_NE(d.problem()->text().indexOf(QString::fromUtf8(refusal[1].first), 0, Qt::CaseInsensitive), -1)
-                << d.problem()->text().toStdString();
+            EXPECT_FALSE(d.Problem()->isHidden()) << refusal[0].first;
+            EXPECT_NE(d.Problem()->text().indexOf(QString::fromUtf8(refusal[1].first), 0, Qt::CaseInsensitive), -1)
+                << d.Problem()->text().toStdString();
             EXPECT_EQ(d.result(), 0);
         }
-        d.nameEdit()->setText(QStringLiteral("Новый"));
-        d.imeiEdit()->clear();
+        d.NameEdit()->setText(QStringLiteral("Новый"));
+        d.ImeiEdit()->clear();
     });
     EXPECT_TRUE(other_->FindSite("Новый").ok());
     EXPECT_EQ(other_->Sites({})->size(), 5u);
@@ -228,21 +228,21 @@ TEST_P(SiteDetails, EditingTheOpenSiteRenamesItInTheWindowAndBindsItsController)
     Site("Склад");
     OpenFromList("Склад");
     queue_->Then<SiteListDialog>([this](SiteListDialog& list) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
         queue_->Then<SiteDetailsDialog>([](SiteDetailsDialog& details) {
-            EXPECT_EQ(details.nameEdit()->text().toStdString(), "Склад");
-            EXPECT_EQ(details.fromEditorButton(), nullptr);
-            details.nameEdit()->setText(QStringLiteral("Склад №2"));
-            details.imeiEdit()->setText(QStringLiteral("356938035643809"));
-            details.okButton()->click();
+            EXPECT_EQ(details.NameEdit()->text().toStdString(), "Склад");
+            EXPECT_EQ(details.FromEditorButton(), nullptr);
+            details.NameEdit()->setText(QStringLiteral("Склад №2"));
+            details.ImeiEdit()->setText(QStringLiteral("356938035643809"));
+            details.OkButton()->click();
             return details.result();
         });
-        list.editButton()->click();
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        EXPECT_EQ(list.model().sites().front().name, "Склад №2");
+        list.EditButton()->click();
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        EXPECT_EQ(list.Model().Sites().front().name, "Склад №2");
         return static_cast<int>(QDialog::Rejected);
     });
-    actions_->sitesAction()->trigger();
+    actions_->SitesAction()->trigger();
     const auto site = other_->FindSite("Склад №2");
     ASSERT_TRUE(site.ok());
     EXPECT_EQ(site->imei, "356938035643809");

@@ -34,7 +34,7 @@ QStringList Rows(const SiteListModel& model, const QModelIndex& parent = {}, int
 QStringList ShownNames(const SiteListModel& model)
 {
     QStringList names;
-    for (const reg::SiteRow& site : model.sites())
+    for (const reg::SiteRow& site : model.Sites())
         if (model.IndexOfSite(site.id).isValid())
             names << QString::fromStdString(site.name);
     return names;
@@ -63,8 +63,8 @@ protected:
 TEST_P(SiteList, GroupsHoldTheirSitesAndTheSearchFindsWhatIsTypedInAnyColumnOrPhone)
 {
     queue_->Then<SiteListDialog>([](SiteListDialog& list) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        EXPECT_EQ(Rows(list.model()).join(u'\n').toStdString(), "Гараж\n"
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        EXPECT_EQ(Rows(list.Model()).join(u'\n').toStdString(), "Гараж\n"
                                                                   "Москва (3)\n"
                                                                   "  Офис на Тверской\n"
                                                                   "  Север (1)\n"
@@ -73,8 +73,8 @@ TEST_P(SiteList, GroupsHoldTheirSitesAndTheSearchFindsWhatIsTypedInAnyColumnOrPh
                                                                   "    Аптека\n"
                                                                   "Тверь (1)\n"
                                                                   "  Дача");
-        EXPECT_EQ(list.summary()->text().toStdString(), "Объектов: 5");
-        EXPECT_TRUE(list.notice()->isHidden());
+        EXPECT_EQ(list.Summary()->text().toStdString(), "Объектов: 5");
+        EXPECT_TRUE(list.Notice()->isHidden());
 
         const std::pair<const char*, const char*> cases[] = {
             {"склад", "Склад"},                    // the name, in any case
@@ -89,44 +89,44 @@ TEST_P(SiteList, GroupsHoldTheirSitesAndTheSearchFindsWhatIsTypedInAnyColumnOrPh
             {"нет такого", ""},
         };
         for (const auto& [typed, found] : cases) {
-            test::TypeOver(list.searchEdit(), QString::fromUtf8(typed));
-            EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); })) << typed;
-            EXPECT_EQ(ShownNames(list.model()).join(u',').toStdString(), found) << typed;
+            test::TypeOver(list.SearchEdit(), QString::fromUtf8(typed));
+            EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); })) << typed;
+            EXPECT_EQ(ShownNames(list.Model()).join(u',').toStdString(), found) << typed;
             // Enter opens what was found: the first site found is the one selected.
-            EXPECT_EQ(list.openButton()->isEnabled(), *found != '\0') << typed;
+            EXPECT_EQ(list.OpenButton()->isEnabled(), *found != '\0') << typed;
         }
-        EXPECT_EQ(list.summary()->text().toStdString(), "Найдено объектов: 0 из 5");
+        EXPECT_EQ(list.Summary()->text().toStdString(), "Найдено объектов: 0 из 5");
         // Emptied: every site again.
-        test::TypeOver(list.searchEdit(), QString());
-        list.searchEdit()->clear();
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        EXPECT_EQ(list.model().shownCount(), 5);
+        test::TypeOver(list.SearchEdit(), QString());
+        list.SearchEdit()->clear();
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        EXPECT_EQ(list.Model().ShownCount(), 5);
         return static_cast<int>(QDialog::Rejected);
     });
-    EXPECT_EQ(actions_->sitesAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
-    actions_->sitesAction()->trigger();
+    EXPECT_EQ(actions_->SitesAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+    actions_->SitesAction()->trigger();
 }
 
 // Typed faster than the register answers: only the newest text's sites are shown.
 TEST_P(SiteList, KeystrokesFasterThanTheRegisterEndWithTheNewestTextsSites)
 {
     queue_->Then<SiteListDialog>([](SiteListDialog& list) {
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        list.searchEdit()->setFocus();
-        test::TypeInto(list.searchEdit(), QStringLiteral("дача"));
-        test::StrikeKey(list.searchEdit(), Qt::Key_Backspace);
-        test::StrikeKey(list.searchEdit(), Qt::Key_Backspace);
-        test::StrikeKey(list.searchEdit(), Qt::Key_Backspace);
-        test::TypeInto(list.searchEdit(), QStringLiteral("ом"));
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        EXPECT_EQ(list.searchEdit()->text().toStdString(), "дом");
-        EXPECT_EQ(ShownNames(list.model()).join(u',').toStdString(), "");
-        test::TypeOver(list.searchEdit(), QStringLiteral("га"));
-        EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); }));
-        EXPECT_EQ(ShownNames(list.model()).join(u',').toStdString(), "Гараж");
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        list.SearchEdit()->setFocus();
+        test::TypeInto(list.SearchEdit(), QStringLiteral("дача"));
+        test::StrikeKey(list.SearchEdit(), Qt::Key_Backspace);
+        test::StrikeKey(list.SearchEdit(), Qt::Key_Backspace);
+        test::StrikeKey(list.SearchEdit(), Qt::Key_Backspace);
+        test::TypeInto(list.SearchEdit(), QStringLiteral("ом"));
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        EXPECT_EQ(list.SearchEdit()->text().toStdString(), "дом");
+        EXPECT_EQ(ShownNames(list.Model()).join(u',').toStdString(), "");
+        test::TypeOver(list.SearchEdit(), QStringLiteral("га"));
+        EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); }));
+        EXPECT_EQ(ShownNames(list.Model()).join(u',').toStdString(), "Гараж");
         return static_cast<int>(QDialog::Rejected);
     });
-    actions_->sitesAction()->trigger();
+    actions_->SitesAction()->trigger();
 }
 
 INSTANTIATE_REGISTER_ENGINES(SiteList);
@@ -159,16 +159,16 @@ TEST_P(UnusableRegister, ItsCauseAndRemedyAreShownAndTheEditorKeepsItsImage)
         Edit("perimeter.1.entry_delay", "20");
         const ConfigurationImage before = form_->Image;
         queue_->Then<SiteListDialog>([&c](SiteListDialog& list) {
-            EXPECT_TRUE(test::ProcessUntil([&] { return list.settled(); })) << c.what;
-            EXPECT_FALSE(list.notice()->isHidden()) << c.what << ": " << list.notice()->text().toStdString();
-            EXPECT_NE(list.notice()->text().indexOf(QString::fromUtf8(c.says)), -1)
-                << c.what << ": " << list.notice()->text().toStdString();
-            EXPECT_FALSE(list.openButton()->isEnabled()) << c.what;
-            EXPECT_FALSE(list.addButton()->isEnabled()) << c.what;
-            EXPECT_EQ(list.model().siteCount(), 0) << c.what;
+            EXPECT_TRUE(test::ProcessUntil([&] { return list.Settled(); })) << c.what;
+            EXPECT_FALSE(list.Notice()->isHidden()) << c.what << ": " << list.Notice()->text().toStdString();
+            EXPECT_NE(list.Notice()->text().indexOf(QString::fromUtf8(c.says)), -1)
+                << c.what << ": " << list.Notice()->text().toStdString();
+            EXPECT_FALSE(list.OpenButton()->isEnabled()) << c.what;
+            EXPECT_FALSE(list.AddButton()->isEnabled()) << c.what;
+            EXPECT_EQ(list.Model().SiteCount(), 0) << c.what;
             return static_cast<int>(QDialog::Rejected);
         });
-        actions_->sitesAction()->trigger();
+        actions_->SitesAction()->trigger();
         EXPECT_TRUE(form_->Image == before) << c.what;
         EXPECT_EQ(form_->windowTitle().indexOf(u'*'), -1) << c.what;
     }

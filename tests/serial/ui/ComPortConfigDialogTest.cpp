@@ -141,7 +141,7 @@ TEST(PortDialog, CancelAfterAFailedOkGoesBackToTheWorkingPort)
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(port.Port(), pty.slavePath());
         EXPECT_TRUE(port.Connected());
-        EXPECT_FALSE(dialog.portRenamed());
+        EXPECT_FALSE(dialog.PortRenamed());
     }
 }
 
