@@ -40,6 +40,7 @@ std::string ImeiIn(const std::string& imeiText)
 ControllerCheck SiteKeeper::CheckController(const std::string& imeiText)
 {
     ControllerCheck check;
+    otherSitesController_ = false;
     check.imei = ImeiIn(imeiText);
     check.site = name_;
     if (check.imei.empty())
@@ -57,13 +58,16 @@ ControllerCheck SiteKeeper::CheckController(const std::string& imeiText)
         if (check.match == ControllerMatch::OtherSite)
             check.otherSite = (*owner)->name;
     }
+    otherSitesController_ = check.match == ControllerMatch::OtherSite;
     return check;
 }
 
 std::string SiteKeeper::Keep(const std::vector<KeptImage>& images, const JournalEntry& line)
 {
     kept_.clear();
+    keepFailed_ = false;
     const auto notKept = [&](const std::string& why) {
+        keepFailed_ = true;
         return Say(images.empty() ? kLineNotKept : kVersionsNotKept, {name_, why});
     };
     auto reg = Register::Open(location_);
@@ -76,10 +80,12 @@ std::string SiteKeeper::Keep(const std::vector<KeptImage>& images, const Journal
     record.time = TimeWithOffsetOf(line.time).value_or(TimeWithOffset());
     record.imei = ImeiIn(line.imei);
     record.line = LineText(line);
-    const auto kept = (*reg)->KeepTransfer(site_, records, record, line.port, line.version);
+    const auto kept =
+        (*reg)->KeepTransfer(site_, records, record, line.port, otherSitesController_ ? std::string() : line.version);
     if (!kept.ok())
         return notKept(kept.error.message);
-    kept_ = *kept;
+    for (std::size_t i = 0; i < kept->size() && i < images.size(); ++i)
+        kept_.push_back({(*kept)[i], images[i].kind});
     return {};
 }
 

@@ -15,6 +15,13 @@
 
 namespace tarnex::reg {
 
+struct KeptVersion {
+    int number = 0;
+    KeptImageKind kind = KeptImageKind::Read;
+
+    bool operator==(const KeptVersion&) const = default;
+};
+
 class SiteKeeper : public TransferKeeping {
 public:
     // `name`: how the operator's messages name the site.
@@ -28,15 +35,21 @@ public:
 
     long long site() const { return site_; }
     const std::string& name() const { return name_; }
-    // The numbers of the versions the last Keep added, in the order of its images; empty
-    // when it added none or failed. Read once the transfer has ended.
-    const std::vector<int>& KeptVersions() const { return kept_; }
+    // The versions the last Keep added, in the order of its images; empty when it added
+    // none or failed. Read once the transfer has ended.
+    const std::vector<KeptVersion>& KeptVersions() const { return kept_; }
+    // The last Keep could not keep what it was given.
+    bool LastKeepFailed() const { return keepFailed_; }
 
 private:
     Location location_;
     long long site_;
     std::string name_;
-    std::vector<int> kept_;
+    std::vector<KeptVersion> kept_;
+    bool keepFailed_ = false;
+    // The controller of the last check is bound to another site: its version is no
+    // news of this site's controller.
+    bool otherSitesController_ = false;
 };
 
 } // namespace tarnex::reg

@@ -135,7 +135,9 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     });
     transfer.join();
     EXPECT_EQ(kept, "");
-    EXPECT_EQ(keeper.KeptVersions(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(keeper.KeptVersions(), (std::vector<reg::KeptVersion>{{2, KeptImageKind::BeforeProgramming},
+                                                                     {3, KeptImageKind::Programmed}}));
+    EXPECT_FALSE(keeper.LastKeepFailed());
     const auto history = reg->History(siteA->id);
     ASSERT_EQ(history->size(), 3u);
     EXPECT_EQ((*history)[1].action, reg::VersionAction::Read);
@@ -151,6 +153,16 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     ASSERT_EQ(journal->size(), 1u);
     EXPECT_EQ((*journal)[0].imei, kBound);
 
+    // Another site's controller programmed all the same: its version says nothing of
+    // this site's controller.
+    ASSERT_EQ(keeper.CheckController(kOther).match, ControllerMatch::OtherSite);
+    JournalEntry forced = line;
+    forced.imei = kOther;
+    forced.version = "QK.05.99";
+    EXPECT_EQ(keeper.Keep({{KeptImageKind::Programmed, before}}, forced), "");
+    EXPECT_EQ(reg->SiteById(siteA->id)->controllerVersion, "QK.05.07");
+    EXPECT_EQ(reg->Journal(siteA->id)->size(), 2u);
+
     // A register that cannot be reached: what was not kept and why, and the check says it
     // could not check.
     const auto junk = fresh().dir().file("junk.sqlite");
@@ -160,6 +172,7 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     EXPECT_EQ(notKept.rfind("Версии объекта «Аптека» не сохранены в реестре: ", 0), 0u) << notKept;
     EXPECT_NE(notKept.find("не база данных"), std::string::npos) << notKept;
     EXPECT_TRUE(lost.KeptVersions().empty());
+    EXPECT_TRUE(lost.LastKeepFailed());
     EXPECT_EQ(lost.Keep({}, line).rfind("Строка журнала объекта «Аптека» не сохранена в реестре: ", 0), 0u);
     const auto unchecked = lost.CheckController(kBound);
     EXPECT_NE(unchecked.error, "");
