@@ -16,14 +16,6 @@
 namespace tarnex::cli {
 namespace {
 
-const OperatorText kKeptProgram{
-    TARNEX_TEXT("RegisterCli", "В реестре: версия %1 объекта «%2» — запрограммированная конфигурация."),
-    "In the register: version %1 of the site “%2”, the configuration programmed."};
-const OperatorText kKeptBefore{
-    TARNEX_TEXT("RegisterCli", "В реестре: версия %1 объекта «%2» — конфигурация контроллера до программирования."),
-    "In the register: version %1 of the site “%2”, the controller's configuration before programming."};
-const OperatorText kKeptRead{TARNEX_TEXT("RegisterCli", "В реестре: версия %1 объекта «%2» — считанная конфигурация."),
-                             "In the register: version %1 of the site “%2”, the configuration read."};
 const OperatorText kForceHint{
     TARNEX_TEXT("RegisterCli", "Чтобы записать в этот контроллер конфигурацию объекта «%1», добавьте --force."),
     "To write the configuration of the site “%1” into this controller all the same, add --force."};
@@ -126,10 +118,8 @@ int RunProgram(RegisterSession& session, const SiteTransferArgs& a)
     const PortResult result = RunOnPort(a.changedOnly ? tmProgramChanges : tmProgram, a.port, newest->image, options);
     if (result.result.kind == TransferResultKind::OtherSite)
         SayError(Say(kForceHint, {site->name}));
-    for (const reg::KeptVersion& kept : keeper.KeptVersions())
-        std::cout << Say(kept.kind == KeptImageKind::Programmed ? kKeptProgram : kKeptBefore,
-                         {std::to_string(kept.number), site->name})
-                  << "\n";
+    for (const std::string& kept : keeper.KeptLines())
+        std::cout << kept << "\n";
     return ExitOf(result.succeeded, keeper);
 }
 
@@ -146,8 +136,8 @@ int RunRead(RegisterSession& session, const SiteTransferArgs& a)
     options.keeping = &keeper;
     ConfigurationImage image;
     const PortResult result = RunOnPort(tmRead, a.port, image, options);
-    for (const reg::KeptVersion& kept : keeper.KeptVersions())
-        std::cout << Say(kKeptRead, {std::to_string(kept.number), site->name}) << "\n";
+    for (const std::string& kept : keeper.KeptLines())
+        std::cout << kept << "\n";
     if (!result.succeeded || !result.controller)
         return ExitOf(result.succeeded, keeper);
     const ControllerCheck& check = *result.controller;

@@ -54,6 +54,9 @@ public:
     // and the journal file keep their copies either way. Called from the transfer's own
     // thread.
     virtual std::string Keep(const std::vector<KeptImage>& images, const JournalEntry& line) = 0;
+
+    // What the last Keep kept, a line each for the operator; none when it kept no image.
+    virtual std::vector<std::string> KeptLines() const { return {}; }
 };
 
 // The operator's word on programming a controller that is bound to another site.

@@ -15,6 +15,25 @@ constexpr OperatorText kLineNotKept{
     TARNEX_TEXT("SiteKeeper", "Строка журнала объекта «%1» не сохранена в реестре: %2"),
     "The journal line of the site “%1” was not kept in the register: %2"};
 
+constexpr OperatorText kKeptProgrammed{
+    TARNEX_TEXT("SiteKeeper", "В реестре: версия %1 объекта «%2» — запрограммированная конфигурация."),
+    "In the register: version %1 of the site “%2”, the configuration programmed."};
+constexpr OperatorText kKeptBefore{
+    TARNEX_TEXT("SiteKeeper", "В реестре: версия %1 объекта «%2» — конфигурация контроллера до программирования."),
+    "In the register: version %1 of the site “%2”, the controller's configuration before programming."};
+constexpr OperatorText kKeptRead{TARNEX_TEXT("SiteKeeper", "В реестре: версия %1 объекта «%2» — считанная конфигурация."),
+                                 "In the register: version %1 of the site “%2”, the configuration read."};
+
+const OperatorText& KeptText(KeptImageKind kind)
+{
+    switch (kind) {
+    case KeptImageKind::Programmed: return kKeptProgrammed;
+    case KeptImageKind::BeforeProgramming: return kKeptBefore;
+    case KeptImageKind::Read: break;
+    }
+    return kKeptRead;
+}
+
 VersionAction ActionOf(KeptImageKind kind)
 {
     return kind == KeptImageKind::Programmed ? VersionAction::Programmed : VersionAction::Read;
@@ -87,6 +106,14 @@ std::string SiteKeeper::Keep(const std::vector<KeptImage>& images, const Journal
     for (std::size_t i = 0; i < kept->size() && i < images.size(); ++i)
         kept_.push_back({(*kept)[i], images[i].kind});
     return {};
+}
+
+std::vector<std::string> SiteKeeper::KeptLines() const
+{
+    std::vector<std::string> lines;
+    for (const KeptVersion& kept : kept_)
+        lines.push_back(Say(KeptText(kept.kind), {std::to_string(kept.number), name_}));
+    return lines;
 }
 
 } // namespace tarnex::reg

@@ -32,6 +32,8 @@ public:
 
     ControllerCheck CheckController(const std::string& imeiText) override;
     std::string Keep(const std::vector<KeptImage>& images, const JournalEntry& line) override;
+    // "В реестре: версия 4 объекта «Склад» — считанная конфигурация." for each version kept.
+    std::vector<std::string> KeptLines() const override;
 
     long long site() const { return site_; }
     const std::string& name() const { return name_; }

@@ -1088,6 +1088,18 @@ A register that does not answer (a server out of reach, a file another program k
         <source>Строка журнала объекта «%1» не сохранена в реестре: %2</source>
         <translation>The journal line of the site “%1” was not kept in the register: %2</translation>
     </message>
+    <message>
+        <source>В реестре: версия %1 объекта «%2» — запрограммированная конфигурация.</source>
+        <translation>In the register: version %1 of the site “%2”, the configuration programmed.</translation>
+    </message>
+    <message>
+        <source>В реестре: версия %1 объекта «%2» — конфигурация контроллера до программирования.</source>
+        <translation>In the register: version %1 of the site “%2”, the controller&apos;s configuration before programming.</translation>
+    </message>
+    <message>
+        <source>В реестре: версия %1 объекта «%2» — считанная конфигурация.</source>
+        <translation>In the register: version %1 of the site “%2”, the configuration read.</translation>
+    </message>
 </context>
 <context>
     <name>SiteReport</name>

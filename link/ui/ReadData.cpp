@@ -150,15 +150,18 @@ void TReadData::Run(SerialLine& line)
     // Only what this transfer itself learned goes back to the window.
     imei_ = outcome.imei == knownImei_ ? std::string() : outcome.imei;
     controller_ = outcome.controller;
-    QStringList troubles;
+    QStringList said;
     for (const std::string& trouble : outcome.troubles) {
         qWarning("%s", trouble.c_str());
-        troubles << QString::fromStdString(trouble);
+        said << QString::fromStdString(trouble);
     }
-    // With a site open the operator learns what the register did not keep; without one
-    // the dialog stays as it always was.
-    if (keeping_ != nullptr && !troubles.isEmpty())
-        reports_.Post([dialog = dialog_, text = troubles.join(QLatin1Char('\n'))] { AddToNote(dialog, text); });
+    // With a site open the operator learns what the register kept, or did not keep and
+    // why; without one the dialog stays as it always was.
+    if (keeping_ != nullptr)
+        for (const std::string& kept : keeping_->KeptLines())
+            said << QString::fromStdString(kept);
+    if (keeping_ != nullptr && !said.isEmpty())
+        reports_.Post([dialog = dialog_, text = said.join(QLatin1Char('\n'))] { AddToNote(dialog, text); });
 
     TFormReadWriteAtion* const dialog = dialog_;
     if (succeeded && mode_ == tmReadImei)

@@ -135,7 +135,10 @@ TEST_P(SiteTransfersWindow, ProgrammingTheSitesOwnControllerKeepsTheBeforeImageA
     // No question for the site's own controller.
     const Snapshot shot = Press(form_->ProgrammChanges);
     EXPECT_EQ(shot.label.toStdString(), "Программирование завершено успешно: 39 байт");
-    EXPECT_EQ(shot.note.toStdString(), "");
+    // The dialog says what the register keeps, as tarnex-cli does.
+    EXPECT_EQ(shot.note.toStdString(),
+              "В реестре: версия 2 объекта «Аптека» — конфигурация контроллера до программирования.\n"
+              "В реестре: версия 3 объекта «Аптека» — запрограммированная конфигурация.");
     const auto history = History(pharmacy.id);
     ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(history[1].action, reg::VersionAction::Read);
