@@ -211,7 +211,7 @@ TEST_P(SiteTransfersWindow, ARegisterOutOfReachLeavesTheResultAndSaysWhatWasNotK
 {
     if (postgres())
         GTEST_SKIP() << "a register file spoilt under the window";
-    const reg::Site pharmacy = BoundSite("Аптека", kBound, "17");
+    BoundSite("Аптека", kBound, "17");
     StartOnSim(kBound);
     OpenFromList("Аптека");
     other_.reset();
@@ -224,8 +224,7 @@ TEST_P(SiteTransfersWindow, ARegisterOutOfReachLeavesTheResultAndSaysWhatWasNotK
     EXPECT_EQ(shot.label.toStdString(), "Программирование завершено успешно");
     EXPECT_NE(shot.note.indexOf(u"не сверен с реестром"), -1) << shot.note.toStdString();
     EXPECT_NE(shot.note.indexOf(u"Версии объекта «Аптека» не сохранены в реестре"), -1) << shot.note.toStdString();
-    EXPECT_EQ(sim_->count("end"), 1);
-    (void)pharmacy;
+    EXPECT_EQ(test::SimAreaHex(*sim_, AreaId::Main), test::AreaHex(form_->Image, AreaId::Main));
 }
 
 INSTANTIATE_REGISTER_ENGINES(SiteTransfersWindow);
