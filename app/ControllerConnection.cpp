@@ -1,6 +1,7 @@
 #include "app/ControllerConnection.h"
 
 #include "app/MainWindow.h"
+#include "app/SiteActions.h"
 #include "editor/ClockPanel.h"
 #include "editor/GeneralPanel.h"
 #include "editor/InputPanel.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <future>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,14 @@ bool ControllerConnection::Transfer(TransferMode mode, QAction* action, Configur
     linkui::TFormReadWriteAtion dialog(&form_);
     linkui::TReadData job(mode, target, &dialog, &form_);
     job.SetJournalContext(ConfigurationFile().toStdString(), imei_.toStdString());
+    // A site of the register open in the editor: the transfer checks whose controller it
+    // is before writing and keeps what it took as versions of the site.
+    SiteActions* sites = form_.findChild<SiteActions*>();
+    std::unique_ptr<reg::SiteKeeper> keeper = sites != nullptr ? sites->KeeperForTransfer() : nullptr;
+    if (keeper)
+        job.SetSiteKeeping(keeper.get(), [sites, dialog = &dialog](const ControllerCheck& check) {
+            return sites->ProgramAnotherSitesController(dialog, check);
+        });
     // The version comes in its place among the dialog's reports.
     connect(&job, &linkui::TReadData::VersionShown, &dialog,
             [this](const QString& text) { TransferShowedVersion(text); });
@@ -162,6 +172,8 @@ bool ControllerConnection::Transfer(TransferMode mode, QAction* action, Configur
     if (action != nullptr)
         action->setEnabled(true);
     transferring_ = false;
+    if (keeper)
+        sites->TransferEnded(mode, *keeper, job.Controller(), &target == &form_.Image);
     return job.Succeeded();
 }
 

@@ -4,6 +4,9 @@
 // site (a new version; what was saved meanwhile is merged, and a field changed two ways
 // is put to the operator). The register's dialogs live in register/ui; this joins them
 // to the window.
+#include "link/TransferEngine.h"
+#include "link/TransferKeeping.h"
+#include "register/SiteKeeper.h"
 #include "register/ui/RegisterChoice.h"
 #include "register/ui/RegisterService.h"
 
@@ -15,6 +18,7 @@
 #include <optional>
 
 class QAction;
+class QWidget;
 
 namespace tarnex::regui {
 class SiteListDialog;
@@ -57,6 +61,19 @@ public:
     // Ctrl+S with a site in use.
     void SaveVersion();
 
+    // Transfers with a site open in the editor (SiteTransfers.cpp). The keeper that keeps
+    // a transfer's results as versions of that site; null when the editor holds a file,
+    // or a site of a register no longer in use.
+    std::unique_ptr<reg::SiteKeeper> KeeperForTransfer() const;
+    // On the window's thread while the transfer waits: programming found a controller
+    // bound to another site. True when the operator programs it all the same.
+    bool ProgramAnotherSitesController(QWidget* parent, const ControllerCheck& check);
+    // Once the transfer's dialog has closed: the editor's site stands at the version the
+    // transfer kept of what the editor holds (`intoEditor`: the read went into the
+    // editor), and a read of a controller no site has offers to bind it.
+    void TransferEnded(TransferMode mode, const reg::SiteKeeper& keeper,
+                       const std::optional<ControllerCheck>& controller, bool intoEditor);
+
 private:
     // What a save brought back: the outcome, the newest image after a merge, and who
     // saved the version it was merged with.
@@ -76,6 +93,9 @@ private:
     void ResolveConflict(const QString& key, const ConfigurationImage& mine, const QString& comment,
                          const reg::CommitOutcome& outcome, const std::string& theirsOperator);
     void UseSite(const QString& key, const reg::Site& site, int base);
+    void OfferBinding(const reg::SiteKeeper& keeper, const std::string& imei);
+    void BindToSite(const reg::SiteKeeper& keeper, const std::string& imei);
+    void AddSiteForController(const std::string& imei);
     void UpdateHistoryAction();
     // Why saving into the register is not possible now; empty when it is.
     QString CannotSave(const SiteInEditor& site) const;

@@ -15,7 +15,8 @@ enum ExitCode : int {
     kExitBadData = 65,    // a name, value or JSON document is wrong; nothing was written
     kExitNoInput = 66,    // an input file cannot be opened, read or loaded
     kExitRegister = 69,   // the site register cannot be opened, read or written (the
-                          // message says why and what to do); nothing was written
+                          // message says why and what to do); nothing was written, or a
+                          // transfer's result stands but its versions were not kept
     kExitCannotWrite = 73, // the output file cannot be written
     kExitInterrupted = 130, // 128 + SIGINT: Ctrl-C stopped a transfer between two frames
     kExitTerminated = 143,  // 128 + SIGTERM: the same for SIGTERM
@@ -30,13 +31,15 @@ inline constexpr std::array<ExitCodeRow, 10> kExitCodeTable{{
     {kExitOk, "success: done, the file loads, the two sides are equal"},
     {kExitNo, "the controller's red outcome (or no controller on the port);\n"
               "       the two sides differ; check: the file does not load;\n"
-              "       register commit: a field was changed two ways (nothing written)"},
+              "       register commit: a field was changed two ways (nothing written);\n"
+              "       register program: the controller is bound to another site"},
     {kExitBadCheckByte, "check: a check byte of the file differs"},
     {kExitUsage, "wrong arguments"},
     {kExitBadData, "a field name, value or JSON document, a site or version is wrong\n"
                    "       (nothing written)"},
     {kExitNoInput, "an input file cannot be opened, read or loaded"},
-    {kExitRegister, "register: the site register cannot be opened, read or written"},
+    {kExitRegister, "register: the site register cannot be opened, read or written;\n"
+                    "       register program/read: the versions were not kept"},
     {kExitCannotWrite, "the output file cannot be written"},
     {kExitInterrupted, "Ctrl-C stopped a transfer after the frame under way (its result says\n"
                        "       what the controller holds)"},

@@ -53,6 +53,8 @@ PortResult TransferOnPort(TransferMode mode, const std::string& device, Configur
     transfer.verifyAll = options.verifyAll;
     transfer.file = options.file;
     transfer.port = device;
+    transfer.keeping = options.keeping;
+    transfer.consent = options.consent;
     PortResult result;
     result.port = device;
     const auto start = std::chrono::steady_clock::now();

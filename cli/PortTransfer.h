@@ -14,10 +14,13 @@ struct PortResult : TransferOutcome {
 };
 
 // What a command adds to a transfer: the file it programs, compares or reads into (for
-// the journal), and programming only what differs verifying everything at the end.
+// the journal), programming only what differs verifying everything at the end, and for
+// a site of the register its keeper and the operator's word on another site's controller.
 struct PortTransferOptions {
     std::string file;
     bool verifyAll = false;
+    TransferKeeping* keeping = nullptr;
+    ControllerConsent* consent = nullptr;
 };
 
 // A file named on the command line as the journal names it: a path that still means

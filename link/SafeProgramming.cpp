@@ -189,6 +189,7 @@ SafeProgramResult SafeProgramming::Run()
     BlockObserver observer(observer_);
     TransferEngine engine(line_, image_, observer);
     engine.SetStopFlag(stop_); // so a stop comes between two frames, not only between steps
+    engine.SetControllerGate(gate_);
     try {
         if (!line_.Connected()) {
             observer.ShowResult(PortClosedResult(line_));
@@ -221,6 +222,8 @@ bool SafeProgramming::Steps(SafeProgramResult& result, BlockObserver& observer, 
         return false;
     ThrowIfStopped();
     result.imei = engine.AskImei();
+    if (!engine.PassGate())
+        return false;
     NormaliseFlashSaveArea(image_.FlashSaveArea);
 
     for (const AreaInfo& block : kTransferBlocks) {

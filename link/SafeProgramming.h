@@ -92,6 +92,10 @@ public:
     // and compared with the image, as a full program verifies all it writes.
     void VerifyAllAtTheEnd(bool verify) { verifyAll_ = verify; }
 
+    // Asked once the controller has named its IMEI, before the controller is read or
+    // anything written (see ControllerGate); null: nothing is asked.
+    void SetControllerGate(ControllerGate* gate) { gate_ = gate; }
+
 private:
     class BlockObserver;
 
@@ -106,6 +110,7 @@ private:
     TransferObserver& observer_;
     const BackupStore* backups_;
     const std::atomic<bool>* stop_ = nullptr;
+    ControllerGate* gate_ = nullptr;
     bool verifyAll_ = false;
 };
 

@@ -66,7 +66,7 @@ bool TransferEngine::Run(TransferMode mode)
     try {
         if (!line_.Connected())
             return Finish(PortClosedResult(line_));
-        observer_.ShowPlan(PlanTransfer(mode, askImei_ && mode == tmProgram));
+        observer_.ShowPlan(PlanTransfer(mode, askImei_ && (mode == tmProgram || mode == tmRead)));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {
@@ -95,6 +95,8 @@ bool TransferEngine::Program()
         return false;
     if (askImei_)
         AskImei();
+    if (!PassGate())
+        return false;
     NormaliseFlashSaveArea(image_.FlashSaveArea);
     for (const AreaInfo& block : kTransferBlocks) {
         observer_.ShowLabel(ProgrammingLabel(block.transferBlock), LabelColour::Unchanged);
@@ -113,6 +115,10 @@ bool TransferEngine::Read()
 {
     observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
+        return false;
+    if (askImei_)
+        AskImei();
+    if (!PassGate())
         return false;
     for (const AreaInfo& block : kTransferBlocks) {
         observer_.ShowLabel(ReadingLabel(block.transferBlock), LabelColour::Unchanged);
@@ -145,7 +151,20 @@ bool TransferEngine::Compare()
 bool TransferEngine::ReadImei()
 {
     observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
-    return IdentifyController() && RequestImei();
+    return IdentifyController() && RequestImei() && PassGate();
+}
+
+bool TransferEngine::PassGate()
+{
+    if (gate_ == nullptr)
+        return true;
+    std::optional<TransferResult> stop = gate_->ControllerNamed(imei_);
+    // The gate may have waited for the operator while a stop came.
+    ThrowIfStopped();
+    if (!stop)
+        return true;
+    Finish(std::move(*stop));
+    return false;
 }
 
 bool TransferEngine::IdentifyController()

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -49,6 +50,16 @@ std::string PortTroubleDetail(const SerialLine& line, int error = 0);
 // the lines below say what to do.
 TransferResult PortClosedResult(const SerialLine& line);
 
+// What a transfer asks once the controller has identified itself and, where the
+// transfer asks for it, named its IMEI (the reply text; empty when no good reply came):
+// before a program writes anything, before a read reads its first block, after an IMEI
+// read. Nothing: the transfer goes on; a result: the transfer ends with it.
+class ControllerGate {
+public:
+    virtual ~ControllerGate() = default;
+    virtual std::optional<TransferResult> ControllerNamed(const std::string& imeiText) = 0;
+};
+
 // Thrown by the steps when the stop flag is set; Run turns it into the result
 // Interrupted, and programming only what differs does the same.
 struct TransferStopped {};
@@ -68,10 +79,13 @@ public:
     // ends red (Interrupted, saying what the controller holds): the window sets it when
     // it shuts down, tarnex-cli on Ctrl-C or SIGTERM. A frame is never cut in two.
     void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
-    // A program asks the IMEI right after identifying the controller, as programming only
-    // what differs does, so its journal line names the controller. Off for the window,
-    // whose frames stay those of its F5.
-    void AskImeiWhenProgramming(bool ask) { askImei_ = ask; }
+    // A program or a read asks the IMEI right after identifying the controller, as
+    // programming only what differs does, so its journal line names the controller and
+    // the gate can tell whose it is. Off for the window without a site, whose frames stay
+    // those of its F5 and F6.
+    void AskImeiAfterIdentifying(bool ask) { askImei_ = ask; }
+    // Asked once the controller is known (see ControllerGate); null: nothing is asked.
+    void SetControllerGate(ControllerGate* gate) { gate_ = gate; }
 
     // The steps; each shows its own failure as the result. They may throw EComPort.
     bool IdentifyController();
@@ -83,6 +97,9 @@ public:
     std::string AskImei();
     // Sends EndProgramming; a write that fails ends the transfer with EndNotSent.
     bool EndProgramming();
+    // The gate's word on the controller (ImeiText() so far): false once it has ended the
+    // transfer; true without a gate.
+    bool PassGate();
 
     // The blocks as the controller sent them (fresh contents where nothing was read).
     const ConfigurationImage& WorkingCopy() const { return working_; }
@@ -116,6 +133,7 @@ private:
     int progressMaximum_ = kInitialProgressMaximum;
     int accepted_ = 0;
     bool askImei_ = false;
+    ControllerGate* gate_ = nullptr;
     std::string imei_;
     std::string version_;
     TransferResult result_;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,13 @@ struct TransferOutcome {
     int bytesWritten = 0;
     std::filesystem::path backup; // kept (or an equal one already there); empty when none
     // What could not be kept besides the result itself, a line each for the operator:
-    // the journal line, a read's backup, the site register's copy. (A backup that
-    // programming only what differs could not keep is its red result instead.)
+    // the journal line, a read's backup, the site register's copy, a controller that
+    // could not be checked. (A backup that programming only what differs could not keep
+    // is its red result instead.)
     std::vector<std::string> troubles;
+    // Whose controller answered, when a keeper was asked (a program, a read or an IMEI
+    // read with a keeper, once the controller had answered).
+    std::optional<ControllerCheck> controller;
 };
 
 // How a transfer runs beyond its mode; the defaults are the window's transfers.
@@ -38,7 +43,8 @@ struct TransferOptions {
     // Stops the transfer between two frames when set (TransferEngine::SetStopFlag).
     const std::atomic<bool>* stop = nullptr;
     // A full program asks the IMEI right after identification, as programming only what
-    // differs does (tarnex-cli); the window's F5 keeps its frames.
+    // differs does (tarnex-cli); the window's F5 keeps its frames. With a keeper a program
+    // and a read always ask it: the keeper is told whose controller it is.
     bool askImei = false;
     // Programming only what differs reads the whole controller once more at the end.
     bool verifyAll = false;
@@ -53,15 +59,22 @@ struct TransferOptions {
     std::string port;
     // Where backups go; empty: the user's backups folder.
     std::filesystem::path backupRoot;
-    // The site register's side, or null: it gets the images and the journal line.
+    // The site register's side, or null: it checks the controller before anything is
+    // written and gets the images and the journal line.
     TransferKeeping* keeping = nullptr;
+    // Asked, on the transfer's thread, when a program finds a controller bound to another
+    // site; null: such a program is refused (OtherSite) and nothing is written.
+    ControllerConsent* consent = nullptr;
 };
 
 // Runs `mode` on `line`. A program, or programming only what differs, first makes the
 // image what programming sends (every connection a voice connection; the run-time word
 // zeroed, the check byte renewed); a read replaces it. A successful read keeps a backup
-// (its controller "unknown": a read does not ask the IMEI); programming only what
-// differs keeps one before it writes. Every transfer leaves its journal line.
+// (its controller "unknown", as a read without a keeper does not ask the IMEI);
+// programming only what differs keeps one before it writes. Every transfer leaves its
+// journal line. With a keeper, the controller is checked once it has named its IMEI: a
+// program of another site's controller goes on only with the consent, and a read of one
+// is not kept for the site.
 TransferOutcome RunTransferAction(TransferMode mode, SerialLine& line, ConfigurationImage& image,
                                   TransferObserver& observer, const TransferOptions& options = {});
 

@@ -47,6 +47,8 @@ constexpr std::array kResults{
     ResultRow{Kind::EndNotSent, {TARNEX_TEXT("TransferResult", "Программирование не завершено: команда завершения не передана"),
                                  "Programming not ended: the end-of-programming command was not sent"}, R},
     ResultRow{Kind::Interrupted, {TARNEX_TEXT("TransferResult", "Передача прервана"), "Transfer interrupted"}, R},
+    ResultRow{Kind::OtherSite, {TARNEX_TEXT("TransferResult", "Контроллер принадлежит объекту «%1»"),
+                                "The controller belongs to the site “%1”"}, R},
     ResultRow{Kind::Programmed, {TARNEX_TEXT("TransferResult", "Программирование завершено успешно"),
                                  "Programming completed successfully"}, B},
     ResultRow{Kind::ProgrammedBytes, {TARNEX_TEXT("TransferResult", "Программирование завершено успешно: %1 байт"),
@@ -81,6 +83,10 @@ constexpr OperatorText kChangedNotEnded{
                                   "запрограммируйте его снова полностью."),
     "The controller was changed (%1 bytes written) but programming was not ended: program it again in full."};
 
+constexpr OperatorText kOtherSiteStopped{
+    TARNEX_TEXT("TransferResult", "Программирование объекта «%1» остановлено: контроллер не изменён."),
+    "Programming of the site “%1” was stopped: the controller was not changed."};
+
 const ResultRow& RowOf(Kind kind)
 {
     return kResults[static_cast<std::size_t>(kind)];
@@ -91,6 +97,11 @@ const ResultRow& RowOf(Kind kind)
 TransferResult EndNotSentResult(const std::string& portTrouble)
 {
     return {Kind::EndNotSent, {}, 0, Say(kEndNotSentAdvice) + (portTrouble.empty() ? "" : "\n" + portTrouble)};
+}
+
+TransferResult OtherSiteResult(const std::string& otherSite, const std::string& site)
+{
+    return {Kind::OtherSite, otherSite, 0, Say(kOtherSiteStopped, {site})};
 }
 
 TransferResult InterruptedResult(int bytesWritten)

@@ -26,6 +26,7 @@ enum class TransferResultKind {
     NoBackup,           // the controller's backup could not be kept, so nothing was written
     EndNotSent,         // written and verified, but the end of programming could not go out
     Interrupted,        // stopped at the operator's request (Ctrl-C); the detail says what the controller holds
+    OtherSite,          // program: the controller is bound to another site (argument: its name), nothing written
     Programmed,
     ProgrammedBytes,    // programming only what differs (argument: the bytes written)
     Read,
@@ -55,6 +56,9 @@ struct TransferResult {
 // A program whose end could not be sent: what the controller holds and what to do, above
 // the port's trouble (`portTrouble`, may be empty).
 TransferResult EndNotSentResult(const std::string& portTrouble);
+// A program stopped before anything was written because the controller on the line is
+// bound to the site `otherSite`, not to `site`, whose configuration it was to get.
+TransferResult OtherSiteResult(const std::string& otherSite, const std::string& site);
 // A transfer stopped at the operator's request: whether the controller was changed and,
 // if so, how many bytes it took and that programming was not ended.
 TransferResult InterruptedResult(int bytesWritten);

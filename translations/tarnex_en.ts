@@ -1079,6 +1079,29 @@ A register that does not answer (a server out of reach, a file another program k
     </message>
 </context>
 <context>
+    <name>SiteKeeper</name>
+    <message>
+        <source>Версии объекта «%1» не сохранены в реестре: %2</source>
+        <translation>The versions of the site “%1” were not kept in the register: %2</translation>
+    </message>
+    <message>
+        <source>Строка журнала объекта «%1» не сохранена в реестре: %2</source>
+        <translation>The journal line of the site “%1” was not kept in the register: %2</translation>
+    </message>
+    <message>
+        <source>В реестре: версия %1 объекта «%2» — запрограммированная конфигурация.</source>
+        <translation>In the register: version %1 of the site “%2”, the configuration programmed.</translation>
+    </message>
+    <message>
+        <source>В реестре: версия %1 объекта «%2» — конфигурация контроллера до программирования.</source>
+        <translation>In the register: version %1 of the site “%2”, the controller&apos;s configuration before programming.</translation>
+    </message>
+    <message>
+        <source>В реестре: версия %1 объекта «%2» — считанная конфигурация.</source>
+        <translation>In the register: version %1 of the site “%2”, the configuration read.</translation>
+    </message>
+</context>
+<context>
     <name>SiteReport</name>
     <message>
         <source>да</source>
@@ -1264,6 +1287,21 @@ A register that does not answer (a server out of reach, a file another program k
     </message>
 </context>
 <context>
+    <name>TransferRecord</name>
+    <message>
+        <source>Строка журнала не записана: %1</source>
+        <translation>The journal line was not written: %1</translation>
+    </message>
+    <message>
+        <source>Контроллер не сверен с реестром объектов: %1</source>
+        <translation>The controller was not checked against the site register: %1</translation>
+    </message>
+    <message>
+        <source>Считанная конфигурация не сохранена в объекте «%1»: контроллер принадлежит объекту «%2».</source>
+        <translation>The configuration read is not kept for the site “%1”: the controller belongs to the site “%2”.</translation>
+    </message>
+</context>
+<context>
     <name>TransferResult</name>
     <message>
         <source>Указанный COM порт не найден</source>
@@ -1360,6 +1398,14 @@ A register that does not answer (a server out of reach, a file another program k
     <message>
         <source>Указанный COM порт не открывается</source>
         <translation>The selected COM port does not open</translation>
+    </message>
+    <message>
+        <source>Контроллер принадлежит объекту «%1»</source>
+        <translation>The controller belongs to the site “%1”</translation>
+    </message>
+    <message>
+        <source>Программирование объекта «%1» остановлено: контроллер не изменён.</source>
+        <translation>Programming of the site “%1” was stopped: the controller was not changed.</translation>
     </message>
 </context>
 <context>
@@ -1790,6 +1836,66 @@ A register that does not answer (a server out of reach, a file another program k
     <message>
         <source>Версия не сохранена: значения не выбраны. Правки остаются в редакторе.</source>
         <translation>The version was not saved: no values were chosen. The edits stay in the editor.</translation>
+    </message>
+    <message>
+        <source>Контроллер другого объекта</source>
+        <translation>Another site’s controller</translation>
+    </message>
+    <message>
+        <source>Контроллер на линии (IMEI %1) привязан к объекту «%2», а в редакторе открыт объект «%3».
+
+Записать в него конфигурацию объекта «%3»?</source>
+        <translation>The controller on the line (IMEI %1) is bound to the site “%2”, while the editor holds the site “%3”.
+
+Write the configuration of the site “%3” into it?</translation>
+    </message>
+    <message>
+        <source>Программировать</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Объект «%1»: версия %2 сохранена в реестре.</source>
+        <translation>Site “%1”: version %2 kept in the register.</translation>
+    </message>
+    <message>
+        <source>Контроллер без объекта</source>
+        <translation>A controller without a site</translation>
+    </message>
+    <message>
+        <source>Контроллер с IMEI %1 не привязан ни к одному объекту реестра.
+
+Привязать его к открытому объекту «%2» или завести для него новый объект?</source>
+        <translation>The controller with the IMEI %1 is bound to no site of the register.
+
+Bind it to the open site “%2”, or make a new site for it?</translation>
+    </message>
+    <message>
+        <source>Привязать к «%1»</source>
+        <translation>Bind to “%1”</translation>
+    </message>
+    <message>
+        <source>Новый объект...</source>
+        <translation>New site...</translation>
+    </message>
+    <message>
+        <source>Не привязывать</source>
+        <translation>Do not bind</translation>
+    </message>
+    <message>
+        <source>Реестр не ответил: контроллер не привязан.</source>
+        <translation>The register did not answer: the controller was not bound.</translation>
+    </message>
+    <message>
+        <source>Привязка контроллера</source>
+        <translation>Binding the controller</translation>
+    </message>
+    <message>
+        <source>Контроллер с IMEI %1 привязан к объекту «%2».</source>
+        <translation>The controller with the IMEI %1 is bound to the site “%2”.</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,9 @@
 #include "link/TransferTime.h"
 #include "link/ui/FormReadWriteAtion.h"
 
+#include <QLabel>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QWidget>
 
 namespace tarnex::linkui {
@@ -72,6 +74,34 @@ private:
     std::string shownTime_;
 };
 
+// The operator's word on another site's controller, asked on the window's thread while
+// the transfer waits on the line's.
+class WindowConsent : public ControllerConsent {
+public:
+    WindowConsent(WindowDispatcher& window, std::shared_ptr<LineYield> stop,
+                  std::function<bool(const ControllerCheck&)> ask)
+        : window_(window), stop_(std::move(stop)), ask_(std::move(ask))
+    {
+    }
+
+    bool ProgramAnotherSitesController(const ControllerCheck& check) override
+    {
+        return HandOverFor<bool>(window_, stop_, [ask = ask_, check] { return ask(check); }).value_or(false);
+    }
+
+private:
+    WindowDispatcher& window_;
+    std::shared_ptr<LineYield> stop_;
+    std::function<bool(const ControllerCheck&)> ask_;
+};
+
+// The result's note with the troubles under it.
+void AddToNote(TFormReadWriteAtion* dialog, const QString& troubles)
+{
+    const QString note = dialog->ResultNote->isHidden() ? QString() : dialog->ResultNote->text();
+    dialog->SetNote(note.isEmpty() ? troubles : note + QLatin1Char('\n') + troubles);
+}
+
 } // namespace
 
 TReadData::TReadData(TransferMode mode, ConfigurationImage& image, TFormReadWriteAtion* dialog,
@@ -86,6 +116,12 @@ void TReadData::SetJournalContext(std::string file, std::string knownImei)
 {
     file_ = std::move(file);
     knownImei_ = std::move(knownImei);
+}
+
+void TReadData::SetSiteKeeping(TransferKeeping* keeping, std::function<bool(const ControllerCheck&)> ask)
+{
+    keeping_ = keeping;
+    ask_ = std::move(ask);
 }
 
 void TReadData::Stop()
@@ -104,13 +140,28 @@ void TReadData::Run(SerialLine& line)
     options.stop = &stop_;
     options.knownImei = knownImei_;
     options.file = file_;
+    options.keeping = keeping_;
+    WindowConsent consent(reports_, handOverStop_, ask_);
+    if (ask_)
+        options.consent = &consent;
     const TransferOutcome outcome = RunTransferAction(mode_, line, image_, observer, options);
     const bool succeeded = outcome.succeeded;
     succeeded_.store(succeeded);
     // Only what this transfer itself learned goes back to the window.
     imei_ = outcome.imei == knownImei_ ? std::string() : outcome.imei;
-    for (const std::string& trouble : outcome.troubles)
+    controller_ = outcome.controller;
+    QStringList said;
+    for (const std::string& trouble : outcome.troubles) {
         qWarning("%s", trouble.c_str());
+        said << QString::fromStdString(trouble);
+    }
+    // With a site open the operator learns what the register kept, or did not keep and
+    // why; without one the dialog stays as it always was.
+    if (keeping_ != nullptr)
+        for (const std::string& kept : keeping_->KeptLines())
+            said << QString::fromStdString(kept);
+    if (keeping_ != nullptr && !said.isEmpty())
+        reports_.Post([dialog = dialog_, text = said.join(QLatin1Char('\n'))] { AddToNote(dialog, text); });
 
     TFormReadWriteAtion* const dialog = dialog_;
     if (succeeded && mode_ == tmReadImei)

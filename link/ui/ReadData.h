@@ -8,14 +8,18 @@
 // thread may stop it and wait for its end.
 #include "link/HandOver.h"
 #include "link/LineOwner.h"
+#include "link/TransferKeeping.h"
 #include "link/TransferRecord.h"
 #include "link/WindowQueue.h"
 
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +41,12 @@ public:
     // controller on the port (the reply text of an earlier F10 or Ctrl+F5; empty when
     // none).
     void SetJournalContext(std::string file, std::string knownImei);
+    // Before the job runs, with a site of the register open: `keeping` checks the
+    // controller once it has named its IMEI and keeps what the transfer took; `ask` runs
+    // on the window's thread when programming finds a controller bound to another site
+    // (the job waits for it, and takes no answer as "no" when it is stopped meanwhile).
+    // What could not be kept is shown under the result.
+    void SetSiteKeeping(TransferKeeping* keeping, std::function<bool(const ControllerCheck&)> ask);
 
     TransferMode Mode() const { return mode_; }
     // The transfer's verdict; valid once the job has ended.
@@ -44,6 +54,9 @@ public:
     // The IMEI reply text when this transfer asked for it and got it; valid once the job
     // has ended.
     const std::string& Imei() const { return imei_; }
+    // The keeper's word on the controller; empty when none was asked. Valid once the job
+    // has ended.
+    const std::optional<ControllerCheck>& Controller() const { return controller_; }
     // The job's work is over (the dialog is closed, or it was stopped).
     bool Ended() const { return ended_.load(); }
 
@@ -78,6 +91,9 @@ private:
     std::string imei_; // written by the job before it ends, read after
     std::string file_;
     std::string knownImei_;
+    TransferKeeping* keeping_ = nullptr;
+    std::function<bool(const ControllerCheck&)> ask_;
+    std::optional<ControllerCheck> controller_; // written by the job before it ends, read after
 };
 
 } // namespace tarnex::linkui

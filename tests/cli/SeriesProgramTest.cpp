@@ -247,7 +247,7 @@ TEST_F(CliSeriesTest, AFifoAtTheJournalsNameDoesNotHoldTheTransfer)
                                       {"60", TARNEX_CLI_PATH, "program", file, "--port", sim->device(), "--changed-only"});
     EXPECT_EQ(run.exitCode, 0) << (run.exitCode == 124 ? "hung\n" : "") << run.err;
     EXPECT_TRUE(Contains(run.out + run.err, "успешно")) << run.out << run.err;
-    EXPECT_TRUE(Contains(run.err, "journal: " + journal.string())) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Строка журнала не записана: " + journal.string())) << run.err;
 }
 
 // Nothing kept yet: both lists say so on stderr, in the chosen language, and succeed.

@@ -1,6 +1,7 @@
 // The one entry point of every transfer against tarnex-sim: the image prepared as
 // programming sends it, the journal line and the backup it leaves, what could not be
-// kept, and what a site register's keeper is given.
+// kept, what a site register's keeper is given, and the keeper's check of whose
+// controller is on the line before anything is written.
 #include "link/TransferRecord.h"
 
 #include "image/ConnectionFields.h"
@@ -31,19 +32,55 @@ public:
 
 class RecordingKeeper : public TransferKeeping {
 public:
-    ControllerCheck CheckController(const std::string&) override { return {}; }
+    ControllerCheck CheckController(const std::string& imeiText) override
+    {
+        checkedImei.push_back(imeiText);
+        return check;
+    }
     std::string Keep(const std::vector<KeptImage>& images, const JournalEntry& line) override
     {
+        ++keepCalls;
         kinds.clear();
         for (const KeptImage& image : images)
             kinds.push_back(image.kind);
         journalLine = line;
         return trouble;
     }
+    ControllerCheck check;
+    std::vector<std::string> checkedImei; // one per check, the reply text it was given
+    int keepCalls = 0;
     std::vector<KeptImageKind> kinds;
     JournalEntry journalLine;
     std::string trouble;
 };
+
+class AnsweringConsent : public ControllerConsent {
+public:
+    explicit AnsweringConsent(bool answer) : answer_(answer) {}
+    bool ProgramAnotherSitesController(const ControllerCheck& check) override
+    {
+        askedAbout = check.otherSite;
+        return answer_;
+    }
+    std::string askedAbout;
+
+private:
+    bool answer_;
+};
+
+constexpr char kSimImei[] = "IMEI 352099001761481";
+
+ControllerCheck CheckOf(ControllerMatch match, std::string error = {})
+{
+    ControllerCheck check;
+    check.match = match;
+    check.imei = "352099001761481";
+    check.site = "Аптека";
+    if (match == ControllerMatch::OtherSite)
+        check.otherSite = "Банк";
+    check.error = std::move(error);
+    return check;
+}
 
 // Every connection a data connection, and a run-time word the controller would have.
 ConfigurationImage ModemConnectionsImage()
@@ -147,7 +184,7 @@ TEST(TransferRecord, AJournalThatCannotBeWrittenIsATroubleNotAFailure)
     std::filesystem::rename(aside, journal, ec);
     EXPECT_TRUE(outcome.succeeded) << outcome.text;
     ASSERT_EQ(outcome.troubles.size(), 1u);
-    EXPECT_EQ(outcome.troubles[0].rfind("journal: ", 0), 0u) << outcome.troubles[0];
+    EXPECT_EQ(outcome.troubles[0].rfind("Строка журнала не записана: ", 0), 0u) << outcome.troubles[0];
 }
 
 TEST(TransferRecord, AKeeperGetsTheImagesTakenAndTheJournalLine)
@@ -179,6 +216,156 @@ TEST(TransferRecord, AKeeperGetsTheImagesTakenAndTheJournalLine)
         EXPECT_EQ(keeper.journalLine.result, outcome.text);
         EXPECT_EQ(keeper.journalLine.action, JournalActionOf(c.mode));
         EXPECT_EQ(outcome.troubles, std::vector<std::string>{"register gone"});
+    }
+}
+
+// With a keeper, a program asks the controller's IMEI after identifying it and lets the
+// keeper say whose controller it is before anything is written: another site's
+// controller is programmed only with the operator's consent. A register out of reach
+// stops nothing.
+TEST(TransferRecord, AProgramChecksWhoseControllerItIsBeforeWritingAnything)
+{
+    enum class Consent { None, Yes, No };
+    const struct {
+        const char* name;
+        ControllerMatch match;
+        const char* error;
+        Consent consent;
+        bool writes;
+    } cases[] = {
+        {"own", ControllerMatch::Own, "", Consent::None, true},
+        {"unbound", ControllerMatch::Unbound, "", Consent::None, true},
+        {"other, nobody to ask", ControllerMatch::OtherSite, "", Consent::None, false},
+        {"other, the operator says no", ControllerMatch::OtherSite, "", Consent::No, false},
+        {"other, the operator says yes", ControllerMatch::OtherSite, "", Consent::Yes, true},
+        {"register out of reach", ControllerMatch::Unbound, "база недоступна", Consent::No, true},
+    };
+    for (const TransferMode mode : {tmProgram, tmProgramChanges}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(JournalActionOf(mode)) + ", " + c.name);
+            SimPort line({"--fast", "--quiet", "--imei", kSimImei});
+            const std::string before = SimAreaHex(line.sim, AreaId::Main);
+            ConfigurationImage image;
+            ApplyDefaults(image);
+            image.MainEeprom[3] ^= 0x5A; // something to write in either mode
+            Quiet observer;
+            RecordingKeeper keeper;
+            keeper.check = CheckOf(c.match, c.error);
+            AnsweringConsent consent(c.consent == Consent::Yes);
+            TransferOptions options;
+            options.keeping = &keeper;
+            if (c.consent != Consent::None)
+                options.consent = &consent;
+            const TransferOutcome outcome = RunTransferAction(mode, line.port, image, observer, options);
+
+            EXPECT_EQ(keeper.checkedImei, std::vector<std::string>{kSimImei});
+            ASSERT_TRUE(outcome.controller);
+            EXPECT_EQ(outcome.controller->match, c.match);
+            EXPECT_EQ(consent.askedAbout, c.consent != Consent::None && c.match == ControllerMatch::OtherSite
+                                              ? "Банк" : "");
+            EXPECT_EQ(outcome.succeeded, c.writes) << outcome.text;
+            EXPECT_EQ(outcome.imei, kSimImei);
+            if (c.writes) {
+                EXPECT_EQ(SimAreaHex(line.sim, AreaId::Main), test::AreaHex(image, AreaId::Main));
+            } else {
+                EXPECT_EQ(outcome.result.kind, TransferResultKind::OtherSite);
+                EXPECT_EQ(outcome.text, "Контроллер принадлежит объекту «Банк»\nПрограммирование объекта «Аптека» "
+                                        "остановлено: контроллер не изменён.");
+                EXPECT_EQ(line.sim.count("write"), 0);
+                EXPECT_EQ(line.sim.count("read"), 0); // not even the read before the changes
+                EXPECT_EQ(SimAreaHex(line.sim, AreaId::Main), before);
+                EXPECT_EQ(LastJournalLine().result.rfind("Контроллер принадлежит объекту «Банк» ", 0), 0u);
+            }
+            // What was taken goes to the keeper either way: nothing, when nothing was done.
+            EXPECT_EQ(keeper.keepCalls, 1);
+            EXPECT_EQ(keeper.kinds.empty(), !c.writes);
+            if (*c.error != '\0') {
+                ASSERT_EQ(outcome.troubles.size(), 1u);
+                EXPECT_EQ(outcome.troubles[0], "Контроллер не сверен с реестром объектов: база недоступна");
+            } else {
+                EXPECT_TRUE(outcome.troubles.empty()) << outcome.troubles[0];
+            }
+        }
+    }
+}
+
+// The window closing while the operator is asked stops the transfer as any stop does.
+TEST(TransferRecord, AStopThatComesWhileTheOperatorIsAskedEndsTheProgramAsInterrupted)
+{
+    class StoppedWhileAsking : public ControllerConsent {
+    public:
+        explicit StoppedWhileAsking(std::atomic<bool>& stop) : stop_(stop) {}
+        bool ProgramAnotherSitesController(const ControllerCheck&) override
+        {
+            stop_.store(true);
+            return false; // the wait was abandoned: no answer
+        }
+
+    private:
+        std::atomic<bool>& stop_;
+    };
+    SimPort line({"--fast", "--quiet", "--imei", kSimImei});
+    ConfigurationImage image;
+    ApplyDefaults(image);
+    Quiet observer;
+    RecordingKeeper keeper;
+    keeper.check = CheckOf(ControllerMatch::OtherSite);
+    std::atomic<bool> stop{false};
+    StoppedWhileAsking consent(stop);
+    TransferOptions options;
+    options.stop = &stop;
+    options.keeping = &keeper;
+    options.consent = &consent;
+    const TransferOutcome outcome = RunTransferAction(tmProgram, line.port, image, observer, options);
+    EXPECT_EQ(outcome.result.kind, TransferResultKind::Interrupted);
+    EXPECT_EQ(outcome.text, "Передача прервана\nКонтроллер не изменён.");
+    EXPECT_EQ(line.sim.count("write"), 0);
+}
+
+// A read with a keeper asks the IMEI too (without one its frames stay as they are), so
+// the window can offer to bind an unbound controller; another site's controller is read
+// all the same, but what it holds is not kept for the open site. A comparison is not
+// checked at all, and the IMEI read is checked with the IMEI it read.
+TEST(TransferRecord, AReadIsCheckedAndKeptOnlyForTheSitesOwnOrAnUnboundController)
+{
+    const struct {
+        const char* name;
+        TransferMode mode;
+        bool withKeeper;
+        ControllerMatch match;
+        int imeiRequests;
+        int keepCalls;
+        std::vector<std::string> troubles;
+    } cases[] = {
+        {"read without a keeper", tmRead, false, ControllerMatch::Own, 0, 0, {}},
+        {"read, unbound", tmRead, true, ControllerMatch::Unbound, 1, 1, {}},
+        {"read, own", tmRead, true, ControllerMatch::Own, 1, 1, {}},
+        {"read, other site", tmRead, true, ControllerMatch::OtherSite, 1, 0,
+         {"Считанная конфигурация не сохранена в объекте «Аптека»: контроллер принадлежит объекту «Банк»."}},
+        {"compare", tmCompare, true, ControllerMatch::Own, 0, 1, {}},
+        {"IMEI", tmReadImei, true, ControllerMatch::Unbound, 1, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimPort line({"--fast", "--quiet", "--imei", kSimImei});
+        ConfigurationImage image;
+        ApplyDefaults(image);
+        Quiet observer;
+        RecordingKeeper keeper;
+        keeper.check = CheckOf(c.match);
+        TransferOptions options;
+        if (c.withKeeper)
+            options.keeping = &keeper;
+        const TransferOutcome outcome = RunTransferAction(c.mode, line.port, image, observer, options);
+        EXPECT_TRUE(outcome.succeeded || c.mode == tmCompare) << outcome.text;
+        EXPECT_EQ(line.sim.count("imei"), c.imeiRequests);
+        EXPECT_EQ(keeper.checkedImei.size(), c.withKeeper && c.mode != tmCompare ? 1u : 0u);
+        EXPECT_EQ(outcome.controller.has_value(), !keeper.checkedImei.empty());
+        EXPECT_EQ(keeper.keepCalls, c.keepCalls);
+        EXPECT_EQ(outcome.troubles, c.troubles);
+        if (c.mode == tmRead) {
+            EXPECT_EQ(LastJournalLine().imei, c.imeiRequests > 0 ? kSimImei : "");
+        }
     }
 }
 

@@ -41,6 +41,8 @@ const Row kRows[] = {
     {{Kind::EndNotSent}, "Программирование не завершено: команда завершения не передана",
      "Programming not ended: the end-of-programming command was not sent", LabelColour::Red},
     {{Kind::Interrupted}, "Передача прервана", "Transfer interrupted", LabelColour::Red},
+    {{Kind::OtherSite, "Банк"}, "Контроллер принадлежит объекту «Банк»", "The controller belongs to the site “Банк”",
+     LabelColour::Red},
     {{Kind::Programmed}, "Программирование завершено успешно", "Programming completed successfully",
      LabelColour::Blue},
     {{Kind::ProgrammedBytes, "26"}, "Программирование завершено успешно: 26 байт",
@@ -108,11 +110,14 @@ TEST(TransferResultTest, AWriteErrorCodeIsExplainedAsFarAsTheLinkMakesItClear)
         }
 }
 
-// What a stop or an end that did not go out leaves in the controller, in the language in
+// What a stop, a controller of another site or an end that did not go out leaves in the controller, in the language in
 // use when the result is made, with the port's trouble below.
 TEST(TransferResultTest, StopAndUnsentEndSayWhatTheControllerHolds)
 {
     EXPECT_EQ(ResultText(InterruptedResult(0)), "Передача прервана\nКонтроллер не изменён.");
+    EXPECT_EQ(ResultText(OtherSiteResult("Банк", "Аптека")),
+              "Контроллер принадлежит объекту «Банк»\nПрограммирование объекта «Аптека» остановлено: контроллер не "
+              "изменён.");
     EXPECT_EQ(ResultText(EndNotSentResult("X")),
               "Программирование не завершено: команда завершения не передана\nКонтроллер хранит записанную "
               "конфигурацию, но не получил команду завершения программирования. Проверьте связь и запрограммируйте "
@@ -121,6 +126,9 @@ TEST(TransferResultTest, StopAndUnsentEndSayWhatTheControllerHolds)
     EXPECT_EQ(ResultText(InterruptedResult(1840)),
               "Transfer interrupted\nThe controller was changed (1840 bytes written) but programming was not ended: "
               "program it again in full.");
+    EXPECT_EQ(ResultText(OtherSiteResult("Bank", "Shop")),
+              "The controller belongs to the site “Bank”\nProgramming of the site “Shop” was stopped: the controller "
+              "was not changed.");
     EXPECT_EQ(ResultText(EndNotSentResult({})),
               "Programming not ended: the end-of-programming command was not sent\nThe controller holds the "
               "configuration written but was not told to end programming. Check the connection and program the "

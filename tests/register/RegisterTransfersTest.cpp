@@ -111,13 +111,18 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     const auto siteA = reg->AddSite(a, defaults, reg::VersionAction::Saved, "");
     ASSERT_TRUE(siteA.ok() && reg->AddSite(b, defaults, reg::VersionAction::Saved, "").ok());
 
-    reg::SiteKeeper keeper(fresh().location(), siteA->id);
+    reg::SiteKeeper keeper(fresh().location(), siteA->id, "Аптека");
     EXPECT_EQ(keeper.CheckController(kBound).match, ControllerMatch::Own);
     const auto other = keeper.CheckController(std::string("IMEI ") + kOther);
     EXPECT_EQ(other.match, ControllerMatch::OtherSite);
     EXPECT_EQ(other.otherSite, "Банк");
-    EXPECT_EQ(keeper.CheckController("490154203237518").match, ControllerMatch::Unbound);
+    EXPECT_EQ(other.site, "Аптека");
+    EXPECT_EQ(other.imei, kOther);
+    const auto unbound = keeper.CheckController("IMEI 490154203237518");
+    EXPECT_EQ(unbound.match, ControllerMatch::Unbound);
+    EXPECT_EQ(unbound.imei, "490154203237518");
     EXPECT_EQ(keeper.CheckController("").match, ControllerMatch::Unbound);
+    EXPECT_EQ(keeper.CheckController("").imei, "");
 
     std::mt19937 random(9);
     const ConfigurationImage before = test::RandomImage(random), programmed = test::RandomImage(random);
@@ -130,6 +135,9 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     });
     transfer.join();
     EXPECT_EQ(kept, "");
+    EXPECT_EQ(keeper.KeptVersions(), (std::vector<reg::KeptVersion>{{2, KeptImageKind::BeforeProgramming},
+                                                                     {3, KeptImageKind::Programmed}}));
+    EXPECT_FALSE(keeper.LastKeepFailed());
     const auto history = reg->History(siteA->id);
     ASSERT_EQ(history->size(), 3u);
     EXPECT_EQ((*history)[1].action, reg::VersionAction::Read);
@@ -145,12 +153,30 @@ TEST_P(RegisterTransfers, ATransferKeepsItsImagesAndLineForTheOpenSiteAndKnowsWh
     ASSERT_EQ(journal->size(), 1u);
     EXPECT_EQ((*journal)[0].imei, kBound);
 
-    // A register that cannot be reached: the reason, and the check says it could not check.
+    // Another site's controller programmed all the same: its version says nothing of
+    // this site's controller.
+    ASSERT_EQ(keeper.CheckController(kOther).match, ControllerMatch::OtherSite);
+    JournalEntry forced = line;
+    forced.imei = kOther;
+    forced.version = "QK.05.99";
+    EXPECT_EQ(keeper.Keep({{KeptImageKind::Programmed, before}}, forced), "");
+    EXPECT_EQ(reg->SiteById(siteA->id)->controllerVersion, "QK.05.07");
+    EXPECT_EQ(reg->Journal(siteA->id)->size(), 2u);
+
+    // A register that cannot be reached: what was not kept and why, and the check says it
+    // could not check.
     const auto junk = fresh().dir().file("junk.sqlite");
     std::ofstream(junk) << "junk";
-    reg::SiteKeeper lost(*reg::ParseLocation(junk.string()).location, 1);
-    EXPECT_NE(lost.Keep({{KeptImageKind::Read, before}}, line).find("не база данных"), std::string::npos);
-    EXPECT_NE(lost.CheckController(kBound).error, "");
+    reg::SiteKeeper lost(*reg::ParseLocation(junk.string()).location, 1, "Аптека");
+    const std::string notKept = lost.Keep({{KeptImageKind::Read, before}}, line);
+    EXPECT_EQ(notKept.rfind("Версии объекта «Аптека» не сохранены в реестре: ", 0), 0u) << notKept;
+    EXPECT_NE(notKept.find("не база данных"), std::string::npos) << notKept;
+    EXPECT_TRUE(lost.KeptVersions().empty());
+    EXPECT_TRUE(lost.LastKeepFailed());
+    EXPECT_EQ(lost.Keep({}, line).rfind("Строка журнала объекта «Аптека» не сохранена в реестре: ", 0), 0u);
+    const auto unchecked = lost.CheckController(kBound);
+    EXPECT_NE(unchecked.error, "");
+    EXPECT_EQ(unchecked.match, ControllerMatch::Unbound);
 }
 
 INSTANTIATE_REGISTER_ENGINES(RegisterTransfers);
