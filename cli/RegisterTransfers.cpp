@@ -173,12 +173,12 @@ const RegisterSubcommandRegistration kProgram{
      "write the site's newest version into its controller",
      "Identifies the controller and asks its IMEI. A controller bound to another site (register\n"
      "edit --imei) is not written: the result names both sites and the exit code is 1; --force\n"
-     "programs it all the same. A controller bound to no site, or to this one, is programmed\n"
-     "as `tarnex-cli program` does (--changed-only as there). What was programmed becomes a\n"
-     "\"programmed\" version of the site, and with --changed-only the controller's configuration\n"
-     "read before writing a \"read\" version before it; each with the port and the journal\n"
-     "line, which also goes into the site's journal. The backups and the journal file are kept\n"
-     "as always. The register must be writable: a role or file that only reads is refused\n"
+     "programs it all the same. A controller bound to no site, or to this one, is first read\n"
+     "whole, then programmed as `tarnex-cli program` does (--changed-only as there, whose one\n"
+     "read serves both). What the controller held becomes a \"read\" version of the site (and a\n"
+     "backup) even when the write then fails, and what was programmed a \"programmed\" version\n"
+     "after it; each with the port and the journal line, which also goes into the site's\n"
+     "journal. The backups and the journal file are kept as always. The register must be writable: a role or file that only reads is refused\n"
      "before anything is sent. When the controller is programmed but the register cannot keep\n"
      "the versions, the result stays as it is, the reason is said, and the exit code is 69.",
      Declaring(true)}};

@@ -66,7 +66,8 @@ bool TransferEngine::Run(TransferMode mode)
     try {
         if (!line_.Connected())
             return Finish(PortClosedResult(line_));
-        observer_.ShowPlan(PlanTransfer(mode, askImei_ && (mode == tmProgram || mode == tmRead)));
+        observer_.ShowPlan(PlanTransfer(mode, askImei_ && (mode == tmProgram || mode == tmRead),
+                                        mode == tmProgram && before_ != nullptr));
         PurgeBeforeTransfer(line_);
         return RunMode(mode);
     } catch (const EComPort& e) {
@@ -97,6 +98,11 @@ bool TransferEngine::Program()
         AskImei();
     if (!PassGate())
         return false;
+    if (before_ != nullptr) {
+        if (!ReadWhole(*before_))
+            return false;
+        readBefore_ = true;
+    }
     NormaliseFlashSaveArea(image_.FlashSaveArea);
     for (const AreaInfo& block : kTransferBlocks) {
         observer_.ShowLabel(ProgrammingLabel(block.transferBlock), LabelColour::Unchanged);
@@ -120,13 +126,18 @@ bool TransferEngine::Read()
         AskImei();
     if (!PassGate())
         return false;
+    return ReadWhole(image_) && Finish({Kind::Read});
+}
+
+bool TransferEngine::ReadWhole(ConfigurationImage& into)
+{
     for (const AreaInfo& block : kTransferBlocks) {
         observer_.ShowLabel(ReadingLabel(block.transferBlock), LabelColour::Unchanged);
         if (!ReadBlock(block.controllerAddress, working_.area(block.id)))
             return false;
-        CopyArea(image_, working_, block.id);
+        CopyArea(into, working_, block.id);
     }
-    return Finish({Kind::Read});
+    return true;
 }
 
 bool TransferEngine::Compare()

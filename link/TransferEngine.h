@@ -86,6 +86,12 @@ public:
     void AskImeiAfterIdentifying(bool ask) { askImei_ = ask; }
     // Asked once the controller is known (see ControllerGate); null: nothing is asked.
     void SetControllerGate(ControllerGate* gate) { gate_ = gate; }
+    // A program first reads the whole controller into `before` (once the gate has let it
+    // go on, before anything is written), so what it held is not lost with the write:
+    // the site register keeps it. Null: a program sends only its own frames.
+    void ReadBeforeProgramming(ConfigurationImage* before) { before_ = before; }
+    // All five blocks came into the image given to ReadBeforeProgramming.
+    bool ReadBefore() const { return readBefore_; }
 
     // The steps; each shows its own failure as the result. They may throw EComPort.
     bool IdentifyController();
@@ -117,6 +123,8 @@ private:
     bool Read();
     bool Compare();
     bool ReadImei();
+    // The five blocks, each under its reading label, into `into`.
+    bool ReadWhole(ConfigurationImage& into);
 
     // One exchange (up to three attempts) and its checks; the reply stays in reply_.
     ReplyCheck Transact(const LinkRequest& request);
@@ -134,6 +142,8 @@ private:
     int accepted_ = 0;
     bool askImei_ = false;
     ControllerGate* gate_ = nullptr;
+    ConfigurationImage* before_ = nullptr;
+    bool readBefore_ = false;
     std::string imei_;
     std::string version_;
     TransferResult result_;

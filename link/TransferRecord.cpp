@@ -80,6 +80,15 @@ void RunSafe(SerialLine& line, ConfigurationImage& image, TransferObserver& obse
         kept.push_back({KeptImageKind::Programmed, image});
 }
 
+// A backup of what the controller held, in its IMEI's folder when the transfer asked it.
+void KeepBackup(const ConfigurationImage& controller, const TransferOptions& options, TransferOutcome& outcome)
+{
+    const KeptBackup backup = BackupsOf(options).Keep(controller, outcome.imei);
+    outcome.backup = backup.path;
+    if (!backup.ok())
+        outcome.troubles.push_back(backup.error.Text());
+}
+
 void RunFull(TransferMode mode, SerialLine& line, ConfigurationImage& image, TransferObserver& observer,
              const TransferOptions& options, ControllerGate* gate, TransferOutcome& outcome,
              std::vector<KeptImage>& kept)
@@ -89,21 +98,28 @@ void RunFull(TransferMode mode, SerialLine& line, ConfigurationImage& image, Tra
     // The keeper's check needs the controller's IMEI.
     engine.AskImeiAfterIdentifying((mode == tmProgram && options.askImei) || gate != nullptr);
     engine.SetControllerGate(gate);
+    // For a site of the register a program keeps what the controller held before it
+    // was overwritten: read first, kept as a version and a backup even when the write
+    // then fails.
+    ConfigurationImage before;
+    if (mode == tmProgram && options.keeping != nullptr)
+        engine.ReadBeforeProgramming(&before);
     outcome.succeeded = engine.Run(mode);
     outcome.result = engine.Result();
     outcome.imei = engine.ImeiText();
     outcome.version = engine.VersionText();
     outcome.bytesWritten = engine.BytesAccepted();
+    if (engine.ReadBefore()) {
+        kept.push_back({KeptImageKind::BeforeProgramming, before});
+        KeepBackup(before, options, outcome);
+    }
     if (!outcome.succeeded)
         return;
     if (mode == tmProgram)
         kept.push_back({KeptImageKind::Programmed, image});
     if (mode == tmRead) {
         kept.push_back({KeptImageKind::Read, image});
-        const KeptBackup backup = BackupsOf(options).Keep(image, {});
-        outcome.backup = backup.path;
-        if (!backup.ok())
-            outcome.troubles.push_back(backup.error.Text());
+        KeepBackup(image, options, outcome);
     }
 }
 

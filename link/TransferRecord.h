@@ -70,11 +70,12 @@ struct TransferOptions {
 // Runs `mode` on `line`. A program, or programming only what differs, first makes the
 // image what programming sends (every connection a voice connection; the run-time word
 // zeroed, the check byte renewed); a read replaces it. A successful read keeps a backup
-// (its controller "unknown", as a read without a keeper does not ask the IMEI);
+// (its controller "unknown" when the IMEI was not asked, as without a keeper);
 // programming only what differs keeps one before it writes. Every transfer leaves its
 // journal line. With a keeper, the controller is checked once it has named its IMEI: a
 // program of another site's controller goes on only with the consent, and a read of one
-// is not kept for the site.
+// is not kept for the site; a full program then reads the whole controller before it
+// writes, and keeps that as the site's version before programming and as a backup.
 TransferOutcome RunTransferAction(TransferMode mode, SerialLine& line, ConfigurationImage& image,
                                   TransferObserver& observer, const TransferOptions& options = {});
 

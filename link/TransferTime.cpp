@@ -72,13 +72,16 @@ double EndProgrammingSeconds()
     return FrameSeconds(MakeEndProgramming());
 }
 
-TransferPlan PlanTransfer(TransferMode mode, bool withImei)
+TransferPlan PlanTransfer(TransferMode mode, bool withImei, bool readFirst)
 {
     TransferPlan plan;
     plan.leadSeconds = LateReplyDrainSeconds();
     plan.steps.push_back(PlanIdentification(withImei || mode == tmReadImei));
     if (mode == tmReadImei)
         return plan;
+    if (mode == tmProgram && readFirst)
+        for (const AreaInfo& block : kTransferBlocks)
+            plan.steps.push_back(BlockStep(block.transferBlock, static_cast<int>(block.size), false));
     for (const AreaInfo& block : kTransferBlocks) {
         const int length = static_cast<int>(block.size);
         if (mode == tmProgram)

@@ -10,8 +10,9 @@
 namespace tarnex {
 
 // The frames of a full transfer, as TransferEngine::Run sends them; `withImei` for a
-// program that asks the IMEI after identifying the controller.
-TransferPlan PlanTransfer(TransferMode mode, bool withImei = false);
+// program that asks the IMEI after identifying the controller, `readFirst` for one that
+// reads the whole controller before writing.
+TransferPlan PlanTransfer(TransferMode mode, bool withImei = false, bool readFirst = false);
 
 // Steps of a plan, for transfers that send the blocks in pieces: writes and reads of
 // `length` bytes from progress position `position` on, which they advance.

@@ -194,7 +194,11 @@ TEST(TransferRecord, AKeeperGetsTheImagesTakenAndTheJournalLine)
         const char* fault;
         std::vector<KeptImageKind> kinds;
     } cases[] = {
-        {tmProgram, "", {KeptImageKind::Programmed}},
+        // A full program keeps what the controller held before it wrote, even when
+        // the write then fails.
+        {tmProgram, "", {KeptImageKind::BeforeProgramming, KeptImageKind::Programmed}},
+        {tmProgram, "write-status=7 1 write", {KeptImageKind::BeforeProgramming}},
+        {tmProgram, "no-reply identify", {}},
         {tmProgramChanges, "", {KeptImageKind::BeforeProgramming, KeptImageKind::Programmed}},
         {tmRead, "", {KeptImageKind::Read}},
         {tmCompare, "", {}},

@@ -93,6 +93,17 @@ bool RunMode(TransferMode mode, SerialLine& line, ConfigurationImage& image, Tra
     return TransferEngine(line, image, observer).Run(mode);
 }
 
+// A program for a site of the register: the IMEI asked, the controller read before it
+// is written.
+bool RunProgramOfASite(SerialLine& line, ConfigurationImage& image, TransferObserver& observer)
+{
+    TransferEngine engine(line, image, observer);
+    ConfigurationImage before;
+    engine.AskImeiAfterIdentifying(true);
+    engine.ReadBeforeProgramming(&before);
+    return engine.Run(tmProgram) && engine.ReadBefore();
+}
+
 bool RunSafe(SerialLine& line, ConfigurationImage& image, TransferObserver& observer)
 {
     return SafeProgramming(line, image, observer, nullptr).Run().succeeded();
@@ -167,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Read", [](auto& l, auto& i, auto& o) { return RunMode(tmRead, l, i, o); }, nullptr, 1},
         Case{"Compare", [](auto& l, auto& i, auto& o) { return RunMode(tmCompare, l, i, o); }, ReadFirst, 1},
         Case{"Imei", [](auto& l, auto& i, auto& o) { return RunMode(tmReadImei, l, i, o); }, nullptr, 1},
+        Case{"ProgramOfASite", RunProgramOfASite, nullptr, 1},
         Case{"SafeProgrammingOfTwoBlocks", RunSafe, EditTwoBlocks, 2},
         Case{"SafeProgrammingOfNothing", RunSafe, nullptr, 2}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });

@@ -58,11 +58,19 @@ TEST_P(RegisterSiteTransfers, ProgramWritesTheNewestVersionIntoTheSitesControlle
     ASSERT_TRUE(reg);
     const reg::Site site = Site(*reg, "Аптека", kBound);
     test::SimProcess sim({"--fast", "--quiet", "--imei", ImeiReply(kBound)});
+    const std::string held = test::SimAreaHex(sim, AreaId::Main);
 
+    // What the controller held is read first and kept before it is overwritten.
     auto run = Cli({"program", "Аптека", "--port", sim.device()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "Программирование завершено успешно\n"
-                       "В реестре: версия 2 объекта «Аптека» — запрограммированная конфигурация.\n");
+                       "В реестре: версия 2 объекта «Аптека» — конфигурация контроллера до программирования.\n"
+                       "В реестре: версия 3 объекта «Аптека» — запрограммированная конфигурация.\n");
+    const auto heldVersion = reg->GetVersion(site.id, 2);
+    ASSERT_TRUE(heldVersion.ok());
+    EXPECT_EQ(heldVersion->action, reg::VersionAction::Read);
+    EXPECT_EQ(test::AreaHex(heldVersion->image, AreaId::Main), held);
+    EXPECT_NE(test::AreaHex(heldVersion->image, AreaId::Main), test::SimAreaHex(sim, AreaId::Main));
     const auto newest = reg->GetVersion(site.id, 0);
     ASSERT_TRUE(newest.ok());
     EXPECT_EQ(test::SimAreaHex(sim, AreaId::Main), test::AreaHex(newest->image, AreaId::Main));
@@ -85,18 +93,18 @@ TEST_P(RegisterSiteTransfers, ProgramWritesTheNewestVersionIntoTheSitesControlle
     ASSERT_TRUE(reg->Commit(site.id, edit).ok());
     run = Cli({"program", std::to_string(site.id), "--port", sim.device(), "--changed-only", "--lang", "en"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_TRUE(Has(run.out, "In the register: version 4 of the site “Аптека”, the controller's configuration "
+    EXPECT_TRUE(Has(run.out, "In the register: version 5 of the site “Аптека”, the controller's configuration "
                              "before programming.\n"
-                             "In the register: version 5 of the site “Аптека”, the configuration programmed.\n"))
+                             "In the register: version 6 of the site “Аптека”, the configuration programmed.\n"))
         << run.out;
     const auto history = reg->History(site.id);
-    ASSERT_EQ(history->size(), 5u);
-    EXPECT_EQ((*history)[3].action, reg::VersionAction::Read);
-    EXPECT_EQ((*history)[4].action, reg::VersionAction::Programmed);
-    EXPECT_EQ((*history)[3].port, sim.device());
-    EXPECT_EQ(test::Get(reg->GetVersion(site.id, 4)->image, "perimeter.1.entry_delay"), "17 s");
-    EXPECT_EQ(test::Get(reg->GetVersion(site.id, 5)->image, "perimeter.1.entry_delay"), "42 s");
-    EXPECT_EQ(test::SimAreaHex(sim, AreaId::Main), test::AreaHex(reg->GetVersion(site.id, 5)->image, AreaId::Main));
+    ASSERT_EQ(history->size(), 6u);
+    EXPECT_EQ((*history)[4].action, reg::VersionAction::Read);
+    EXPECT_EQ((*history)[5].action, reg::VersionAction::Programmed);
+    EXPECT_EQ((*history)[4].port, sim.device());
+    EXPECT_EQ(test::Get(reg->GetVersion(site.id, 5)->image, "perimeter.1.entry_delay"), "17 s");
+    EXPECT_EQ(test::Get(reg->GetVersion(site.id, 6)->image, "perimeter.1.entry_delay"), "42 s");
+    EXPECT_EQ(test::SimAreaHex(sim, AreaId::Main), test::AreaHex(reg->GetVersion(site.id, 6)->image, AreaId::Main));
     EXPECT_EQ(reg->Journal(site.id)->size(), 2u);
 }
 
@@ -127,7 +135,10 @@ TEST_P(RegisterSiteTransfers, AControllerBoundToAnotherSiteIsProgrammedOnlyWithF
     run = Cli({"program", "Аптека", "--port", sim.device(), "--force", "--lang", "en"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "Programming completed successfully\n"
-                       "In the register: version 2 of the site “Аптека”, the configuration programmed.\n");
+                       "In the register: version 2 of the site “Аптека”, the controller's configuration before "
+                       "programming.\n"
+                       "In the register: version 3 of the site “Аптека”, the configuration programmed.\n");
+    EXPECT_EQ(test::AreaHex(reg->GetVersion(site.id, 2)->image, AreaId::Main), before);
     EXPECT_EQ(test::SimAreaHex(sim, AreaId::Main), test::AreaHex(reg->GetVersion(site.id, 0)->image, AreaId::Main));
     // Who the controller is bound to is the operator's to change (register edit).
     EXPECT_EQ(reg->SiteOfImei(kOther)->value().name, "Банк");
@@ -137,7 +148,8 @@ TEST_P(RegisterSiteTransfers, AControllerBoundToAnotherSiteIsProgrammedOnlyWithF
     EXPECT_TRUE(Has(run.out, "The controller belongs to the site “Банк”\nProgramming of the site “Аптека” was "
                              "stopped: the controller was not changed.\n"))
         << run.out;
-    EXPECT_EQ(sim.count("read"), 2 * 4 + 4); // the read-back of the forced program only
+    // The forced program's read before writing and its read-back only.
+    EXPECT_EQ(sim.count("read"), 2 * (2 * 4 + 4));
 }
 
 TEST_P(RegisterSiteTransfers, AReadIsKeptForTheSiteAndAnUnboundControllerIsOfferedForBinding)

@@ -114,10 +114,13 @@ TEST_P(SiteTransfersWindow, AnotherSitesControllerIsProgrammedOnlyWhenTheOperato
     });
     shot = Press(form_->Programm);
     EXPECT_EQ(shot.label.toStdString(), "Программирование завершено успешно");
+    // What the controller held is kept before it is overwritten.
     const auto history = History(pharmacy.id);
-    ASSERT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[1].action, reg::VersionAction::Programmed);
-    EXPECT_EQ(history[1].port, sim_->device());
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[1].action, reg::VersionAction::Read);
+    EXPECT_EQ(test::AreaHex(other_->GetVersion(pharmacy.id, 2)->image, AreaId::Main), before);
+    EXPECT_EQ(history[2].action, reg::VersionAction::Programmed);
+    EXPECT_EQ(history[2].port, sim_->device());
     EXPECT_EQ(test::SimAreaHex(*sim_, AreaId::Main),
               test::AreaHex(other_->GetVersion(pharmacy.id, 0)->image, AreaId::Main));
     // Who the controller belongs to stays the operator's to change.
