@@ -83,6 +83,16 @@ std::optional<reg::Site> SiteOrReport(reg::Register& reg, const std::string& sit
     return *found;
 }
 
+std::optional<reg::Site> OpenSite(RegisterSession& session, const std::string& site, int& exitCode)
+{
+    reg::Register* reg = session.Open();
+    if (reg == nullptr) {
+        exitCode = session.exitCode();
+        return std::nullopt;
+    }
+    return SiteOrReport(*reg, site, exitCode);
+}
+
 std::string OneLine(const std::string& text)
 {
     std::string line = text;

@@ -63,6 +63,9 @@ void SayError(const std::string& text);
 
 // The site named SITE (a name, else a number); null after its message.
 std::optional<reg::Site> SiteOrReport(reg::Register& reg, const std::string& site, int& exitCode);
+// The register opened and the site named SITE found in it; null after the message
+// (exitCode says which). The register is then session.Open().
+std::optional<reg::Site> OpenSite(RegisterSession& session, const std::string& site, int& exitCode);
 
 // A text shown in a table cell on one line: control characters become blanks.
 std::string OneLine(const std::string& text);

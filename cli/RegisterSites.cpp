@@ -224,13 +224,11 @@ struct EditArgs {
 
 int RunEdit(RegisterSession& session, const EditArgs& a)
 {
-    reg::Register* reg = session.Open();
-    if (reg == nullptr)
-        return session.exitCode();
     int code = kExitOk;
-    const auto site = SiteOrReport(*reg, a.site, code);
+    const auto site = OpenSite(session, a.site, code);
     if (!site)
         return code;
+    reg::Register* reg = session.Open();
     reg::SiteChanges changes;
     changes.name = a.name;
     changes.address = a.options.address;
@@ -266,13 +264,11 @@ RegisterRunner DeclareEdit(CLI::App& sub)
 
 int RunShow(RegisterSession& session, const std::string& name, bool json)
 {
-    reg::Register* reg = session.Open();
-    if (reg == nullptr)
-        return session.exitCode();
     int code = kExitOk;
-    const auto site = SiteOrReport(*reg, name, code);
+    const auto site = OpenSite(session, name, code);
     if (!site)
         return code;
+    reg::Register* reg = session.Open();
     const auto history = reg->History(site->id);
     if (!history.ok())
         return Report(history.error);

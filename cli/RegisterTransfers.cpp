@@ -59,14 +59,10 @@ std::string SiteReference(const reg::Register& reg, const reg::Site& site)
 // the message (exitCode says which).
 std::optional<reg::Site> WritableSite(RegisterSession& session, const std::string& name, int& exitCode)
 {
-    reg::Register* reg = session.Open();
-    if (reg == nullptr) {
-        exitCode = session.exitCode();
-        return std::nullopt;
-    }
-    auto site = SiteOrReport(*reg, name, exitCode);
+    auto site = OpenSite(session, name, exitCode);
     if (!site)
         return std::nullopt;
+    reg::Register* reg = session.Open();
     const auto writable = reg->Writable();
     if (!writable.ok()) {
         exitCode = Report(writable.error);

@@ -84,13 +84,11 @@ std::string Where(const FieldDifference& d)
 
 int RunHistory(RegisterSession& session, const std::string& name, bool json)
 {
-    reg::Register* reg = session.Open();
-    if (reg == nullptr)
-        return session.exitCode();
     int code = kExitOk;
-    const auto site = SiteOrReport(*reg, name, code);
+    const auto site = OpenSite(session, name, code);
     if (!site)
         return code;
+    reg::Register* reg = session.Open();
     const auto history = reg->History(site->id);
     if (!history.ok())
         return Report(history.error);
@@ -137,13 +135,11 @@ struct DiffArgs {
 
 int RunDiff(RegisterSession& session, const DiffArgs& a)
 {
-    reg::Register* reg = session.Open();
-    if (reg == nullptr)
-        return session.exitCode();
     int code = kExitOk;
-    const auto site = SiteOrReport(*reg, a.site, code);
+    const auto site = OpenSite(session, a.site, code);
     if (!site)
         return code;
+    reg::Register* reg = session.Open();
     // None: the newest against the version it came from; one: that one against the newest.
     int older = a.first, newer = a.second;
     if (a.first == 0) {
@@ -198,13 +194,11 @@ RegisterRunner DeclareDiff(CLI::App& sub)
 
 int RunCheckout(RegisterSession& session, const std::string& name, int version, const std::string& out)
 {
-    reg::Register* reg = session.Open();
-    if (reg == nullptr)
-        return session.exitCode();
     int code = kExitOk;
-    const auto site = SiteOrReport(*reg, name, code);
+    const auto site = OpenSite(session, name, code);
     if (!site)
         return code;
+    reg::Register* reg = session.Open();
     const auto v = reg->GetVersion(site->id, version);
     if (!v.ok())
         return Report(v.error);
@@ -239,13 +233,11 @@ int RunCommit(RegisterSession& session, const CommitArgs& a)
     ConfigurationImage image;
     if (!LoadOrExplain(image, a.file))
         return kExitNoInput;
-    reg::Register* reg = session.Open();
-    if (reg == nullptr)
-        return session.exitCode();
     int code = kExitOk;
-    const auto site = SiteOrReport(*reg, a.site, code);
+    const auto site = OpenSite(session, a.site, code);
     if (!site)
         return code;
+    reg::Register* reg = session.Open();
     reg::CommitRequest request;
     request.image = image;
     request.comment = a.comment;

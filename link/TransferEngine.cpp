@@ -69,7 +69,14 @@ bool TransferEngine::Run(TransferMode mode)
         observer_.ShowPlan(PlanTransfer(mode, askImei_ && (mode == tmProgram || mode == tmRead),
                                         mode == tmProgram && before_ != nullptr));
         PurgeBeforeTransfer(line_);
-        return RunMode(mode);
+        switch (mode) {
+        case tmProgram: return Program();
+        case tmRead: return Read();
+        case tmCompare: return Compare();
+        case tmReadImei: return ReadImei();
+        case tmProgramChanges: break;
+        }
+        return false;
     } catch (const EComPort& e) {
         return Finish({Kind::TransferError, {}, 0, PortTroubleDetail(line_, e.WinCode)});
     } catch (const TransferStopped&) {
@@ -77,26 +84,9 @@ bool TransferEngine::Run(TransferMode mode)
     return Finish(InterruptedResult(accepted_));
 }
 
-bool TransferEngine::RunMode(TransferMode mode)
-{
-    switch (mode) {
-    case tmProgram: return Program();
-    case tmRead: return Read();
-    case tmCompare: return Compare();
-    case tmReadImei: return ReadImei();
-    case tmProgramChanges: break;
-    }
-    return false;
-}
-
 bool TransferEngine::Program()
 {
-    observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
-    if (!IdentifyController())
-        return false;
-    if (askImei_)
-        AskImei();
-    if (!PassGate())
+    if (!Introduce())
         return false;
     if (before_ != nullptr) {
         if (!ReadWhole(*before_))
@@ -117,14 +107,19 @@ bool TransferEngine::Program()
     return EndProgramming() && Finish({Kind::Programmed});
 }
 
-bool TransferEngine::Read()
+bool TransferEngine::Introduce()
 {
     observer_.ShowLabel(IdentifyingLabel(), LabelColour::Unchanged);
     if (!IdentifyController())
         return false;
     if (askImei_)
         AskImei();
-    if (!PassGate())
+    return PassGate();
+}
+
+bool TransferEngine::Read()
+{
+    if (!Introduce())
         return false;
     return ReadWhole(image_) && Finish({Kind::Read});
 }

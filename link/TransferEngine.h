@@ -118,7 +118,9 @@ public:
     int BytesAccepted() const { return accepted_; }
 
 private:
-    bool RunMode(TransferMode mode);
+    // The identification, the IMEI when asked, and the gate's word: a program's and a
+    // read's first steps.
+    bool Introduce();
     bool Program();
     bool Read();
     bool Compare();
