@@ -257,7 +257,7 @@ TEST(TransferActionsTest, UnsupportedVersionLeavesItInTheStatusBar)
     EXPECT_TRUE(w.form->ReadIMEI->isEnabled());
 }
 
-// F5 keeps the frames of its specification (no IMEI request of its own); its journal line
+// F5 keeps its frames without a site open (no IMEI request of its own); its journal line
 // names the file programmed and the IMEI the window learned from F10 while the same
 // controller kept answering, and none before that.
 TEST(TransferActionsTest, ProgrammingJournalsTheFileAndTheImeiTheWindowKnows)
