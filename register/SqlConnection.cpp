@@ -1,6 +1,7 @@
 #include "register/SqlConnection.h"
 
 #include "image/OperatorText.h"
+#include "register/RegisterFileRights.h"
 #include "register/RegisterTexts.h"
 
 #include <QSqlDatabase>
@@ -72,14 +73,10 @@ Outcome<std::unique_ptr<SqlConnection>> SqlConnection::Open(const Location& loca
         return RegisterError{Trouble::Unreachable, Say(kNoSqlDriver, {driver.toStdString()})};
     if (sqlite) {
         std::error_code ec;
-        const auto folder = location.file.parent_path();
-        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-            std::filesystem::create_directories(folder, ec);
-            if (ec)
-                return RegisterError{Trouble::Unreachable, Say(kCannotMakeFolder, {folder.string(), ec.message()})};
-        }
         if (std::filesystem::is_directory(location.file, ec))
             return RegisterError{Trouble::NotADatabase, Say(kNotADatabase, {location.shown, Say(kIsAFolder)})};
+        if (const std::string trouble = PrepareRegisterFile(location.file); !trouble.empty())
+            return RegisterError{Trouble::Unreachable, trouble};
     }
     const QString name = QStringLiteral("tarnex-register-%1").arg(++connectionCount);
     std::unique_ptr<SqlConnection> connection(new SqlConnection(location, name));

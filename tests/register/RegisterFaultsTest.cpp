@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -217,6 +218,44 @@ cp "$disk/register.sqlite" "$4/after.sqlite"
 }
 
 INSTANTIATE_REGISTER_ENGINE(RegisterDiskFull, SQLite);
+
+mode_t RightsOf(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The register in the program's data folder holds what the backups hold (SIM PINs,
+// codes, key codes): it is the user's alone whatever the umask, and one an earlier
+// version left open is tightened.
+TEST(RegisterRights, TheDefaultRegisterIsTheUsersAloneWhateverTheUmask)
+{
+    const std::filesystem::path file = reg::DefaultRegisterFile();
+    const reg::Location location = *reg::ParseLocation("").location;
+    ASSERT_EQ(location.file, file);
+    for (const bool openedBefore : {false, true}) {
+        SCOPED_TRACE(openedBefore ? "left open by an earlier version" : "made now");
+        if (openedBefore) {
+            ::chmod(file.c_str(), 0644);
+            ::chmod(file.parent_path().c_str(), 0777);
+        }
+        const mode_t mask = ::umask(0);
+        auto reg = reg::Register::Open(location);
+        ConfigurationImage image;
+        ApplyDefaults(image);
+        if (reg.ok())
+            test::AddSite(**reg, openedBefore ? "Склад" : "Аптека", image); // the log files appear
+        ::umask(mask);
+        ASSERT_TRUE(reg.ok()) << reg.error.message;
+        EXPECT_EQ(RightsOf(file.parent_path()), 0700u);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::filesystem::path made = file.string() + suffix;
+            if (std::filesystem::exists(made)) {
+                EXPECT_EQ(RightsOf(made), 0600u) << made;
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace tarnex
