@@ -127,6 +127,30 @@ TEST_P(SiteTransfersWindow, AnotherSitesControllerIsProgrammedOnlyWhenTheOperato
     EXPECT_EQ(other_->SiteOfImei(kOther)->value().name, "Банк");
 }
 
+// A signal (SIGTERM, a log-out) while the question about another site's controller is
+// up: the program ends without an answer, nothing is written, and nothing waits for
+// an answer that cannot come.
+TEST_P(SiteTransfersWindow, AnEndFromOutsideWhileTheQuestionIsUpWritesNothing)
+{
+    const reg::Site pharmacy = BoundSite("Аптека", kBound, "17");
+    BoundSite("Банк", kOther, "5");
+    StartOnSim(kOther);
+    OpenFromList("Аптека");
+    const std::string before = test::SimAreaHex(*sim_, AreaId::Main);
+
+    queue_->Then<QMessageBox>([this](QMessageBox&) {
+        form_->CloseFromOutside();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    form_->Programm->trigger();
+    EXPECT_TRUE(form_->ExitSequenceDone());
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(sim_->count("write"), 0);
+    EXPECT_EQ(sim_->count("end"), 0);
+    EXPECT_EQ(test::SimAreaHex(*sim_, AreaId::Main), before);
+    EXPECT_EQ(History(pharmacy.id).size(), 1u);
+}
+
 TEST_P(SiteTransfersWindow, ProgrammingTheSitesOwnControllerKeepsTheBeforeImageAndWhatWasWritten)
 {
     const reg::Site pharmacy = BoundSite("Аптека", kBound, "17");
